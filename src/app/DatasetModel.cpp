@@ -1,0 +1,79 @@
+#include "DatasetModel.h"
+
+#include "FieldType.h"
+#include "SqlDataset.h"
+
+namespace zanvoro {
+
+DatasetModel::DatasetModel(SqlDataset* dataset, QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_dataset(dataset)
+    , m_columns(std::move(columns)) {
+    connect(dataset, &SqlDataset::reset, this, [this] {
+        beginResetModel();
+        rebindFields();
+        endResetModel();
+    });
+    connect(dataset, &SqlDataset::rowChanged, this, [this](int row) {
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+    connect(dataset, &SqlDataset::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows({}, row, row); });
+    connect(dataset, &SqlDataset::rowInserted, this, [this] { endInsertRows(); });
+    connect(dataset, &SqlDataset::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
+    connect(dataset, &SqlDataset::rowRemoved, this, [this] { endRemoveRows(); });
+    rebindFields();
+}
+
+void DatasetModel::rebindFields() {
+    m_fieldColumns.clear();
+    for (const Column& column : m_columns)
+        m_fieldColumns.append(m_dataset && m_dataset->isActive() ? m_dataset->fieldIndex(column.field) : -1);
+}
+
+int DatasetModel::fieldColumn(int column) const {
+    return m_fieldColumns.value(column, -1);
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !m_dataset || !m_dataset->isActive())
+        return 0;
+    const bool appending = m_dataset->state() == SqlDataset::State::Insert;
+    return m_dataset->recordCount() + (appending ? 1 : 0);
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QString DatasetModel::cellText(int row, int column) const {
+    const int field = fieldColumn(column);
+    if (field < 0 || !m_dataset)
+        return {};
+    const QVariant value = m_dataset->displayValue(row, field);
+    if (value.isNull())
+        return {};
+    try {
+        return FieldConvert::toText(value, m_dataset->fieldType(field), m_dataset->fieldNames().at(field));
+    } catch (...) {
+        return value.toString();
+    }
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cellText(index.row(), index.column());
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns.at(section).title;
+    return {};
+}
+
+} // namespace zanvoro

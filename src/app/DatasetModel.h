@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+
+#include "SqlDataset.h"
+
+namespace zanvoro {
+
+// Shows a dataset in a grid: one grid column per listed field, rows read on demand, the current
+// row followed both ways by whoever connects currentRowChanged / moveTo.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;
+        int width = 64;
+    };
+
+    DatasetModel(SqlDataset* dataset, QList<Column> columns, QObject* parent = nullptr);
+
+    const QList<Column>& columns() const { return m_columns; }
+    SqlDataset* dataset() const { return m_dataset; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The text a cell shows: dates in the system's format, nulls as nothing.
+    QString cellText(int row, int column) const;
+
+private:
+    int fieldColumn(int column) const;
+    void rebindFields();
+
+    QPointer<SqlDataset> m_dataset;
+    QList<Column> m_columns;
+    QList<int> m_fieldColumns;
+};
+
+} // namespace zanvoro

@@ -1,0 +1,23 @@
+#include "AppFonts.h"
+#include "AppInfo.h"
+#include "ErrorDisplay.h"
+#include "TDM.h"
+#include "TfrmMain.h"
+
+#include <QApplication>
+
+using namespace zanvoro;
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    AppFonts::install();
+
+    TDM DM(QCoreApplication::applicationDirPath());
+    ErrorDisplay::guard([&DM] { DM.DataModuleCreate(); });
+
+    QApplication::setApplicationName(appTitle());
+    TfrmMain frmMain(DM);
+    if (!frmMain.ShowWindow())
+        return 0;
+    return QApplication::exec();
+}

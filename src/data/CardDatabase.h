@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace zanvoro {
+
+// Where the card database lives and how a new one is made.
+class CardDatabase {
+public:
+    static QString fileName() { return QStringLiteral("NameCardV20.mdb"); }
+    static QString directoryName() { return QStringLiteral("DataBase"); }
+
+    // The database file beside the program: <appDir>/DataBase/NameCardV20.mdb, where an existing
+    // directory (and file) is matched without regard to letter case.
+    static QString locate(const QString& appDir);
+
+    // Makes a new card database at filePath, with its directory: the six tables, one UserName row
+    // (empty password, first-run flag set) and the postal code table. The file is built under a
+    // temporary name and renamed into place, so a failure never leaves a half-made database.
+    // Raises DbError. Never touches an existing file.
+    static void create(const QString& filePath);
+};
+
+} // namespace zanvoro

@@ -1,0 +1,92 @@
+#include "DbConnection.h"
+
+#include "DbError.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace zanvoro {
+namespace {
+
+QString nextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("zanvoro-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// Opening in read-write mode through a URI refuses to create a missing file.
+QString readWriteUri(const QString& filePath) {
+    QUrl url = QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=rw"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+DbConnection::DbConnection(QString filePath)
+    : m_filePath(std::move(filePath))
+    , m_name(nextConnectionName()) {}
+
+DbConnection::~DbConnection() {
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void DbConnection::setFilePath(const QString& filePath) {
+    close();
+    m_filePath = filePath;
+}
+
+void DbConnection::open() {
+    QSqlDatabase db = QSqlDatabase::contains(m_name)
+                          ? QSqlDatabase::database(m_name, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    if (db.isOpen())
+        return;
+    db.setDatabaseName(readWriteUri(m_filePath));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const DbError error = DbError::fromSql(db.lastError());
+        db.close();
+        throw error;
+    }
+    // The engine reads the file only when asked; ask now, so that a file that is not a database
+    // fails here with the engine's message.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+        const DbError error = DbError::fromSql(probe.lastError());
+        probe = QSqlQuery();
+        db.close();
+        throw error;
+    }
+}
+
+void DbConnection::close() {
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::database(m_name, false).close();
+}
+
+bool DbConnection::isOpen() const {
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase DbConnection::database() {
+    open();
+    return QSqlDatabase::database(m_name, false);
+}
+
+int DbConnection::exec(const QString& sql, const QVariantMap& params) {
+    QSqlQuery query(database());
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
+                        it.value());
+    if (!query.exec())
+        throw DbError::fromSql(query.lastError());
+    return query.numRowsAffected();
+}
+
+} // namespace zanvoro

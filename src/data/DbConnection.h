@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+namespace zanvoro {
+
+// One connection to the card database file. The shared connection lives on the user-interface
+// thread; a worker thread makes a DbConnection of its own to the same file (QtSql allows a
+// connection to be used only by the thread that made it).
+//
+// Opening never creates a file: a missing file is an error, so that a deleted or moved database
+// is reported instead of being silently replaced by an empty one.
+class DbConnection {
+public:
+    explicit DbConnection(QString filePath = {});
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    void setFilePath(const QString& filePath);
+    const QString& filePath() const { return m_filePath; }
+
+    // Opens the file and checks that the engine can read it; raises DbError with the engine's text.
+    void open();
+    void close();
+    bool isOpen() const;
+    // The database handle, opened first if the connection is closed.
+    QSqlDatabase database();
+
+    // Runs one statement that returns no rows; parameters are bound by name (":Name").
+    int exec(const QString& sql, const QVariantMap& params = {});
+
+private:
+    QString m_filePath;
+    QString m_name;
+};
+
+} // namespace zanvoro
