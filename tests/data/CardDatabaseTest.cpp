@@ -1,1 +1,153 @@
+#include "CardDatabase.h"
+#include "DbError.h"
+#include "SqlDataset.h"
+#include "TDM.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+
+using namespace zanvoro;
+using zanvoro::test::TempDir;
+
+namespace {
+
+QVariant scalar(DbConnection& conn, const QString& sql)
+{
+    QSqlQuery query(conn.database());
+    EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+    EXPECT_TRUE(query.next()) << sql.toStdString();
+    return query.value(0);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(CardDatabase, FirstStartMakesTheDirectoryAndANewCardDatabase)
+{
+    TempDir dir;
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    EXPECT_EQ(dm.databasePath(), QDir(dir.path()).filePath(QStringLiteral("DataBase/NameCardV20.mdb")));
+    ASSERT_TRUE(QFile::exists(dm.databasePath()));
+    EXPECT_FALSE(QFile::exists(dm.databasePath() + QStringLiteral(".new")));
+
+    for (const char* table : {"NameCard", "NoteCard", "ClassSet", "BackDate"})
+        EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from ") + QLatin1String(table)).toInt(), 0) << table;
+    EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from UserName")).toInt(), 1);
+
+    SqlDataset user(dm.conn);
+    user.setSql(QStringLiteral("select * from username"));
+    user.open();
+    EXPECT_EQ(user.fieldByName(QStringLiteral("Passwordchk")).asString(), QString());
+    EXPECT_TRUE(user.fieldByName(QStringLiteral("REGCHK")).asBoolean());
+}
+
+TEST(CardDatabase, NewDatabaseHoldsThePostalCodeTable)
+{
+    TempDir dir;
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from Zip")).toInt(), 3148);
+
+    SqlDataset zip(dm.conn);
+    zip.setSql(QStringLiteral("select * from Zip where 地区名称 = :name"));
+    zip.setParam(QStringLiteral("name"), QStringLiteral("北京市"));
+    zip.open();
+    ASSERT_EQ(zip.recordCount(), 1);
+    EXPECT_EQ(zip.fieldByName(QStringLiteral("所属")).asString(), QStringLiteral("北京"));
+    EXPECT_EQ(zip.fieldByName(QStringLiteral("邮政编码")).asString(), QStringLiteral("100000"));
+    EXPECT_EQ(zip.fieldByName(QStringLiteral("电话区号")).asString(), QStringLiteral("010"));
+    EXPECT_EQ(zip.fieldByName(QStringLiteral("ID")).asInteger(), 1);
+}
+
+TEST(CardDatabase, TextComparesWithoutRegardToLetterCase)
+{
+    TempDir dir;
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name) values (1, 'Smith')"));
+    EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from namecard where NAME = 'SMITH'")).toInt(), 1);
+    EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from NameCard where Name like '%mit%'")).toInt(), 1);
+}
+
+TEST(CardDatabase, AnExistingDirectoryIsFoundWhateverItsLetterCase)
+{
+    TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    EXPECT_EQ(dm.databasePath(), QDir(dir.path()).filePath(QStringLiteral("database/NameCardV20.mdb")));
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("DataBase"))));
+}
+
+TEST(CardDatabase, AFileThatIsNotACardDatabaseIsReportedAndLeftAlone)
+{
+    TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataBase")));
+    const QString path = CardDatabase::locate(dir.path());
+    const QByteArray content = QByteArray("Standard Jet DB, or anything else that is not ours").repeated(100);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    TDM dm(dir.path());
+    try {
+        dm.DataModuleCreate();
+        FAIL() << "opening a foreign file succeeded";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("file is not a database"));
+    }
+    EXPECT_FALSE(dm.conn.isOpen());
+    EXPECT_EQ(readAll(path), content);
+
+    // Every later statement fails with the engine's own message, and the file stays as it was.
+    SqlDataset query(dm.conn);
+    query.setSql(QStringLiteral("select * from UserName"));
+    EXPECT_THROW(query.open(), DbError);
+    EXPECT_EQ(readAll(path), content);
+}
+
+TEST(CardDatabase, AValidDatabaseWithoutTheCardTablesFailsWithTheEnginesMessage)
+{
+    TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataBase")));
+    const QString path = CardDatabase::locate(dir.path());
+    {
+        DbConnection other(path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("create table Other (x)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    SqlDataset query(dm.conn);
+    query.setSql(QStringLiteral("select * from UserName"));
+    try {
+        query.open();
+        FAIL() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("no such table: UserName"));
+    }
+}
+
+TEST(CardDatabase, AConnectionNeverCreatesAMissingFile)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("gone.mdb"));
+    DbConnection conn(path);
+    EXPECT_THROW(conn.open(), DbError);
+    EXPECT_FALSE(QFile::exists(path));
+}
