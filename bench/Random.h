@@ -19,13 +19,14 @@ public:
     int below(int bound) { return static_cast<int>(m_engine() % static_cast<std::uint32_t>(bound)); }
     // lowest <= result <= highest
     int between(int lowest, int highest) { return lowest + below(highest - lowest + 1); }
-    // true in `percent` of the calls, in tenths of a percent: chance(25) is 2.5%
+    // true in perMille of every thousand calls: permille(25) is 2.5%
     bool permille(int perMille) { return below(1000) < perMille; }
     // An index that favours the front of a list: index k comes with probability about
     // (sqrt(k+1) - sqrt(k)) / sqrt(n), as common surnames outnumber rare ones.
     int frontWeighted(int bound) {
         const std::uint64_t u = m_engine();
-        return static_cast<int>((u * u * static_cast<std::uint64_t>(bound)) >> 64);
+        const std::uint64_t square = (u * u) >> 32; // u^2 / 2^32, below 2^32
+        return static_cast<int>((square * static_cast<std::uint64_t>(bound)) >> 32);
     }
 
     template <typename Array> const auto& pick(const Array& items) {
