@@ -1,46 +1,46 @@
 #include "TfrmMain.h"
 
-#include "AppFonts.h"
-#include "AppInfo.h"
-#include "DatasetModel.h"
+#include "CardListQueries.h"
+#include "DBGrid.h"
+#include "DesktopShell.h"
 #include "ErrorDisplay.h"
 #include "LocaleText.h"
+#include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TDM.h"
+#include "TTreeUtils.h"
 #include "TfrmLogin.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
-#include <QStatusBar>
-#include <QTableView>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
 
 namespace zanvoro {
-
 namespace {
 
-QList<DatasetModel::Column> cardColumns() {
-    return {{QStringLiteral("Name"), QStringLiteral("姓名"), 80},
-            {QStringLiteral("Post"), QStringLiteral("职称"), 60},
-            {QStringLiteral("Company"), QStringLiteral("公司名称"), 250},
-            {QStringLiteral("Telephone"), QStringLiteral("联系电话"), 100},
-            {QStringLiteral("Mobile"), QStringLiteral("手机号码"), 100},
-            {QStringLiteral("Fax"), QStringLiteral("传真号码"), 100},
-            {QStringLiteral("Email"), QStringLiteral("Email地址"), 100},
-            {QStringLiteral("Zip"), QStringLiteral("邮编"), 60},
-            {QStringLiteral("Http"), QStringLiteral("网址"), 150},
-            {QStringLiteral("Address"), QStringLiteral("联系地址"), 400},
-            {QStringLiteral("ClassName"), QStringLiteral("类别"), 80}};
-}
+constexpr int kGridTab = 0;
+constexpr int kViewTab = 1;
 
 QString clockText() {
     const QDateTime now = QDateTime::currentDateTime();
     return QStringLiteral("今天是:") + LocaleText::shortDate(now.date()) + QStringLiteral("  现在时间为：") +
            LocaleText::longTime(now.time());
+}
+
+std::unique_ptr<TTreeUtils> bindClassTree(QTreeWidget* tree, TDM& dm) {
+    return std::make_unique<TTreeUtils>(tree, dm.conn, QStringLiteral("ClassSet"), QStringLiteral("ID"),
+                                        QStringLiteral("PID"), QStringLiteral("Name"),
+                                        QStringLiteral("所有名片"));
 }
 
 } // namespace
@@ -49,45 +49,50 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     : QMainWindow(parent)
     , qryCardList(new SqlDataset(dm.conn, this))
     , m_dm(dm) {
-    setWindowTitle(appTitle());
-    setFont(AppFonts::song(13));
+    buildWindow();
 
-    DBGrid1 = new QTableView(this);
-    m_cardModel = new DatasetModel(qryCardList, cardColumns(), this);
-    DBGrid1->setModel(m_cardModel);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    for (int i = 0; i < m_cardModel->columns().size(); ++i)
-        DBGrid1->setColumnWidth(i, m_cardModel->columns().at(i).width);
-    setCentralWidget(DBGrid1);
+    connect(tvNameClass, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current && current->isSelected())
+            tvNameClassChange(current);
+    });
+    connect(edtName, &QLineEdit::textChanged, this, &TfrmMain::edtNameChange);
+    connect(edtCompany, &QLineEdit::textChanged, this, &TfrmMain::edtCompanyChange);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TfrmMain::DBGrid1DblClick);
+    DBGrid1->setDeleteHandler([this] { CardListQueries::deleteCurrentCard(m_dm.conn, *qryCardList); });
+    connect(tabGrid, &QToolButton::clicked, this, [this] { showTab(kGridTab); });
+    connect(tabView, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
+    connect(qryCardList, &SqlDataset::currentChanged, this, &TfrmMain::showCurrentClass);
+    connect(qryCardList, &SqlDataset::rowChanged, this, &TfrmMain::showCurrentClass);
+    connect(qryCardList, &SqlDataset::reset, this, &TfrmMain::showCurrentClass);
 
-    statusPath = new QLabel(this);
-    statusPath->setFixedWidth(500);
-    statusClock = new QLabel(this);
-    statusBar()->addWidget(statusPath);
-    statusBar()->addWidget(statusClock, 1);
+    connect(itmEditCard, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
+    connect(itmDeleteCard, &QToolButton::clicked, this, &TfrmMain::DeleteCardClick);
+    connect(itmNotepad, &QToolButton::clicked, this,
+            [] { DesktopShell::startFirstInstalled(DesktopShell::textEditors()); });
+    connect(itmCalculator, &QToolButton::clicked, this,
+            [] { DesktopShell::startFirstInstalled(DesktopShell::calculators()); });
 
-    auto* tmr1 = new QTimer(this);
+    tmr1 = new QTimer(this);
     connect(tmr1, &QTimer::timeout, this, &TfrmMain::tmr1Timer);
     tmr1->start(1000);
 
-    setFixedSize(784, 610);
     FormCreate();
 }
 
 TfrmMain::~TfrmMain() = default;
 
 void TfrmMain::FormCreate() {
-    FirstShow = true;
-    statusPath->setText(QDir::toNativeSeparators(m_dm.databasePath()));
-    statusClock->setText(clockText());
-}
-
-void TfrmMain::tmr1Timer() {
-    statusClock->setText(clockText());
+    try {
+        FirstShow = true;
+        ClassTree = bindClassTree(tvNameClass, m_dm);
+        ClassTree->FillTree();
+        PickerTree = bindClassTree(tvDept, m_dm);
+        statusPath->setText(QDir::toNativeSeparators(m_dm.databasePath()));
+        statusClock->setText(clockText());
+    } catch (...) {
+        MessageBoxes::show(this, QStringLiteral("分类树初始化错误！"), QStringLiteral("提示"),
+                           QMessageBox::Warning);
+    }
 }
 
 bool TfrmMain::FormShow() {
@@ -97,11 +102,7 @@ bool TfrmMain::FormShow() {
             return false;
         FirstShow = false;
     }
-    ErrorDisplay::guard([this] {
-        qryCardList->close();
-        qryCardList->setSql(QStringLiteral("select * from NameCard order by ID"));
-        qryCardList->open();
-    });
+    ErrorDisplay::guard([this] { CardListQueries::showAll(*qryCardList); });
     return true;
 }
 
@@ -110,8 +111,120 @@ bool TfrmMain::ShowWindow() {
         return false;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    show();
+    showNormal();
+    raise();
+    activateWindow();
     return true;
+}
+
+void TfrmMain::FormClose() {
+    ClassTree.reset();
+    PickerTree.reset();
+    if (TCIcon1)
+        TCIcon1->hide();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Minimised, the window lives on in the notification area, where there is one.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        QSystemTrayIcon::isSystemTrayAvailable())
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            hide();
+        });
+}
+
+void TfrmMain::tmr1Timer() {
+    statusClock->setText(clockText());
+}
+
+QColor TfrmMain::rowColour(int recNo) {
+    if (recNo < 0 || recNo % 2 == 1)
+        return QColor(Qt::white);
+    return QToolTip::palette().color(QPalette::ToolTipBase);
+}
+
+int TfrmMain::activeTab() const {
+    return pages->currentIndex();
+}
+
+void TfrmMain::showTab(int tab) {
+    pages->setCurrentIndex(tab);
+    (tab == kGridTab ? tabGrid : tabView)->setChecked(true);
+}
+
+void TfrmMain::tvNameClassChange(QTreeWidgetItem* node) {
+    ErrorDisplay::guard([this, node] {
+        const QList<int> keys = ClassTree->GetClassKeys(node);
+        if (keys.isEmpty())
+            CardListQueries::showAll(*qryCardList);
+        else
+            CardListQueries::showClasses(*qryCardList, keys);
+        if (activeTab() != kGridTab)
+            showTab(kGridTab);
+    });
+}
+
+void TfrmMain::edtNameChange(const QString& text) {
+    QuickSearch(QStringLiteral("Name"), text);
+}
+
+void TfrmMain::edtCompanyChange(const QString& text) {
+    QuickSearch(QStringLiteral("Company"), text);
+}
+
+void TfrmMain::QuickSearch(const QString& column, const QString& text) {
+    ErrorDisplay::guard([this, &column, &text] { CardListQueries::quickSearch(*qryCardList, column, text); });
+}
+
+void TfrmMain::DeleteCardClick() {
+    ErrorDisplay::guard([this] {
+        if (!qryCardList->isActive() || qryCardList->isEmpty()) {
+            MessageBoxes::show(this, QStringLiteral("当前没有可删除的信息"), QStringLiteral("提示"),
+                               QMessageBox::Warning);
+            return;
+        }
+        const QString name = qryCardList->fieldByName(QStringLiteral("Name")).asString();
+        if (MessageBoxes::show(this, QStringLiteral("您真的要删除 ") + name + QStringLiteral(" 的名片吗？"),
+                               QStringLiteral("确定"), QMessageBox::Warning,
+                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        CardListQueries::deleteCurrentCard(m_dm.conn, *qryCardList);
+    });
+}
+
+void TfrmMain::DBGrid1DblClick() {
+    showTab(kViewTab);
+}
+
+void TfrmMain::showCurrentClass() {
+    const int column = qryCardList->isActive() ? qryCardList->fieldIndex(QStringLiteral("ClassName")) : -1;
+    const QVariant value = column >= 0 && qryCardList->currentRow() >= 0
+                               ? qryCardList->displayValue(qryCardList->currentRow(), column)
+                               : QVariant();
+    dbedtClassName->setText(value.toString());
+}
+
+void TfrmMain::N1Click() {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    ShowWindow();
+}
+
+void TfrmMain::N5Click() {
+    if (TCIcon1)
+        TCIcon1->hide();
+    QCoreApplication::exit(0);
 }
 
 } // namespace zanvoro

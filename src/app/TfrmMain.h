@@ -1,17 +1,30 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
 
 class QLabel;
-class QTableView;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zanvoro {
 
-class DatasetModel;
+class CommandBar;
+class DBGrid;
+class DBNavigator;
+class SizeBar;
 class SqlDataset;
 class TDM;
+class TTreeUtils;
 
-// The main window: the card list of the card database and the hub of every other window.
+// The main window: the card list, its class tree and quick search, the command bar that opens
+// every other window, the status bar with the database path and a clock, and the tray icon.
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -22,19 +35,83 @@ public:
     // when the user ended the program from the login dialog; the window then stays hidden.
     bool ShowWindow();
 
+    // Background of a grid row that is not the current one, given its 1-based number (-1: none).
+    static QColor rowColour(int recNo);
+
     SqlDataset* qryCardList = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QLabel* statusPath = nullptr;
-    QLabel* statusClock = nullptr;
+    std::unique_ptr<TTreeUtils> ClassTree;
+    std::unique_ptr<TTreeUtils> PickerTree;
     bool FirstShow = true;
 
+    QLabel* banner = nullptr;
+    SizeBar* sizeBar = nullptr;
+    QTreeWidget* tvNameClass = nullptr;
+    CommandBar* OutlookBar1 = nullptr;
+    QLineEdit* edtName = nullptr;
+    QLineEdit* edtCompany = nullptr;
+    QToolButton* tabGrid = nullptr;
+    QToolButton* tabView = nullptr;
+    QStackedWidget* pages = nullptr;
+    DBNavigator* dbnvgr1 = nullptr;
+    QLineEdit* dbedtClassName = nullptr;
+    QToolButton* btn3 = nullptr;
+    QTreeWidget* tvDept = nullptr;
+    QLineEdit* dbedtClassID = nullptr;
+    DBGrid* DBGrid1 = nullptr;
+    QWidget* cardView = nullptr;
+    QLabel* statusPath = nullptr;
+    QLabel* statusClock = nullptr;
+    QTimer* tmr1 = nullptr;
+    QSystemTrayIcon* TCIcon1 = nullptr;
+    QMenu* pmIcon = nullptr;
+
+    // Command bar items, by group.
+    QToolButton* itmAddCard = nullptr;
+    QToolButton* itmFindCard = nullptr;
+    QToolButton* itmEditCard = nullptr;
+    QToolButton* itmDeleteCard = nullptr;
+    QToolButton* itmExport = nullptr;
+    QToolButton* itmZip = nullptr;
+    QToolButton* itmNotepad = nullptr;
+    QToolButton* itmCalculator = nullptr;
+    QToolButton* itmBackup = nullptr;
+    QToolButton* itmRestore = nullptr;
+    QToolButton* itmInit = nullptr;
+    QToolButton* itmClassSet = nullptr;
+    QToolButton* itmPassword = nullptr;
+    QToolButton* itmAbout = nullptr;
+
+    void tvNameClassChange(QTreeWidgetItem* node);
+    void edtNameChange(const QString& text);
+    void edtCompanyChange(const QString& text);
+    void QuickSearch(const QString& column, const QString& text);
+    void DeleteCardClick();
+    void DBGrid1DblClick();
+    void N1Click();
+    void N5Click();
+    void showTab(int tab);
+    int activeTab() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void buildWindow();
+    QWidget* buildSidePanel();
+    QWidget* buildRightPanel();
+    QWidget* buildSearchStrip();
+    QWidget* buildTabRow();
+    void buildCommandBar();
+    void buildStatusBar();
+    void buildTrayIcon();
     void FormCreate();
     bool FormShow();
+    void FormClose();
     void tmr1Timer();
+    void showCurrentClass();
 
     TDM& m_dm;
-    DatasetModel* m_cardModel = nullptr;
 };
 
 } // namespace zanvoro

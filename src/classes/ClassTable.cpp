@@ -35,7 +35,8 @@ std::vector<ClassTable::Row> ClassTable::children(int key) {
     const int keyColumn = record.indexOf(m_keyField);
     const int textColumn = record.indexOf(m_displayField);
     if (keyColumn < 0 || textColumn < 0)
-        throw DbError(QStringLiteral("Field '%1' not found").arg(keyColumn < 0 ? m_keyField : m_displayField));
+        throw DbError(
+            QStringLiteral("Field '%1' not found").arg(keyColumn < 0 ? m_keyField : m_displayField));
     std::vector<Row> rows;
     while (m_query.next())
         rows.push_back({m_query.value(keyColumn), m_query.value(textColumn)});

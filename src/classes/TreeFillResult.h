@@ -14,9 +14,9 @@ struct TreeFillResult {
         QString text;
     };
 
-    int generation = 0;  // which fill of the tree this is; only the latest is shown
-    QString rootCaption; // text of the root node (key 0)
-    QList<Node> nodes;   // depth first, each class before its children
+    int generation = 0;    // which fill of the tree this is; only the latest is shown
+    QString rootCaption;   // text of the root node (key 0)
+    QList<Node> nodes;     // depth first, each class before its children
     bool complete = false; // false when the read stopped at an error
 };
 

@@ -90,3 +90,24 @@ int DbConnection::exec(const QString& sql, const QVariantMap& params) {
 }
 
 } // namespace zanvoro
+
+namespace zanvoro {
+
+void DbConnection::transaction(const std::function<void()>& work) {
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw DbError::fromSql(db.lastError());
+    try {
+        work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const DbError error = DbError::fromSql(db.lastError());
+        db.rollback();
+        throw error;
+    }
+}
+
+} // namespace zanvoro

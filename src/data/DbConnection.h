@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace zanvoro {
 
@@ -31,6 +32,8 @@ public:
 
     // Runs one statement that returns no rows; parameters are bound by name (":Name").
     int exec(const QString& sql, const QVariantMap& params = {});
+    // Runs work inside one transaction: all of it is stored, or, when it raises, none of it.
+    void transaction(const std::function<void()>& work);
 
 private:
     QString m_filePath;

@@ -1,82 +1,253 @@
+#include "CommandBar.h"
+#include "DBGrid.h"
+#include "DesktopShell.h"
+#include "MainWindowFixture.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
-#include "TDM.h"
-#include "TempDir.h"
 #include "TfrmLogin.h"
-#include "TfrmMain.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
 
 using namespace zanvoro;
+using zanvoro::test::MainWindowFixture;
 using zanvoro::test::TempDir;
 
 namespace {
 
-// Answers the login dialog that the main window shows modally at its first showing.
-void answerLogin(std::function<void(TfrmLogin&)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
-        ASSERT_NE(login, nullptr);
-        answer(*login);
-    });
-}
+const QStringList kAllCards = {QStringLiteral("张三"),
+                               QStringLiteral("李四"),
+                               QStringLiteral("王五"),
+                               QStringLiteral("赵六"),
+                               QStringLiteral("O'Brien"),
+                               QStringLiteral("100%_sure"),
+                               QString()};
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dm.DataModuleCreate();
-        dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name) values (2, 'Bob')"));
-        dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name) values (1, 'Ann')"));
-        MessageBoxes::clearShown();
-    }
-
-    TempDir dir;
-    TDM dm{dir.path()};
-};
+using MainWindow = MainWindowFixture;
 
 } // namespace
 
-TEST_F(MainWindowTest, AsksForThePasswordOnceThenListsAllCardsByNumber)
-{
-    TfrmMain main(dm);
-    EXPECT_TRUE(main.FirstShow);
-    answerLogin([](TfrmLogin& login) { login.RzBtnOk->click(); });
-    ASSERT_TRUE(main.ShowWindow());
-    EXPECT_TRUE(main.isVisible());
-    EXPECT_FALSE(main.FirstShow);
-    EXPECT_EQ(main.qryCardList->sql(), QStringLiteral("select * from NameCard order by ID"));
-    ASSERT_EQ(main.DBGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(main.DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("Ann"));
-
-    // A later showing lists all cards again without asking.
-    main.qryCardList->setSql(QStringLiteral("select * from NameCard where ID = 2"));
-    main.qryCardList->open();
-    main.hide();
-    ASSERT_TRUE(main.ShowWindow());
-    EXPECT_EQ(main.DBGrid1->model()->rowCount(), 2);
+TEST_F(MainWindow, OpensListingEveryCardByNumberInElevenColumns) {
+    EXPECT_FALSE(main->FirstShow);
+    EXPECT_EQ(gridNames(), kAllCards);
+    const QAbstractItemModel* model = main->DBGrid1->model();
+    ASSERT_EQ(model->columnCount(), 11);
+    const QStringList titles = {"姓名",      "职称", "公司名称", "联系电话", "手机号码", "传真号码",
+                                "Email地址", "邮编", "网址",     "联系地址", "类别"};
+    const QList<int> widths = {80, 60, 250, 100, 100, 100, 100, 60, 150, 400, 80};
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(model->headerData(i, Qt::Horizontal).toString(), titles.at(i));
+        EXPECT_EQ(main->DBGrid1->columnWidth(i), widths.at(i));
+    }
+    EXPECT_EQ(main->size(), QSize(784, 610));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Zanvoro名片管理系统 V2.0"));
 }
 
-TEST_F(MainWindowTest, EndingTheProgramAtTheLoginNeverShowsTheWindow)
-{
+TEST_F(MainWindow, TheClassTreeShowsTheRootAndEveryClassExpanded) {
+    QTreeWidget* tree = main->tvNameClass;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("所有名片"));
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_EQ(root->child(0)->child(0)->child(0)->text(0), QStringLiteral("重要"));
+    EXPECT_EQ(tree->selectedItems().size(), 0);
+}
+
+TEST_F(MainWindow, AClassListsItsCardsAndThoseOfAllClassesBelowIt) {
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {QStringLiteral("公司"), {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")}},
+        {QStringLiteral("客户"), {QStringLiteral("李四"), QStringLiteral("王五")}},
+        {QStringLiteral("供应商"), {}},
+        {QStringLiteral("朋友"), {QStringLiteral("赵六")}},
+        {QStringLiteral("所有名片"), kAllCards},
+    };
+    for (const auto& [name, cards] : cases) {
+        selectClass(name);
+        EXPECT_EQ(gridNames(), cards) << name.toStdString();
+    }
+    EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+}
+
+TEST_F(MainWindow, SelectingAClassShowsTheGridTabAndQuickSearchDoesNot) {
+    main->showTab(1);
+    main->edtName->setText(QStringLiteral("三"));
+    EXPECT_EQ(main->activeTab(), 1);
+    selectClass(QStringLiteral("朋友"));
+    EXPECT_EQ(main->activeTab(), 0);
+    EXPECT_EQ(main->edtName->text(), QStringLiteral("三")); // the search box keeps its text
+}
+
+TEST_F(MainWindow, QuickSearchFindsTheTextAnywhereAsTyped) {
+    const std::vector<std::tuple<QLineEdit*, QString, QStringList>> cases = {
+        {main->edtName, QStringLiteral("四"), {QStringLiteral("李四")}},
+        {main->edtName, QStringLiteral("o"), {QStringLiteral("O'Brien")}},
+        {main->edtName, QStringLiteral("'"), {QStringLiteral("O'Brien")}},
+        {main->edtName, QStringLiteral("%_"), {kAllCards.mid(0, 6)}}, // wildcards stay wildcards
+        {main->edtName, QStringLiteral("1_0"), {QStringLiteral("100%_sure")}},
+        {main->edtName, QString(), {kAllCards.mid(0, 6)}},
+        {main->edtCompany, QStringLiteral("东方"), {QStringLiteral("张三"), QStringLiteral("王五")}},
+        {main->edtCompany, QStringLiteral("s L"), {QStringLiteral("O'Brien")}},
+        {main->edtCompany,
+         QString(),
+         {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("O'Brien"),
+          QStringLiteral("100%_sure"), QString()}},
+    };
+    for (const auto& [box, text, cards] : cases) {
+        box->setText(QStringLiteral("x")); // so that the next text is a change
+        box->setText(text);
+        EXPECT_EQ(gridNames(), cards) << text.toStdString();
+    }
+    EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+}
+
+TEST_F(MainWindow, TheLastFilterAppliedWins) {
+    selectClass(QStringLiteral("客户"));
+    main->edtName->setText(QStringLiteral("三")); // searches all cards, not only the class
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("张三")});
+    selectClass(QStringLiteral("公司"));
+    EXPECT_EQ(gridNames().size(), 3);
+    main->edtCompany->setText(QStringLiteral("西湖")); // ignores the name box
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("李四")});
+}
+
+TEST_F(MainWindow, DeletingACardAsksByNameAndTakesItsNotesWithIt) {
+    main->qryCardList->first();
+    MessageBoxes::setNextAnswer(QMessageBox::No);
+    main->itmDeleteCard->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    const ShownMessage question = MessageBoxes::shown().first();
+    EXPECT_EQ(question.text, QStringLiteral("您真的要删除 张三 的名片吗？"));
+    EXPECT_EQ(question.caption, QStringLiteral("确定"));
+    EXPECT_EQ(question.icon, QMessageBox::Warning);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(gridNames(), kAllCards);
+
+    MessageBoxes::setNextAnswer(QMessageBox::Yes);
+    main->itmDeleteCard->click();
+    EXPECT_EQ(gridNames(), kAllCards.mid(1));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard")), 1);
+    EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("李四"));
+}
+
+TEST_F(MainWindow, DeletingFromAnEmptyListOrACardWithoutANameDeletesNothing) {
+    main->edtName->setText(QStringLiteral("nobody"));
+    main->itmDeleteCard->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("当前没有可删除的信息"));
+    EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("提示"));
+    EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Warning);
+
+    MessageBoxes::clearShown();
+    main->edtCompany->setText(QStringLiteral("Nameless"));
+    main->itmDeleteCard->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1); // the conversion error, nothing asked
+    EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("Zanvoro名片管理系统 V2.0"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 7);
+}
+
+TEST_F(MainWindow, CtrlDeleteInTheGridAsksTheGridsOwnQuestion) {
+    main->qryCardList->moveTo(1);
+    MessageBoxes::setNextAnswer(QMessageBox::Cancel);
+    QTest::keyClick(main->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("Delete record?"));
+    EXPECT_EQ(MessageBoxes::shown().first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 7);
+
+    MessageBoxes::setNextAnswer(QMessageBox::Ok);
+    QTest::keyClick(main->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 2")), 0);
+}
+
+TEST_F(MainWindow, RowsAreWhiteAndTintedByTheirNumber) {
+    const QColor tint = QToolTip::palette().color(QPalette::ToolTipBase);
+    EXPECT_EQ(TfrmMain::rowColour(1), QColor(Qt::white));
+    EXPECT_EQ(TfrmMain::rowColour(2), tint);
+    EXPECT_EQ(TfrmMain::rowColour(3), QColor(Qt::white));
+    EXPECT_EQ(TfrmMain::rowColour(-1), QColor(Qt::white)); // a row being appended has no number
+    const QAbstractItemModel* model = main->DBGrid1->model();
+    EXPECT_EQ(model->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(model->index(1, 3).data(Qt::BackgroundRole).value<QColor>(), tint);
+    main->edtName->setText(QStringLiteral("五")); // the first row of any result is white
+    EXPECT_EQ(model->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+}
+
+TEST_F(MainWindow, TheGridAndTheNavigatorFollowTheCurrentCard) {
+    main->DBGrid1->selectRow(2);
+    EXPECT_EQ(main->qryCardList->recNo(), 3);
+    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("重要"));
+    main->qryCardList->last();
+    EXPECT_EQ(main->DBGrid1->currentIndex().row(), 6);
+    EXPECT_EQ(main->DBGrid1->model()->headerData(6, Qt::Vertical).toString(), QStringLiteral("▶"));
+    EXPECT_FALSE(main->dbedtClassName->isEnabled());
+    main->DBGrid1DblClick();
+    EXPECT_EQ(main->activeTab(), 1);
+}
+
+TEST_F(MainWindow, ComingBackFromTheTrayListsAllCardsWithoutAskingAgain) {
+    selectClass(QStringLiteral("朋友"));
+    main->edtCompany->setText(QStringLiteral("东方"));
+    main->hide();
+    main->N1Click();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(gridNames(), kAllCards);
+    EXPECT_EQ(main->edtCompany->text(), QStringLiteral("东方"));
+    EXPECT_EQ(main->tvNameClass->currentItem()->text(0), QStringLiteral("朋友"));
+    EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+}
+
+TEST_F(MainWindow, TheCommandBarHasFourGroupsOneOpenAtATime) {
+    CommandBar* bar = main->OutlookBar1;
+    ASSERT_EQ(bar->groupCount(), 4);
+    const QStringList groups = {"名片操作", "附加功能", "数据库", "系统设置"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bar->header(i)->text(), groups.at(i));
+    EXPECT_EQ(bar->openGroup(), 0);
+    QSignalSpy opened(bar, &CommandBar::groupOpened);
+    bar->header(2)->click();
+    EXPECT_TRUE(bar->isSliding());
+    ASSERT_TRUE(opened.wait(2000));
+    EXPECT_EQ(bar->openGroup(), 2);
+    EXPECT_TRUE(main->itmBackup->isVisibleTo(main.get()));
+    EXPECT_FALSE(main->itmAddCard->isVisibleTo(main.get()));
+}
+
+TEST_F(MainWindow, TheLaunchersStartTheDesktopsEditorAndCalculator) {
+    DesktopShell::setScripted(true);
+    main->itmNotepad->click();
+    main->itmCalculator->click();
+    ASSERT_EQ(DesktopShell::requests().size(), 2);
+    EXPECT_TRUE(DesktopShell::requests().at(0).startsWith(QStringLiteral("start gnome-text-editor|")));
+    EXPECT_TRUE(DesktopShell::requests().at(1).startsWith(QStringLiteral("start gnome-calculator|")));
+}
+
+TEST_F(MainWindow, TheStatusBarShowsTheDatabasePathAndTheClock) {
+    EXPECT_TRUE(main->statusPath->text().endsWith(QStringLiteral("/DataBase/NameCardV20.mdb")));
+    EXPECT_EQ(main->statusPath->width(), 500);
+    EXPECT_TRUE(main->statusClock->text().startsWith(QStringLiteral("今天是:")));
+    EXPECT_TRUE(main->statusClock->text().contains(QStringLiteral("  现在时间为：")));
+}
+
+TEST(MainWindowLogin, EndingTheProgramAtTheLoginNeverShowsTheWindow) {
+    TempDir dir;
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
     TfrmMain main(dm);
-    answerLogin([](TfrmLogin& login) { login.RzBtnExit->click(); });
+    QTimer::singleShot(
+        0, [] { qobject_cast<TfrmLogin*>(QApplication::activeModalWidget())->RzBtnExit->click(); });
     EXPECT_FALSE(main.ShowWindow());
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.FirstShow);
-}
-
-TEST_F(MainWindowTest, ShowsTheDatabasePathAndTheClock)
-{
-    TfrmMain main(dm);
-    EXPECT_TRUE(main.statusPath->text().endsWith(QStringLiteral("/DataBase/NameCardV20.mdb")));
-    EXPECT_TRUE(main.statusClock->text().startsWith(QStringLiteral("今天是:")));
-    EXPECT_TRUE(main.statusClock->text().contains(QStringLiteral("  现在时间为：")));
 }

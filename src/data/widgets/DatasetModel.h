@@ -3,13 +3,14 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 #include "SqlDataset.h"
 
 namespace zanvoro {
 
-// Shows a dataset in a grid: one grid column per listed field, rows read on demand, the current
-// row followed both ways by whoever connects currentRowChanged / moveTo.
+// Shows a dataset in a grid: one grid column per listed field, rows read on demand. The vertical
+// header is the row indicator: "▶" on the current row, "*" on a row being appended.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -22,6 +23,10 @@ public:
     DatasetModel(SqlDataset* dataset, QList<Column> columns, QObject* parent = nullptr);
 
     const QList<Column>& columns() const { return m_columns; }
+    // The background of a row that the grid paints itself (given the 0-based row).
+    void setRowBackground(std::function<QVariant(int row)> background) {
+        m_rowBackground = std::move(background);
+    }
     SqlDataset* dataset() const { return m_dataset; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -39,6 +44,8 @@ private:
     QPointer<SqlDataset> m_dataset;
     QList<Column> m_columns;
     QList<int> m_fieldColumns;
+    std::function<QVariant(int)> m_rowBackground;
+    int m_indicatorRow = -1;
 };
 
 } // namespace zanvoro

@@ -3,6 +3,8 @@
 #include "FieldType.h"
 #include "SqlDataset.h"
 
+#include <utility>
+
 namespace zanvoro {
 
 DatasetModel::DatasetModel(SqlDataset* dataset, QList<Column> columns, QObject* parent)
@@ -24,6 +26,17 @@ DatasetModel::DatasetModel(SqlDataset* dataset, QList<Column> columns, QObject* 
     connect(dataset, &SqlDataset::rowAboutToBeRemoved, this,
             [this](int row) { beginRemoveRows({}, row, row); });
     connect(dataset, &SqlDataset::rowRemoved, this, [this] { endRemoveRows(); });
+    connect(dataset, &SqlDataset::currentChanged, this, [this](int row) {
+        const int old = std::exchange(m_indicatorRow, row);
+        if (old >= 0 && old < rowCount())
+            Q_EMIT headerDataChanged(Qt::Vertical, old, old);
+        if (row >= 0 && row < rowCount())
+            Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+    });
+    connect(dataset, &SqlDataset::stateChanged, this, [this] {
+        if (m_indicatorRow >= 0 && m_indicatorRow < rowCount())
+            Q_EMIT headerDataChanged(Qt::Vertical, m_indicatorRow, m_indicatorRow);
+    });
     rebindFields();
 }
 
@@ -67,13 +80,19 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cellText(index.row(), index.column());
+    if (role == Qt::BackgroundRole && m_rowBackground)
+        return m_rowBackground(index.row());
     return {};
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-        return m_columns.at(section).title;
-    return {};
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section < m_columns.size() ? m_columns.at(section).title : QString();
+    if (!m_dataset || section != m_dataset->currentRow())
+        return QString();
+    return m_dataset->state() == SqlDataset::State::Insert ? QStringLiteral("*") : QStringLiteral("▶");
 }
 
 } // namespace zanvoro

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace zanvoro {
+
+class DbConnection;
+class SqlDataset;
+
+// The statements of the main window's card list, and the deletion of a card. Typed values are
+// bound as parameters, never pasted into a statement.
+class CardListQueries {
+public:
+    // Every card, by number.
+    static void showAll(SqlDataset& list);
+    // The cards filed under any of the classes (a class and all classes below it). The keys are
+    // bound as one value, so the statement works for a subtree of any size.
+    static void showClasses(SqlDataset& list, const QList<int>& classKeys);
+    // The cards whose column contains the text anywhere; "%" and "_" in the text are wildcards.
+    static void quickSearch(SqlDataset& list, const QString& column, const QString& text);
+    // Deletes the list's current card together with its notes, in one transaction.
+    static void deleteCurrentCard(DbConnection& connection, SqlDataset& list);
+};
+
+} // namespace zanvoro

@@ -1,0 +1,257 @@
+// The main window's controls and their places; the handlers are in TfrmMain.cpp.
+#include "TfrmMain.h"
+
+#include "AppFonts.h"
+#include "AppInfo.h"
+#include "CommandBar.h"
+#include "DBGrid.h"
+#include "DBNavigator.h"
+#include "SizeBar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace zanvoro {
+namespace {
+
+QList<DatasetModel::Column> cardColumns() {
+    return {{QStringLiteral("Name"), QStringLiteral("姓名"), 80},
+            {QStringLiteral("Post"), QStringLiteral("职称"), 60},
+            {QStringLiteral("Company"), QStringLiteral("公司名称"), 250},
+            {QStringLiteral("Telephone"), QStringLiteral("联系电话"), 100},
+            {QStringLiteral("Mobile"), QStringLiteral("手机号码"), 100},
+            {QStringLiteral("Fax"), QStringLiteral("传真号码"), 100},
+            {QStringLiteral("Email"), QStringLiteral("Email地址"), 100},
+            {QStringLiteral("Zip"), QStringLiteral("邮编"), 60},
+            {QStringLiteral("Http"), QStringLiteral("网址"), 150},
+            {QStringLiteral("Address"), QStringLiteral("联系地址"), 400},
+            {QStringLiteral("ClassName"), QStringLiteral("类别"), 80}};
+}
+
+QToolButton* makeTab(const QString& text, const QString& icon, QWidget* parent) {
+    auto* tab = new QToolButton(parent);
+    tab->setText(text);
+    tab->setIcon(QIcon(icon));
+    tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tab->setCheckable(true);
+    tab->setAutoExclusive(true);
+    tab->setAutoRaise(true);
+    tab->setFixedHeight(24);
+    return tab;
+}
+
+QIcon standardIcon(QStyle::StandardPixmap pixmap) {
+    return QApplication::style()->standardIcon(pixmap);
+}
+
+} // namespace
+
+void TfrmMain::buildWindow() {
+    setWindowTitle(appTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.png")));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFont(AppFonts::song(13));
+    setFixedSize(784, 610);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    banner = new QLabel(central);
+    banner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner_main.jpg")));
+    banner->setFixedHeight(89);
+    layout->addWidget(banner);
+    sizeBar = new SizeBar(buildSidePanel(), buildRightPanel(), 150, central);
+    layout->addWidget(sizeBar, 1);
+    setCentralWidget(central);
+
+    // The class picker drops down under the class box; it floats over the window when open.
+    tvDept = new QTreeWidget(central);
+    tvDept->setHeaderHidden(true);
+    tvDept->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvDept->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(192, 220, 192); }"));
+    tvDept->hide();
+    dbedtClassID = new QLineEdit(central);
+    dbedtClassID->hide();
+
+    buildStatusBar();
+    buildTrayIcon();
+}
+
+QWidget* TfrmMain::buildSidePanel() {
+    auto* panel = new QWidget(this);
+    panel->setMinimumWidth(0);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* header = new QLabel(QStringLiteral("名片分类"), panel);
+    header->setAlignment(Qt::AlignCenter);
+    header->setFixedHeight(22);
+    header->setStyleSheet(
+        QStringLiteral("QLabel { background: palette(button); border: 1px solid palette(mid); }"));
+    layout->addWidget(header);
+    tvNameClass = new QTreeWidget(panel);
+    tvNameClass->setHeaderHidden(true);
+    tvNameClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvNameClass->setFixedHeight(232);
+    layout->addWidget(tvNameClass);
+    OutlookBar1 = new CommandBar(panel);
+    layout->addWidget(OutlookBar1, 1);
+    buildCommandBar();
+    return panel;
+}
+
+void TfrmMain::buildCommandBar() {
+    CommandBar* bar = OutlookBar1;
+    const int cards = bar->addGroup(QStringLiteral("名片操作"));
+    itmAddCard = bar->addItem(cards, QStringLiteral("增加名片"), standardIcon(QStyle::SP_FileIcon));
+    itmFindCard =
+        bar->addItem(cards, QStringLiteral("查找名片"), standardIcon(QStyle::SP_FileDialogContentsView));
+    itmEditCard =
+        bar->addItem(cards, QStringLiteral("编辑名片"), standardIcon(QStyle::SP_FileDialogDetailedView));
+    itmDeleteCard = bar->addItem(cards, QStringLiteral("删除名片"), standardIcon(QStyle::SP_TrashIcon));
+    itmExport = bar->addItem(cards, QStringLiteral("数据导出"), standardIcon(QStyle::SP_DialogSaveButton));
+    const int extras = bar->addGroup(QStringLiteral("附加功能"));
+    itmZip =
+        bar->addItem(extras, QStringLiteral("邮编区号查询"), standardIcon(QStyle::SP_FileDialogInfoView));
+    itmNotepad =
+        bar->addItem(extras, QStringLiteral("记 事 本"), standardIcon(QStyle::SP_FileDialogListView));
+    itmCalculator = bar->addItem(extras, QStringLiteral("计 算 器"), standardIcon(QStyle::SP_ComputerIcon));
+    const int database = bar->addGroup(QStringLiteral("数据库"));
+    itmBackup = bar->addItem(database, QStringLiteral("数据库备份"), standardIcon(QStyle::SP_DriveHDIcon));
+    itmRestore = bar->addItem(database, QStringLiteral("数据库恢复"), standardIcon(QStyle::SP_BrowserReload));
+    itmInit =
+        bar->addItem(database, QStringLiteral("数据初始化"), standardIcon(QStyle::SP_DialogResetButton));
+    const int settings = bar->addGroup(QStringLiteral("系统设置"));
+    itmClassSet = bar->addItem(settings, QStringLiteral("分类设置"), standardIcon(QStyle::SP_DirIcon));
+    itmPassword =
+        bar->addItem(settings, QStringLiteral("更改密码"), standardIcon(QStyle::SP_DialogApplyButton));
+    itmAbout =
+        bar->addItem(settings, QStringLiteral("关 于..."), standardIcon(QStyle::SP_MessageBoxInformation));
+}
+
+QWidget* TfrmMain::buildRightPanel() {
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildSearchStrip());
+    layout->addWidget(buildTabRow());
+    pages = new QStackedWidget(panel);
+    DBGrid1 = new DBGrid(pages);
+    DBGrid1->bind(qryCardList, cardColumns());
+    DBGrid1->datasetModel()->setRowBackground([this](int row) -> QVariant {
+        const bool appended = row >= qryCardList->recordCount();
+        return rowColour(appended ? -1 : row + 1);
+    });
+    pages->addWidget(DBGrid1);
+    cardView = new QWidget(pages);
+    pages->addWidget(cardView);
+    layout->addWidget(pages, 1);
+    return panel;
+}
+
+QWidget* TfrmMain::buildSearchStrip() {
+    auto* strip = new QWidget(this);
+    strip->setAutoFillBackground(true);
+    QPalette blue = strip->palette();
+    blue.setColor(QPalette::Window, QColor(142, 168, 244));
+    strip->setPalette(blue);
+    strip->setFixedHeight(32);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(8, 4, 8, 4);
+    auto* title = new QLabel(QStringLiteral("快速查询"), strip);
+    title->setFont(AppFonts::song(13, true));
+    layout->addWidget(title);
+    layout->addSpacing(12);
+    layout->addWidget(new QLabel(QStringLiteral("姓名"), strip));
+    edtName = new QLineEdit(strip);
+    edtName->setFixedWidth(120);
+    layout->addWidget(edtName);
+    layout->addSpacing(12);
+    layout->addWidget(new QLabel(QStringLiteral("公司名称"), strip));
+    edtCompany = new QLineEdit(strip);
+    edtCompany->setFixedWidth(200);
+    layout->addWidget(edtCompany);
+    layout->addStretch(1);
+    return strip;
+}
+
+QWidget* TfrmMain::buildTabRow() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    tabGrid = makeTab(QStringLiteral("表格显示"), QStringLiteral(":/pictures/tab_grid.png"), row);
+    tabView = makeTab(QStringLiteral("视图显示"), QStringLiteral(":/pictures/tab_card.png"), row);
+    tabGrid->setChecked(true);
+    layout->addWidget(tabGrid);
+    layout->addWidget(tabView);
+    layout->addSpacing(12);
+    dbnvgr1 = new DBNavigator(row);
+    dbnvgr1->bind(qryCardList);
+    layout->addWidget(dbnvgr1);
+    layout->addSpacing(12);
+    layout->addWidget(new QLabel(QStringLiteral("类别："), row));
+    dbedtClassName = new QLineEdit(row);
+    dbedtClassName->setReadOnly(true);
+    dbedtClassName->setEnabled(false);
+    dbedtClassName->setFixedWidth(130);
+    layout->addWidget(dbedtClassName);
+    btn3 = new QToolButton(row);
+    btn3->setArrowType(Qt::DownArrow);
+    btn3->setFixedSize(20, 22);
+    btn3->setEnabled(false);
+    layout->addWidget(btn3);
+    layout->addStretch(1);
+    return row;
+}
+
+void TfrmMain::buildStatusBar() {
+    statusPath = new QLabel(this);
+    statusPath->setFixedWidth(500);
+    statusPath->setFrameShape(QFrame::Panel);
+    statusPath->setFrameShadow(QFrame::Sunken);
+    statusClock = new QLabel(this);
+    statusClock->setFrameShape(QFrame::Panel);
+    statusClock->setFrameShadow(QFrame::Sunken);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(statusPath);
+    statusBar()->addWidget(statusClock, 1);
+}
+
+void TfrmMain::buildTrayIcon() {
+    pmIcon = new QMenu(this);
+    QAction* n1 = pmIcon->addAction(QStringLiteral("显示主窗口"));
+    pmIcon->addSeparator();
+    QAction* n3 = pmIcon->addAction(QStringLiteral("关于..."));
+    pmIcon->addSeparator();
+    QAction* n5 = pmIcon->addAction(QStringLiteral("退出..."));
+    connect(n1, &QAction::triggered, this, &TfrmMain::N1Click);
+    connect(n3, &QAction::triggered, itmAbout, &QToolButton::click);
+    connect(n5, &QAction::triggered, this, &TfrmMain::N5Click);
+
+    TCIcon1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/pictures/app_icon.png")), this);
+    TCIcon1->setToolTip(appTitle());
+    TCIcon1->setContextMenu(pmIcon);
+    connect(TCIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            N1Click();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        TCIcon1->show();
+}
+
+} // namespace zanvoro

@@ -1,0 +1,114 @@
+#include "TTreeFill.h"
+
+#include "AppError.h"
+#include "ClassTable.h"
+#include "DbConnection.h"
+#include "TreeFillNotifier.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+namespace zanvoro {
+namespace {
+
+// Every fill made and not yet deleted. Fills are made and deleted on the interface thread only.
+QSet<TTreeFill*>& liveFills() {
+    static QSet<TTreeFill*> fills;
+    return fills;
+}
+
+// Runs while the application object is destroyed: no fill may outlive it, since a worker still
+// reading would use the database registry while it is being torn down.
+void stopLiveFills() {
+    const QSet<TTreeFill*> fills = liveFills();
+    for (TTreeFill* fill : fills)
+        fill->requestInterruption();
+    for (TTreeFill* fill : fills) {
+        fill->wait();
+        delete fill;
+    }
+}
+
+} // namespace
+
+TTreeFill::TTreeFill(QTreeWidget* tree, QString filePath, QString table, QString rootCaption,
+                     QString keyField, QString parentField, QString displayField)
+    : m_filePath(std::move(filePath))
+    , m_table(std::move(table))
+    , m_rootCaption(std::move(rootCaption))
+    , m_keyField(std::move(keyField))
+    , m_parentField(std::move(parentField))
+    , m_displayField(std::move(displayField)) {
+    TreeFillNotifier* notifier = TreeFillNotifier::of(tree);
+    m_generation = notifier->claim();
+    connect(this, &TTreeFill::nodesRead, notifier, &TreeFillNotifier::apply, Qt::QueuedConnection);
+    connect(notifier, &TreeFillNotifier::superseded, this, &QThread::requestInterruption);
+    connect(notifier, &QObject::destroyed, this, &QThread::requestInterruption);
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    static const bool stopAtExit = (qAddPostRoutine(stopLiveFills), true);
+    Q_UNUSED(stopAtExit);
+    liveFills().insert(this);
+}
+
+TTreeFill::TTreeFill(QTreeWidget* tree, DbConnection& connection, QString table, QString rootCaption,
+                     QString keyField, QString parentField, QString displayField)
+    : TTreeFill(tree, connection.filePath(), std::move(table), std::move(rootCaption), std::move(keyField),
+                std::move(parentField), std::move(displayField)) {}
+
+TTreeFill::~TTreeFill() {
+    liveFills().remove(this);
+}
+
+bool TTreeFill::waitForAll(QDeadlineTimer deadline) {
+    const QSet<TTreeFill*> fills = liveFills();
+    for (TTreeFill* fill : fills)
+        if (!fill->wait(deadline))
+            return false;
+    return true;
+}
+
+void TTreeFill::run() {
+    TreeFillResult result;
+    result.generation = m_generation;
+    result.rootCaption = m_rootCaption;
+    try {
+        readClasses(result);
+        result.complete = true;
+    } catch (const AppError&) {
+        // The classes read so far are shown, left folded.
+    }
+    if (!isInterruptionRequested())
+        Q_EMIT nodesRead(result);
+}
+
+void TTreeFill::readClasses(TreeFillResult& result) {
+    DbConnection connection(m_filePath);
+    ClassTable table(connection.database(), m_table, m_keyField, m_parentField, m_displayField);
+    struct Pending {
+        ClassTable::Row row;
+        int parent;
+    };
+    // Depth first, each class before its children, siblings in the engine's order. The root's key
+    // counts as seen, so a row that names itself or loops back is not followed twice.
+    QSet<int> seen{0};
+    std::vector<Pending> pending;
+    const auto queueChildren = [&](int key, int parent) {
+        const std::vector<ClassTable::Row> rows = table.children(key);
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            pending.push_back({*it, parent});
+    };
+    queueChildren(0, -1);
+    while (!pending.empty() && !isInterruptionRequested()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        const QString text = table.textOf(next.row);
+        const int key = table.keyOf(next.row);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        result.nodes.append({key, next.parent, text});
+        queueChildren(key, static_cast<int>(result.nodes.size() - 1));
+    }
+}
+
+} // namespace zanvoro

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zanvoro {
+
+class DbConnection;
+class TreeFillNotifier;
+
+// Binds a class tree view to the class table. The first node of the view is the root, "all cards",
+// with key 0; it is not a row of the table. Every other node carries a TNodeData with its class key.
+//
+// Construction touches neither the view nor the database.
+class TTreeUtils {
+public:
+    TTreeUtils(QTreeWidget* tree, DbConnection& connection, QString table, QString keyField,
+               QString parentField, QString displayField, QString rootCaption);
+
+    // Starts filling the view from the table on a worker thread and returns at once; the view's
+    // FillNotifier() emits treeFilled() when the classes are shown.
+    void FillTree();
+    TreeFillNotifier* FillNotifier() const;
+
+    // The cards of node and all classes below it, as "Class=3 or Class=5 or ..." read from the
+    // table (depth first); "All" for the root or no node. Database errors are raised as DbError.
+    void GetClassFilter(QTreeWidgetItem* node, QString& filter);
+    // The same classes as keys, in the same order; empty for the root or no node.
+    QList<int> GetClassKeys(QTreeWidgetItem* node);
+    // The same classes as a condition on the card table that the engine takes at any size, e.g.
+    // "select * from NameCard where " + condition; empty for the root or no node (every card).
+    QString GetClassCondition(QTreeWidgetItem* node) const;
+
+    // Key of the selected node: 0 for the root, -1 when nothing is selected.
+    int GetSelectedID() const;
+    // Highest key among the nodes in the view, 0 if there is none above 0.
+    int GetMaxID() const;
+
+    // Adds a class under parent, or else under the selected node, or else under the root. Its key is
+    // one more than the highest class number in use in the class table or on any card. A failed
+    // insert leaves the view as it is (see LastStatus()); false only when the class could not be
+    // attempted at all.
+    bool AddNode(const QString& name, QTreeWidgetItem* parent = nullptr);
+    // Deletes the class of node and every class below it from the table, children first, and on
+    // success removes the node from the view. Cards are left as they are. Raises AppError for the
+    // root and DbError when the table cannot be read.
+    bool DeleteNode(QTreeWidgetItem* node);
+    // Runs a statement without rows; status becomes "执行成功！" or the error's text.
+    bool ExecSql(const QString& sql, QString& status, const QVariantMap& params = {});
+
+    const QString& LastInsertSql() const { return m_lastInsertSql; }
+    const QString& LastStatus() const { return m_lastStatus; }
+
+private:
+    bool isRoot(const QTreeWidgetItem* node) const;
+    QTreeWidgetItem* selectedNode() const;
+    int nextClassKey();
+    bool deleteSubtree(int key);
+
+    QTreeWidget* m_tree;
+    DbConnection& m_connection;
+    QString m_table;
+    QString m_keyField;
+    QString m_parentField;
+    QString m_displayField;
+    QString m_rootCaption;
+    QString m_lastInsertSql;
+    QString m_lastStatus;
+};
+
+} // namespace zanvoro

@@ -1,0 +1,93 @@
+#include "DBGrid.h"
+
+#include "ErrorDisplay.h"
+#include "MessageBoxes.h"
+#include "SqlDataset.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace zanvoro {
+
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(8);
+    QHeaderView* indicator = verticalHeader();
+    indicator->setSectionResizeMode(QHeaderView::Fixed);
+    indicator->setDefaultSectionSize(fontMetrics().height() + 4);
+    indicator->setFixedWidth(14);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+    indicator->setHighlightSections(false);
+}
+
+void DBGrid::bind(SqlDataset* dataset, QList<DatasetModel::Column> columns) {
+    m_dataset = dataset;
+    m_model = new DatasetModel(dataset, std::move(columns), this);
+    setModel(m_model);
+    for (int i = 0; i < m_model->columns().size(); ++i)
+        setColumnWidth(i, m_model->columns().at(i).width);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { onCurrentRowChanged(current); });
+    // Connected after the model, so that the model has taken in a reset or a removal first.
+    connect(dataset, &SqlDataset::currentChanged, this, &DBGrid::showDatasetRow);
+    connect(dataset, &SqlDataset::reset, this, &DBGrid::showDatasetRow);
+}
+
+void DBGrid::showDatasetRow() {
+    if (!m_dataset || m_following)
+        return;
+    const int row = m_dataset->currentRow();
+    m_following = true;
+    if (row >= 0 && row < m_model->rowCount()) {
+        const int column = std::max(currentIndex().column(), 0);
+        setCurrentIndex(m_model->index(row, column));
+        scrollTo(m_model->index(row, column));
+    } else {
+        selectionModel()->clear();
+    }
+    m_following = false;
+}
+
+void DBGrid::onCurrentRowChanged(const QModelIndex& current) {
+    if (m_following || !m_dataset || !current.isValid() || current.row() == m_dataset->currentRow())
+        return;
+    m_following = true;
+    ErrorDisplay::guard([this, row = current.row()] { m_dataset->moveTo(row); });
+    m_following = false;
+    if (current.row() != m_dataset->currentRow())
+        showDatasetRow(); // the move was refused: show where the dataset stands
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+        if (m_deleteAllowed)
+            confirmDelete();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::confirmDelete() {
+    if (!m_dataset || !m_dataset->isActive() ||
+        (m_dataset->isEmpty() && m_dataset->state() != SqlDataset::State::Insert))
+        return;
+    if (MessageBoxes::show(this, QStringLiteral("Delete record?"), QStringLiteral("确认"),
+                           QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    ErrorDisplay::guard([this] {
+        if (m_deleteHandler)
+            m_deleteHandler();
+        else
+            m_dataset->remove();
+    });
+}
+
+} // namespace zanvoro

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DatasetModel.h"
+
+#include <QTableView>
+#include <functional>
+
+namespace zanvoro {
+
+class SqlDataset;
+
+// A grid over a dataset: title row, row indicator, whole-row selection that follows the
+// dataset's current row both ways, and Ctrl+Delete with the confirmation "Delete record?".
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void bind(SqlDataset* dataset, QList<DatasetModel::Column> columns);
+    DatasetModel* datasetModel() const { return m_model; }
+    SqlDataset* dataset() const { return m_dataset; }
+
+    // Whether Ctrl+Delete deletes; the handler replaces the dataset's own delete.
+    void setDeleteAllowed(bool allowed) { m_deleteAllowed = allowed; }
+    void setDeleteHandler(std::function<void()> handler) { m_deleteHandler = std::move(handler); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showDatasetRow();
+    void onCurrentRowChanged(const QModelIndex& current);
+    void confirmDelete();
+
+    SqlDataset* m_dataset = nullptr;
+    DatasetModel* m_model = nullptr;
+    bool m_following = false;
+    bool m_deleteAllowed = true;
+    std::function<void()> m_deleteHandler;
+};
+
+} // namespace zanvoro

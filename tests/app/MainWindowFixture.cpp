@@ -1,0 +1,73 @@
+#include "MainWindowFixture.h"
+
+#include "DBGrid.h"
+#include "MessageBoxes.h"
+#include "SqlDataset.h"
+#include "TTreeUtils.h"
+#include "TfrmLogin.h"
+#include "TreeFillNotifier.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace zanvoro::test {
+
+void MainWindowFixture::SetUp() {
+    dm.DataModuleCreate();
+    run(QStringLiteral("insert into ClassSet values (1, 0, '公司'), (2, 1, '客户'), (3, 1, '供应商'),"
+                       " (4, 2, '重要'), (5, 0, '朋友')"));
+    run(QStringLiteral(
+        "insert into NameCard (ID, Name, Company, Class, ClassName) values"
+        " (1, '张三', '东方电子', 1, '公司'), (2, '李四', '西湖茶业', 2, '客户'),"
+        " (3, '王五', '东方电子', 4, '重要'), (4, '赵六', null, 5, '朋友'),"
+        " (5, 'O''Brien', 'Quote''s Ltd', 0, '所有名片'), (6, '100%_sure', '100% Co', 0, '所有名片'),"
+        " (7, null, 'Nameless', 9, '旧类')"));
+    run(QStringLiteral("insert into NoteCard values (1, '2026-01-01 00:00:00', '张三 note'),"
+                       " (2, '2026-01-02 00:00:00', '李四 note'), (1, '2026-01-03 00:00:00', '张三 again')"));
+    MessageBoxes::clearShown();
+
+    main = std::make_unique<TfrmMain>(dm);
+    QSignalSpy filled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+    QTimer::singleShot(0, [] {
+        if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
+            login->RzBtnOk->click();
+    });
+    ASSERT_TRUE(main->ShowWindow());
+    ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+}
+
+void MainWindowFixture::TearDown() {
+    main.reset();
+}
+
+void MainWindowFixture::run(const QString& sql) {
+    dm.conn.exec(sql);
+}
+
+int MainWindowFixture::count(const QString& sql) {
+    QSqlQuery query(dm.conn.database());
+    EXPECT_TRUE(query.exec(sql));
+    EXPECT_TRUE(query.next());
+    return query.value(0).toInt();
+}
+
+QStringList MainWindowFixture::gridNames() const {
+    QStringList names;
+    const QAbstractItemModel* model = main->DBGrid1->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names.append(model->index(row, 0).data().toString());
+    return names;
+}
+
+void MainWindowFixture::selectClass(const QString& text) {
+    const QList<QTreeWidgetItem*> found =
+        main->tvNameClass->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    main->tvNameClass->setCurrentItem(found.first());
+}
+
+} // namespace zanvoro::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "TDM.h"
+#include "TempDir.h"
+#include "TfrmMain.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zanvoro::test {
+
+// A card database with a small class tree, cards and notes, and a main window on it that has
+// passed the login and shows every card.
+//
+//   公司 (1)        cards 张三 (class 1)
+//     客户 (2)            李四 (class 2)
+//       重要 (4)          王五 (class 4)
+//     供应商 (3)
+//   朋友 (5)              赵六 (class 5)
+//   no class              O'Brien (class 0), 100%_sure (class 0)
+//   deleted class 9       a card without a name
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void run(const QString& sql);
+    int count(const QString& sql);
+    // The names the card grid shows, top to bottom ("" for a card without a name).
+    QStringList gridNames() const;
+    void selectClass(const QString& text);
+
+    TempDir dir;
+    TDM dm{dir.path()};
+    std::unique_ptr<TfrmMain> main;
+};
+
+} // namespace zanvoro::test

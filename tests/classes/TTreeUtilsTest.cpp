@@ -1,0 +1,202 @@
+#include "AppError.h"
+#include "ClassTreeFixture.h"
+#include "TNodeData.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace zanvoro::test {
+namespace {
+
+using TTreeUtilsTest = ClassTreeFixture;
+
+TEST_F(TTreeUtilsTest, ClassFilterWalksTheTableFromTheNode) {
+    addClasses({{3, 0, QStringLiteral("Three")},
+                {5, 3, QStringLiteral("Five")},
+                {7, 3, QStringLiteral("Seven")},
+                {9, 5, QStringLiteral("Nine")}});
+    fill();
+    // Written after the fill: the table counts, not the view.
+    addClasses({{11, 7, QStringLiteral("Eleven")}});
+    const struct {
+        int node;
+        QString filter;
+        QList<int> keys;
+    } cases[] = {
+        {0, QStringLiteral("All"), {}},
+        {9, QStringLiteral("Class=9"), {9}},
+        {3, QStringLiteral("Class=3 or Class=5 or Class=9 or Class=7 or Class=11"), {3, 5, 9, 7, 11}},
+        {7, QStringLiteral("Class=7 or Class=11"), {7, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        QString filter = QStringLiteral("left over");
+        utils.GetClassFilter(node(c.node), filter);
+        EXPECT_EQ(filter, c.filter);
+        EXPECT_EQ(utils.GetClassKeys(node(c.node)), c.keys);
+    }
+}
+
+TEST_F(TTreeUtilsTest, ClassConditionSelectsTheCardsOfFiveThousandClasses) {
+    // Class 1 heads a chain 2,500 deep whose last class has 2,500 children; class 2 and its
+    // children lie outside. Every class holds one card.
+    QList<ClassRow> rows{{1, 0, QStringLiteral("Head")}, {2, 0, QStringLiteral("Other")}};
+    QVariantList cards{1, 2};
+    int parent = 1;
+    for (int id = 10; id < 2510; ++id, parent = id - 1)
+        rows.append({id, parent, QStringLiteral("Deep")});
+    for (int id = 3000; id < 5500; ++id)
+        rows.append({id, 2509, QStringLiteral("Wide")});
+    for (int id = 6000; id < 6100; ++id)
+        rows.append({id, 2, QStringLiteral("Outside")});
+    for (const ClassRow& row : rows)
+        cards.append(row.id);
+    addClasses(rows);
+    addCards(cards);
+    fill();
+
+    const QList<int> keys = utils.GetClassKeys(node(1));
+    EXPECT_EQ(keys.size(), 5001);
+    QSqlQuery query(connection.database());
+    ASSERT_TRUE(
+        query.exec(QStringLiteral("select Class from NameCard where ") + utils.GetClassCondition(node(1))))
+        << query.lastError().text().toStdString();
+    QSet<int> selected;
+    while (query.next())
+        selected.insert(query.value(0).toInt());
+    EXPECT_EQ(selected, QSet<int>(keys.cbegin(), keys.cend()));
+    EXPECT_TRUE(utils.GetClassCondition(root()).isEmpty());
+}
+
+TEST_F(TTreeUtilsTest, NewClassNumberIsAboveEveryNumberInUse) {
+    const struct {
+        const char* name;
+        QList<ClassRow> classes;
+        QVariantList cardClasses;
+        QString expected;
+    } cases[] = {
+        {"nothing in use", {}, {}, QStringLiteral("1/0/New")},
+        {"classes only", {{4, 0, QStringLiteral("A")}}, {2}, QStringLiteral("5/0/New")},
+        {"cards above the classes", {{4, 0, QStringLiteral("A")}}, {8, 3}, QStringLiteral("9/0/New")},
+        {"text on a card is no number", {}, {QStringLiteral("x"), 2}, QStringLiteral("3/0/New")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("delete from ClassSet"));
+        run(QStringLiteral("delete from NameCard"));
+        addClasses(c.classes);
+        addCards(c.cardClasses);
+        fill();
+        ASSERT_TRUE(utils.AddNode(QStringLiteral("New"), root()));
+        EXPECT_EQ(classRows().last(), c.expected);
+    }
+}
+
+TEST_F(TTreeUtilsTest, DeletedHighestClassIsNotReusedWhileCardsCarryIt) {
+    addClasses({{1, 0, QStringLiteral("A")}, {2, 0, QStringLiteral("B")}});
+    addCards({2});
+    fill();
+    ASSERT_TRUE(utils.DeleteNode(node(2)));
+    ASSERT_TRUE(utils.AddNode(QStringLiteral("C"), root()));
+    EXPECT_EQ(classRows(), (QStringList{QStringLiteral("1/0/A"), QStringLiteral("3/0/C")}));
+}
+
+TEST_F(TTreeUtilsTest, AddNodeGoesUnderTheGivenOrSelectedNodeOrTheRoot) {
+    addClasses({{1, 0, QStringLiteral("A")}, {2, 1, QStringLiteral("B")}});
+    fill();
+    ASSERT_TRUE(utils.AddNode(QStringLiteral("UnderRoot")));
+    tree.setCurrentItem(node(1));
+    ASSERT_TRUE(utils.AddNode(QStringLiteral("UnderSelected")));
+    ASSERT_TRUE(utils.AddNode(QStringLiteral("UnderGiven"), node(2)));
+    EXPECT_EQ(classRows(),
+              (QStringList{QStringLiteral("1/0/A"), QStringLiteral("2/1/B"), QStringLiteral("3/0/UnderRoot"),
+                           QStringLiteral("4/1/UnderSelected"), QStringLiteral("5/2/UnderGiven")}));
+    EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(A:1(B:2(UnderGiven:5),UnderSelected:4),UnderRoot:3)"));
+    EXPECT_EQ(utils.LastInsertSql(),
+              QStringLiteral("Insert into ClassSet (ID,PID,Name) values(5,2,\"UnderGiven\")"));
+    EXPECT_EQ(utils.LastStatus(), QStringLiteral("执行成功！"));
+}
+
+TEST_F(TTreeUtilsTest, NameIsStoredAsTyped) {
+    fill();
+    const QString name = QStringLiteral("客户 \"VIP\" it's");
+    ASSERT_TRUE(utils.AddNode(name));
+    EXPECT_EQ(scalar(QStringLiteral("select Name from ClassSet where ID = 1")).toString(), name);
+    EXPECT_EQ(TNodeData::of(node(1)).NodeText, name);
+}
+
+TEST_F(TTreeUtilsTest, RefusedInsertLeavesTheViewAndStillSucceeds) {
+    run(QStringLiteral(
+        "create trigger Refuse before insert on ClassSet begin select raise(abort, 'refused'); end"));
+    fill();
+    EXPECT_TRUE(utils.AddNode(QStringLiteral("A")));
+    EXPECT_EQ(utils.LastStatus(), QStringLiteral("refused"));
+    EXPECT_EQ(shape(), kRoot + QStringLiteral(":0"));
+}
+
+TEST_F(TTreeUtilsTest, AddNodeWithoutAnyNodeFails) {
+    EXPECT_FALSE(utils.AddNode(QStringLiteral("A")));
+    EXPECT_TRUE(classRows().isEmpty());
+}
+
+TEST_F(TTreeUtilsTest, DeleteNodeRemovesTheSubtreeAndLeavesCards) {
+    addClasses({{1, 0, QStringLiteral("A")},
+                {2, 1, QStringLiteral("B")},
+                {3, 2, QStringLiteral("C")},
+                {4, 1, QStringLiteral("D")},
+                {5, 0, QStringLiteral("E")}});
+    addCards({1, 2, 3});
+    fill();
+    EXPECT_TRUE(utils.DeleteNode(node(1)));
+    EXPECT_EQ(classRows(), QStringList{QStringLiteral("5/0/E")});
+    EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(E:5)"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(Class) from NameCard")).toString(),
+              QStringLiteral("1,2,3"));
+}
+
+TEST_F(TTreeUtilsTest, RootCannotBeDeleted) {
+    addClasses({{1, 0, QStringLiteral("A")}});
+    fill();
+    try {
+        utils.DeleteNode(root());
+        FAIL() << "the root was deleted";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("禁止删除根节点！"));
+    }
+    EXPECT_EQ(classRows(), QStringList{QStringLiteral("1/0/A")});
+    EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(A:1)"));
+}
+
+TEST_F(TTreeUtilsTest, DeleteNodeWhoseRowIsGoneSucceeds) {
+    addClasses({{1, 0, QStringLiteral("A")}, {2, 0, QStringLiteral("B")}});
+    fill();
+    run(QStringLiteral("delete from ClassSet where ID = 1"));
+    EXPECT_TRUE(utils.DeleteNode(node(1)));
+    EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(B:2)"));
+}
+
+TEST_F(TTreeUtilsTest, RefusedDeleteLeavesTheNode) {
+    addClasses({{1, 0, QStringLiteral("A")}});
+    fill();
+    run(QStringLiteral(
+        "create trigger Refuse before delete on ClassSet begin select raise(abort, 'refused'); end"));
+    EXPECT_FALSE(utils.DeleteNode(node(1)));
+    EXPECT_EQ(utils.LastStatus(), QStringLiteral("refused"));
+    EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(A:1)"));
+}
+
+TEST_F(TTreeUtilsTest, SelectedIdIsTheSelectedNodesKey) {
+    addClasses({{4, 0, QStringLiteral("A")}});
+    fill();
+    EXPECT_EQ(utils.GetSelectedID(), -1);
+    tree.setCurrentItem(root());
+    EXPECT_EQ(utils.GetSelectedID(), 0);
+    tree.setCurrentItem(node(4));
+    EXPECT_EQ(utils.GetSelectedID(), 4);
+    node(4)->setSelected(false);
+    EXPECT_EQ(utils.GetSelectedID(), -1);
+}
+
+} // namespace
+} // namespace zanvoro::test
