@@ -1,10 +1,10 @@
+#include "TfrmLogin.h"
 #include "AppError.h"
 #include "AppInfo.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TDM.h"
 #include "TempDir.h"
-#include "TfrmLogin.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,21 +18,20 @@ namespace {
 
 class LoginTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dm.DataModuleCreate();
         MessageBoxes::clearShown();
     }
 
-    void storePassword(const QVariant& password)
-    {
-        dm.conn.exec(QStringLiteral("update UserName set Passwordchk = :p"), {{QStringLiteral("p"), password}});
+    void storePassword(const QVariant& password) {
+        dm.conn.exec(QStringLiteral("update UserName set Passwordchk = :p"),
+                     {{QStringLiteral("p"), password}});
     }
 
     // Shows a login dialog, types the entry and presses "确定"; the hook counts first-run checks.
-    std::unique_ptr<TfrmLogin> tryLogin(const QString& entry)
-    {
-        auto login = std::make_unique<TfrmLogin>(dm.conn, [this](SqlDataset&, QWidget*) { ++firstRunChecks; });
+    std::unique_ptr<TfrmLogin> tryLogin(const QString& entry) {
+        auto login =
+            std::make_unique<TfrmLogin>(dm.conn, [this](SqlDataset&, QWidget*) { ++firstRunChecks; });
         login->show();
         login->edtPwd->setText(entry);
         login->RzBtnOk->click();
@@ -54,8 +53,7 @@ class PasswordCheck : public LoginTest, public ::testing::WithParamInterface<Pas
 
 } // namespace
 
-TEST_P(PasswordCheck, ComparesTheEntryExactly)
-{
+TEST_P(PasswordCheck, ComparesTheEntryExactly) {
     storePassword(QString::fromUtf8(GetParam().stored));
     const auto login = tryLogin(QString::fromUtf8(GetParam().entry));
     if (GetParam().accepted) {
@@ -76,19 +74,15 @@ TEST_P(PasswordCheck, ComparesTheEntryExactly)
     EXPECT_EQ(login->focusWidget(), login->edtPwd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, PasswordCheck,
-                         ::testing::Values(PasswordCase{"secret", "secret", true},
-                                           PasswordCase{"密码 1", "密码 1", true},
-                                           PasswordCase{"", "", true},
-                                           PasswordCase{"", "a", false},
-                                           PasswordCase{"secret", "Secret", false},
-                                           PasswordCase{"secret", " secret", false},
-                                           PasswordCase{"secret", "secret ", false},
-                                           PasswordCase{"secret", "", false},
-                                           PasswordCase{"  ", " ", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PasswordCheck,
+    ::testing::Values(PasswordCase{"secret", "secret", true}, PasswordCase{"密码 1", "密码 1", true},
+                      PasswordCase{"", "", true}, PasswordCase{"", "a", false},
+                      PasswordCase{"secret", "Secret", false}, PasswordCase{"secret", " secret", false},
+                      PasswordCase{"secret", "secret ", false}, PasswordCase{"secret", "", false},
+                      PasswordCase{"  ", " ", false}));
 
-TEST_F(LoginTest, ANullPasswordRejectsEveryEntryThroughTheGeneralErrorDisplay)
-{
+TEST_F(LoginTest, ANullPasswordRejectsEveryEntryThroughTheGeneralErrorDisplay) {
     storePassword(QVariant());
     for (const QString& entry : {QString(), QStringLiteral("anything")}) {
         MessageBoxes::clearShown();
@@ -101,8 +95,7 @@ TEST_F(LoginTest, ANullPasswordRejectsEveryEntryThroughTheGeneralErrorDisplay)
     EXPECT_EQ(firstRunChecks, 0);
 }
 
-TEST_F(LoginTest, AnEmptyUserTableRejectsEveryEntry)
-{
+TEST_F(LoginTest, AnEmptyUserTableRejectsEveryEntry) {
     dm.conn.exec(QStringLiteral("delete from UserName"));
     const auto login = tryLogin(QString());
     EXPECT_TRUE(login->isVisible());
@@ -111,8 +104,7 @@ TEST_F(LoginTest, AnEmptyUserTableRejectsEveryEntry)
     EXPECT_EQ(firstRunChecks, 0);
 }
 
-TEST_F(LoginTest, WithoutADatabaseTheDialogReportsTheEnginesMessageAndStaysOpen)
-{
+TEST_F(LoginTest, WithoutADatabaseTheDialogReportsTheEnginesMessageAndStaysOpen) {
     TempDir empty;
     DbConnection missing(empty.file(QStringLiteral("none.mdb")));
     TfrmLogin login(missing, {});
@@ -123,9 +115,9 @@ TEST_F(LoginTest, WithoutADatabaseTheDialogReportsTheEnginesMessageAndStaysOpen)
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("unable to open database file."));
 }
 
-TEST_F(LoginTest, AnErrorInTheFirstRunCheckKeepsTheDialogOpen)
-{
-    TfrmLogin login(dm.conn, [](SqlDataset&, QWidget*) { throw AppError(QStringLiteral("flag not stored")); });
+TEST_F(LoginTest, AnErrorInTheFirstRunCheckKeepsTheDialogOpen) {
+    TfrmLogin login(dm.conn,
+                    [](SqlDataset&, QWidget*) { throw AppError(QStringLiteral("flag not stored")); });
     login.show();
     login.RzBtnOk->click();
     EXPECT_TRUE(login.isVisible());
@@ -133,8 +125,7 @@ TEST_F(LoginTest, AnErrorInTheFirstRunCheckKeepsTheDialogOpen)
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("flag not stored."));
 }
 
-TEST_F(LoginTest, EveryOtherWayOutEndsWithoutTheFirstRunCheck)
-{
+TEST_F(LoginTest, EveryOtherWayOutEndsWithoutTheFirstRunCheck) {
     const std::vector<std::function<void(TfrmLogin&)>> waysOut = {
         [](TfrmLogin& login) { login.RzBtnExit->click(); },
         [](TfrmLogin& login) { login.btnClose->click(); },
@@ -153,8 +144,7 @@ TEST_F(LoginTest, EveryOtherWayOutEndsWithoutTheFirstRunCheck)
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
 }
 
-TEST_F(LoginTest, LayoutMatchesItsBackgroundPicture)
-{
+TEST_F(LoginTest, LayoutMatchesItsBackgroundPicture) {
     TfrmLogin login(dm.conn, {});
     EXPECT_EQ(login.size(), QSize(285, 188));
     EXPECT_TRUE(login.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -166,8 +156,7 @@ TEST_F(LoginTest, LayoutMatchesItsBackgroundPicture)
     EXPECT_EQ(login.btnClose->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST_F(LoginTest, EnterPressesOk)
-{
+TEST_F(LoginTest, EnterPressesOk) {
     const auto login = std::make_unique<TfrmLogin>(dm.conn, TfrmLogin::FirstRunCheck{});
     login->show();
     QTest::keyClick(login->edtPwd, Qt::Key_Return);

@@ -14,16 +14,14 @@ using zanvoro::test::TempDir;
 
 namespace {
 
-QVariant scalar(DbConnection& conn, const QString& sql)
-{
+QVariant scalar(DbConnection& conn, const QString& sql) {
     QSqlQuery query(conn.database());
     EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
     EXPECT_TRUE(query.next()) << sql.toStdString();
     return query.value(0);
 }
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
@@ -31,8 +29,7 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-TEST(CardDatabase, FirstStartMakesTheDirectoryAndANewCardDatabase)
-{
+TEST(CardDatabase, FirstStartMakesTheDirectoryAndANewCardDatabase) {
     TempDir dir;
     TDM dm(dir.path());
     dm.DataModuleCreate();
@@ -41,7 +38,8 @@ TEST(CardDatabase, FirstStartMakesTheDirectoryAndANewCardDatabase)
     EXPECT_FALSE(QFile::exists(dm.databasePath() + QStringLiteral(".new")));
 
     for (const char* table : {"NameCard", "NoteCard", "ClassSet", "BackDate"})
-        EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from ") + QLatin1String(table)).toInt(), 0) << table;
+        EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from ") + QLatin1String(table)).toInt(), 0)
+            << table;
     EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from UserName")).toInt(), 1);
 
     SqlDataset user(dm.conn);
@@ -51,8 +49,7 @@ TEST(CardDatabase, FirstStartMakesTheDirectoryAndANewCardDatabase)
     EXPECT_TRUE(user.fieldByName(QStringLiteral("REGCHK")).asBoolean());
 }
 
-TEST(CardDatabase, NewDatabaseHoldsThePostalCodeTable)
-{
+TEST(CardDatabase, NewDatabaseHoldsThePostalCodeTable) {
     TempDir dir;
     TDM dm(dir.path());
     dm.DataModuleCreate();
@@ -69,18 +66,18 @@ TEST(CardDatabase, NewDatabaseHoldsThePostalCodeTable)
     EXPECT_EQ(zip.fieldByName(QStringLiteral("ID")).asInteger(), 1);
 }
 
-TEST(CardDatabase, TextComparesWithoutRegardToLetterCase)
-{
+TEST(CardDatabase, TextComparesWithoutRegardToLetterCase) {
     TempDir dir;
     TDM dm(dir.path());
     dm.DataModuleCreate();
     dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name) values (1, 'Smith')"));
-    EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from namecard where NAME = 'SMITH'")).toInt(), 1);
-    EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from NameCard where Name like '%mit%'")).toInt(), 1);
+    EXPECT_EQ(scalar(dm.conn, QStringLiteral("select count(*) from namecard where NAME = 'SMITH'")).toInt(),
+              1);
+    EXPECT_EQ(
+        scalar(dm.conn, QStringLiteral("select count(*) from NameCard where Name like '%mit%'")).toInt(), 1);
 }
 
-TEST(CardDatabase, AnExistingDirectoryIsFoundWhateverItsLetterCase)
-{
+TEST(CardDatabase, AnExistingDirectoryIsFoundWhateverItsLetterCase) {
     TempDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
     TDM dm(dir.path());
@@ -89,8 +86,7 @@ TEST(CardDatabase, AnExistingDirectoryIsFoundWhateverItsLetterCase)
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("DataBase"))));
 }
 
-TEST(CardDatabase, AFileThatIsNotACardDatabaseIsReportedAndLeftAlone)
-{
+TEST(CardDatabase, AFileThatIsNotACardDatabaseIsReportedAndLeftAlone) {
     TempDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataBase")));
     const QString path = CardDatabase::locate(dir.path());
@@ -117,8 +113,7 @@ TEST(CardDatabase, AFileThatIsNotACardDatabaseIsReportedAndLeftAlone)
     EXPECT_EQ(readAll(path), content);
 }
 
-TEST(CardDatabase, AValidDatabaseWithoutTheCardTablesFailsWithTheEnginesMessage)
-{
+TEST(CardDatabase, AValidDatabaseWithoutTheCardTablesFailsWithTheEnginesMessage) {
     TempDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DataBase")));
     const QString path = CardDatabase::locate(dir.path());
@@ -143,8 +138,7 @@ TEST(CardDatabase, AValidDatabaseWithoutTheCardTablesFailsWithTheEnginesMessage)
     }
 }
 
-TEST(CardDatabase, AConnectionNeverCreatesAMissingFile)
-{
+TEST(CardDatabase, AConnectionNeverCreatesAMissingFile) {
     TempDir dir;
     const QString path = dir.file(QStringLiteral("gone.mdb"));
     DbConnection conn(path);

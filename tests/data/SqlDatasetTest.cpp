@@ -1,5 +1,5 @@
-#include "DbError.h"
 #include "SqlDataset.h"
+#include "DbError.h"
 #include "TDM.h"
 #include "TempDir.h"
 
@@ -14,21 +14,24 @@ namespace {
 // A card database with cards 1 (Ann), 2 (Bob, no company), 5 (Cy), and notes for cards 1 and 5.
 class SqlDatasetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dm.DataModuleCreate();
-        dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name, Company, Class) values (1, 'Ann', 'Acme', 3)"));
-        dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name, Company, Class) values (2, 'Bob', null, 0)"));
-        dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name, Company, Class) values (5, 'Cy', 'Q''s', 3)"));
-        dm.conn.exec(QStringLiteral("insert into NoteCard values (1, '2026-01-02 00:00:00', 'first of Ann')"));
+        dm.conn.exec(
+            QStringLiteral("insert into NameCard (ID, Name, Company, Class) values (1, 'Ann', 'Acme', 3)"));
+        dm.conn.exec(
+            QStringLiteral("insert into NameCard (ID, Name, Company, Class) values (2, 'Bob', null, 0)"));
+        dm.conn.exec(
+            QStringLiteral("insert into NameCard (ID, Name, Company, Class) values (5, 'Cy', 'Q''s', 3)"));
+        dm.conn.exec(
+            QStringLiteral("insert into NoteCard values (1, '2026-01-02 00:00:00', 'first of Ann')"));
         dm.conn.exec(QStringLiteral("insert into NoteCard values (5, '2026-01-03 00:00:00', 'of Cy')"));
-        dm.conn.exec(QStringLiteral("insert into NoteCard values (1, '2026-01-04 00:00:00', 'second of Ann')"));
+        dm.conn.exec(
+            QStringLiteral("insert into NoteCard values (1, '2026-01-04 00:00:00', 'second of Ann')"));
         cards.setSql(QStringLiteral("select * from NameCard order by ID"));
         cards.open();
     }
 
-    QStringList names(const QString& sql, const QVariantMap& params = {})
-    {
+    QStringList names(const QString& sql, const QVariantMap& params = {}) {
         SqlDataset query(dm.conn);
         query.setSql(sql);
         for (auto it = params.cbegin(); it != params.cend(); ++it)
@@ -47,8 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(SqlDatasetTest, WalksTheRowsInStatementOrder)
-{
+TEST_F(SqlDatasetTest, WalksTheRowsInStatementOrder) {
     EXPECT_EQ(cards.recordCount(), 3);
     EXPECT_TRUE(cards.bof());
     EXPECT_EQ(cards.recNo(), 1);
@@ -69,8 +71,7 @@ TEST_F(SqlDatasetTest, WalksTheRowsInStatementOrder)
               QStringList({QStringLiteral("Cy"), QStringLiteral("Bob"), QStringLiteral("Ann")}));
 }
 
-TEST_F(SqlDatasetTest, ReadsAreStrict)
-{
+TEST_F(SqlDatasetTest, ReadsAreStrict) {
     cards.moveTo(1);
     EXPECT_TRUE(cards.fieldByName(QStringLiteral("Company")).isNull());
     EXPECT_THROW(cards.fieldByName(QStringLiteral("Company")).asString(), ConversionError);
@@ -84,17 +85,17 @@ TEST_F(SqlDatasetTest, ReadsAreStrict)
     EXPECT_THROW(none.fieldByName(QStringLiteral("Name")).asString(), ConversionError);
 }
 
-TEST_F(SqlDatasetTest, TypedValuesAreBoundSoQuotesAreLiteralAndWildcardsStay)
-{
+TEST_F(SqlDatasetTest, TypedValuesAreBoundSoQuotesAreLiteralAndWildcardsStay) {
     const QString like = QStringLiteral("select * from NameCard where Company Like :text Order By ID");
-    EXPECT_EQ(names(like, {{QStringLiteral("text"), QStringLiteral("%'%")}}), QStringList{QStringLiteral("Cy")});
-    EXPECT_EQ(names(like, {{QStringLiteral("text"), QStringLiteral("%c_e%")}}), QStringList{QStringLiteral("Ann")});
+    EXPECT_EQ(names(like, {{QStringLiteral("text"), QStringLiteral("%'%")}}),
+              QStringList{QStringLiteral("Cy")});
+    EXPECT_EQ(names(like, {{QStringLiteral("text"), QStringLiteral("%c_e%")}}),
+              QStringList{QStringLiteral("Ann")});
     EXPECT_EQ(names(like, {{QStringLiteral("text"), QStringLiteral("%%")}}),
               QStringList({QStringLiteral("Ann"), QStringLiteral("Cy")}));
 }
 
-TEST_F(SqlDatasetTest, EditPostStoresAndCancelDrops)
-{
+TEST_F(SqlDatasetTest, EditPostStoresAndCancelDrops) {
     cards.edit();
     cards.fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("Anne"));
     EXPECT_EQ(cards.fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("Anne"));
@@ -105,13 +106,13 @@ TEST_F(SqlDatasetTest, EditPostStoresAndCancelDrops)
     cards.fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("Anne"));
     cards.post();
     EXPECT_EQ(cards.state(), SqlDataset::State::Browse);
-    EXPECT_EQ(names(QStringLiteral("select * from NameCard where ID = 1")), QStringList{QStringLiteral("Anne")});
+    EXPECT_EQ(names(QStringLiteral("select * from NameCard where ID = 1")),
+              QStringList{QStringLiteral("Anne")});
 
     EXPECT_THROW(cards.fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("x")), DbError);
 }
 
-TEST_F(SqlDatasetTest, MovingAwayStoresAChangedRowAndDropsAnUntouchedAppend)
-{
+TEST_F(SqlDatasetTest, MovingAwayStoresAChangedRowAndDropsAnUntouchedAppend) {
     cards.edit();
     cards.fieldByName(QStringLiteral("Company")).setValue(QStringLiteral("Acme Ltd"));
     cards.next();
@@ -126,8 +127,7 @@ TEST_F(SqlDatasetTest, MovingAwayStoresAChangedRowAndDropsAnUntouchedAppend)
     EXPECT_EQ(names(QStringLiteral("select * from NameCard")).size(), 3);
 }
 
-TEST_F(SqlDatasetTest, AppendPostInsertsAndDeleteRemovesMovingToTheNeighbour)
-{
+TEST_F(SqlDatasetTest, AppendPostInsertsAndDeleteRemovesMovingToTheNeighbour) {
     cards.append();
     cards.fieldByName(QStringLiteral("ID")).setValue(9);
     cards.fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("Dee"));
@@ -144,8 +144,7 @@ TEST_F(SqlDatasetTest, AppendPostInsertsAndDeleteRemovesMovingToTheNeighbour)
               QStringList({QStringLiteral("Ann"), QStringLiteral("Cy"), QStringLiteral("Dee")}));
 }
 
-TEST_F(SqlDatasetTest, DeletingFromAnEmptyResultIsAnError)
-{
+TEST_F(SqlDatasetTest, DeletingFromAnEmptyResultIsAnError) {
     SqlDataset none(dm.conn);
     none.setSql(QStringLiteral("select * from NoteCard where Card_ID = 2"));
     none.open();
@@ -158,8 +157,7 @@ TEST_F(SqlDatasetTest, DeletingFromAnEmptyResultIsAnError)
     EXPECT_THROW(none.edit(), DbError);
 }
 
-TEST_F(SqlDatasetTest, RefreshRunsTheStatementAgainAndKeepsTheCurrentRowOnItsKey)
-{
+TEST_F(SqlDatasetTest, RefreshRunsTheStatementAgainAndKeepsTheCurrentRowOnItsKey) {
     cards.moveTo(1); // Bob, ID 2
     dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name) values (-4, 'Early')"));
     cards.refresh();
@@ -173,8 +171,7 @@ TEST_F(SqlDatasetTest, RefreshRunsTheStatementAgainAndKeepsTheCurrentRowOnItsKey
     EXPECT_EQ(cards.fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("Cy"));
 }
 
-TEST_F(SqlDatasetTest, EngineFailuresCarryTheEnginesText)
-{
+TEST_F(SqlDatasetTest, EngineFailuresCarryTheEnginesText) {
     SqlDataset bad(dm.conn);
     bad.setSql(QStringLiteral("select * from NameCard where Name Like '%O'Brien%' Order By ID"));
     try {
@@ -186,8 +183,7 @@ TEST_F(SqlDatasetTest, EngineFailuresCarryTheEnginesText)
     EXPECT_FALSE(bad.isActive());
 }
 
-TEST_F(SqlDatasetTest, ADetailFollowsItsMasterAndFillsTheLinkOfAppendedRows)
-{
+TEST_F(SqlDatasetTest, ADetailFollowsItsMasterAndFillsTheLinkOfAppendedRows) {
     SqlDataset notes(dm.conn);
     notes.setTable(QStringLiteral("NoteCard"));
     notes.setMasterLink(&cards, QStringLiteral("ID"), QStringLiteral("Card_ID"));
@@ -208,20 +204,20 @@ TEST_F(SqlDatasetTest, ADetailFollowsItsMasterAndFillsTheLinkOfAppendedRows)
     EXPECT_EQ(notes.fieldByName(QStringLiteral("Note_Txt")).asString(), QStringLiteral("met Bob"));
 }
 
-TEST_F(SqlDatasetTest, ALongResultIsReadABlockAtATime)
-{
-    dm.conn.exec(QStringLiteral("with recursive n(i) as (select 10 union all select i + 1 from n where i < 20009)"
-                                " insert into NameCard (ID, Name) select i, 'card ' || i from n"));
+TEST_F(SqlDatasetTest, ALongResultIsReadABlockAtATime) {
+    dm.conn.exec(
+        QStringLiteral("with recursive n(i) as (select 10 union all select i + 1 from n where i < 20009)"
+                       " insert into NameCard (ID, Name) select i, 'card ' || i from n"));
     cards.refresh();
     EXPECT_EQ(cards.recordCount(), 20003);
-    EXPECT_EQ(cards.value(20002, cards.fieldIndex(QStringLiteral("Name"))).toString(), QStringLiteral("card 20009"));
+    EXPECT_EQ(cards.value(20002, cards.fieldIndex(QStringLiteral("Name"))).toString(),
+              QStringLiteral("card 20009"));
     EXPECT_EQ(cards.value(3, cards.fieldIndex(QStringLiteral("Name"))).toString(), QStringLiteral("card 10"));
     cards.moveTo(12345);
     EXPECT_EQ(cards.fieldByName(QStringLiteral("ID")).asInteger(), 12345 - 3 + 10);
 }
 
-TEST_F(SqlDatasetTest, OtherStatementsAreReadWholeAndCannotBeEdited)
-{
+TEST_F(SqlDatasetTest, OtherStatementsAreReadWholeAndCannotBeEdited) {
     SqlDataset count(dm.conn);
     count.setSql(QStringLiteral("select count(*) as n from NameCard"));
     count.open();
@@ -229,8 +225,7 @@ TEST_F(SqlDatasetTest, OtherStatementsAreReadWholeAndCannotBeEdited)
     EXPECT_THROW(count.edit(), DbError);
 }
 
-TEST_F(SqlDatasetTest, ExecSqlBindsNamedParameters)
-{
+TEST_F(SqlDatasetTest, ExecSqlBindsNamedParameters) {
     SqlDataset insert(dm.conn);
     insert.setSql(QStringLiteral("Insert into BackDate(Backdate,BackDir) values(:Backdate,:BackDir)"));
     insert.setParam(QStringLiteral("Backdate"), QStringLiteral("today"));

@@ -1,6 +1,6 @@
+#include "ErrorDisplay.h"
 #include "AppError.h"
 #include "AppInfo.h"
-#include "ErrorDisplay.h"
 #include "MessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +14,25 @@ struct FullStopCase {
 
 class FullStopRule : public ::testing::TestWithParam<FullStopCase> {};
 
-TEST_P(FullStopRule, AddsAFullStopUnlessTheTextEndsInOneOrBelowIt)
-{
-    EXPECT_EQ(ErrorDisplay::withFullStop(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
+TEST_P(FullStopRule, AddsAFullStopUnlessTheTextEndsInOneOrBelowIt) {
+    EXPECT_EQ(ErrorDisplay::withFullStop(QString::fromUtf8(GetParam().message)),
+              QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FullStopRule,
-                         ::testing::Values(FullStopCase{"no such table: UserName", "no such table: UserName."},
-                                           FullStopCase{"Done.", "Done."},
-                                           FullStopCase{"Really?", "Really?."},
-                                           FullStopCase{"禁止删除根节点！", "禁止删除根节点！."},
-                                           FullStopCase{"ends in a blank ", "ends in a blank "},
-                                           FullStopCase{"ends in a dash -", "ends in a dash -"},
-                                           FullStopCase{"ends in a comma,", "ends in a comma,"},
-                                           FullStopCase{"ends in a slash/", "ends in a slash/."},
-                                           FullStopCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FullStopRule,
+    ::testing::Values(FullStopCase{"no such table: UserName", "no such table: UserName."},
+                      FullStopCase{"Done.", "Done."}, FullStopCase{"Really?", "Really?."},
+                      FullStopCase{"禁止删除根节点！", "禁止删除根节点！."},
+                      FullStopCase{"ends in a blank ", "ends in a blank "},
+                      FullStopCase{"ends in a dash -", "ends in a dash -"},
+                      FullStopCase{"ends in a comma,", "ends in a comma,"},
+                      FullStopCase{"ends in a slash/", "ends in a slash/."}, FullStopCase{"", ""}));
 
-TEST(ErrorDisplay, ShowsAStopBoxUnderTheApplicationTitle)
-{
+TEST(ErrorDisplay, ShowsAStopBoxUnderTheApplicationTitle) {
     MessageBoxes::clearShown();
-    const bool completed = ErrorDisplay::guard([] { throw AppError(QStringLiteral("file is not a database")); });
+    const bool completed =
+        ErrorDisplay::guard([] { throw AppError(QStringLiteral("file is not a database")); });
     EXPECT_FALSE(completed);
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     const ShownMessage& box = MessageBoxes::shown().first();
@@ -44,8 +43,7 @@ TEST(ErrorDisplay, ShowsAStopBoxUnderTheApplicationTitle)
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
-TEST(ErrorDisplay, GuardShowsNothingWhenTheBodyCompletes)
-{
+TEST(ErrorDisplay, GuardShowsNothingWhenTheBodyCompletes) {
     MessageBoxes::clearShown();
     int runs = 0;
     EXPECT_TRUE(ErrorDisplay::guard([&runs] { ++runs; }));
@@ -53,8 +51,7 @@ TEST(ErrorDisplay, GuardShowsNothingWhenTheBodyCompletes)
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
 }
 
-TEST(ErrorDisplay, GuardCatchesEveryKindOfError)
-{
+TEST(ErrorDisplay, GuardCatchesEveryKindOfError) {
     MessageBoxes::clearShown();
     ErrorDisplay::guard([] { throw std::runtime_error("disk full"); });
     ErrorDisplay::guard([] { throw 42; });
