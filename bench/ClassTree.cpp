@@ -32,39 +32,40 @@ ClassTree ClassTree::generate(Random& random, int classes, int bigSubtree) {
         return tree;
     tree.m_nodes.reserve(static_cast<std::size_t>(classes));
     const bool numbered = classes > kNumberedAbove;
-    auto subName = [&](int id) {
-        const QString word = random.pick(CardVocabulary::subClassNames()).toString();
-        return numbered ? word + QString::number(id) : word;
+    // Grows the tree by `count` classes, each under a class picked from `parents`; a new class that
+    // is not at the deepest level may itself get children.
+    auto grow = [&](std::vector<int>& parents, int count, int maxDepth) {
+        for (int i = 0; i < count; ++i) {
+            const int parentId = random.pick(parents);
+            const QString word = random.pick(CardVocabulary::subClassNames()).toString();
+            const int id = tree.size() + 1;
+            tree.add(parentId, numbered ? word + QString::number(id) : word);
+            if (tree.node(id).depth < maxDepth - 1)
+                parents.push_back(id);
+        }
     };
     bigSubtree = std::clamp(bigSubtree, 0, classes - 1);
     if (bigSubtree > 0) {
         tree.add(0, QStringLiteral("重点客户"));
-        for (int i = 0; i < bigSubtree; ++i)
-            tree.add(tree.parentFor(random, 1, tree.size(), kBigSubtreeDepth), subName(tree.size() + 1));
+        std::vector<int> parents{1};
+        grow(parents, bigSubtree, kBigSubtreeDepth);
     }
-    const int firstOrdinary = tree.size() + 1;
     const int ordinary = classes - tree.size();
-    const int topLevel = std::max(1, ordinary / 10);
+    const int topLevel = std::min(ordinary, std::max(1, ordinary / 10));
     const auto topNames = CardVocabulary::topClassNames();
-    for (int i = 0; i < topLevel && tree.size() < classes; ++i) {
+    std::vector<int> parents;
+    for (int i = 0; i < topLevel; ++i) {
         const QString word = topNames[static_cast<std::size_t>(i) % topNames.size()].toString();
         tree.add(0, i < static_cast<int>(topNames.size()) ? word : word + QString::number(tree.size() + 1));
+        parents.push_back(tree.size());
     }
-    while (tree.size() < classes)
-        tree.add(tree.parentFor(random, firstOrdinary, tree.size(), kMaxDepth), subName(tree.size() + 1));
+    grow(parents, classes - tree.size(), kMaxDepth);
     return tree;
 }
 
 void ClassTree::add(int parentId, const QString& name) {
     const int depth = parentId == 0 ? 0 : node(parentId).depth + 1;
     m_nodes.push_back(Node{size() + 1, parentId, depth, name});
-}
-
-int ClassTree::parentFor(Random& random, int first, int last, int maxDepth) const {
-    int id = first + random.below(last - first + 1);
-    while (node(id).depth >= maxDepth - 1)
-        id = node(id).parentId;
-    return id;
 }
 
 ClassTree ClassTree::load(QSqlDatabase db) {

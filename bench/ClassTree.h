@@ -37,8 +37,6 @@ public:
 
 private:
     void add(int parentId, const QString& name);
-    // A parent for a new class among [first, last], no deeper than maxDepth - 1.
-    int parentFor(Random& random, int first, int last, int maxDepth) const;
 
     std::vector<Node> m_nodes;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace zanvoro::bench {
+
+// Times in milliseconds from repeated runs of one measurement; the median is what is reported.
+class Samples {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static double millisecondsSince(Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+    void add(double milliseconds) { m_values.push_back(milliseconds); }
+    bool isEmpty() const { return m_values.empty(); }
+    double median() const {
+        if (m_values.empty())
+            return 0.0;
+        std::vector<double> sorted = m_values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;
+    }
+    double minimum() const {
+        return m_values.empty() ? 0.0 : *std::min_element(m_values.begin(), m_values.end());
+    }
+    double maximum() const {
+        return m_values.empty() ? 0.0 : *std::max_element(m_values.begin(), m_values.end());
+    }
+
+private:
+    std::vector<double> m_values;
+};
+
+} // namespace zanvoro::bench
