@@ -1,0 +1,188 @@
+#include "TFrmAddCard.h"
+
+#include "EmailCheck.h"
+#include "ErrorDisplay.h"
+#include "MessageBoxes.h"
+#include "SqlDataset.h"
+#include "TDM.h"
+#include "TTreeUtils.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace zanvoro {
+namespace {
+
+const QString kRootCaption = QStringLiteral("所有名片");
+const QString kNone = QStringLiteral("无");
+
+} // namespace
+
+TFrmAddCard::TFrmAddCard(TDM& dm, QWidget* parent)
+    : QDialog(parent)
+    , m_connection(dm.conn) {
+    buildWindow();
+
+    connect(btn1, &QToolButton::clicked, this, &TFrmAddCard::btn1Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &TFrmAddCard::RzBitBtn2Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, &TFrmAddCard::RzBitBtn1Click);
+    connect(RzBtnAll, &QPushButton::clicked, this, &TFrmAddCard::RzBtnAllClick);
+    connect(RzBtnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, &TFrmAddCard::FormClose);
+    tvDept->installEventFilter(this);
+    tvDept->viewport()->installEventFilter(this);
+
+    FormCreate();
+}
+
+TFrmAddCard::~TFrmAddCard() = default;
+
+void TFrmAddCard::FormCreate() {
+    ClearFields();
+    try {
+        ClassTree = std::make_unique<TTreeUtils>(tvDept, m_connection, QStringLiteral("ClassSet"),
+                                                 QStringLiteral("ID"), QStringLiteral("PID"),
+                                                 QStringLiteral("Name"), kRootCaption);
+        ClassTree->FillTree();
+    } catch (...) {
+        MessageBoxes::show(this, QStringLiteral("分类树初始化错误！"), QStringLiteral("提示"),
+                           QMessageBox::Warning);
+    }
+}
+
+void TFrmAddCard::FormClose() {
+    ClassTree.reset();
+}
+
+bool TFrmAddCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tvDept && event->type() == QEvent::FocusOut) {
+        // Only a move of the focus inside the dialog closes the picker, not the window losing it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            tvDeptExit();
+    } else if (watched == tvDept->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        tvDeptDblClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmAddCard::btn1Click() {
+    tvDept->show();
+    tvDept->raise();
+    tvDept->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmAddCard::tvDeptExit() {
+    tvDept->hide();
+}
+
+void TFrmAddCard::tvDeptDblClick() {
+    const QTreeWidgetItem* node = tvDept->currentItem();
+    if (!node || !node->isSelected() || !ClassTree)
+        return;
+    edtClass->setText(node->text(0));
+    ClassID = ClassTree->GetSelectedID();
+    tvDept->hide();
+}
+
+void TFrmAddCard::RzBitBtn2Click() {
+    ErrorDisplay::guard([this] {
+        if (!CheckFields())
+            return;
+        SaveCard();
+        ClearFields();
+    });
+}
+
+void TFrmAddCard::RzBitBtn1Click() {
+    ErrorDisplay::guard([this] {
+        if (!CheckFields())
+            return;
+        SaveCard();
+        accept();
+    });
+}
+
+void TFrmAddCard::RzBtnAllClick() {
+    ClearFields();
+}
+
+void TFrmAddCard::ClearFields() {
+    ClassID = 0;
+    for (QLineEdit* edit : {edtName, edtPost, edtClass, edtCompany, edtZip, edtTel, edtMobile, edtFax,
+                            edtEmail, edtHttp, edtAddress})
+        edit->clear();
+    mmo1->clear();
+}
+
+bool TFrmAddCard::CheckFields() {
+    if (edtName->text().isEmpty()) {
+        MessageBoxes::show(this, QStringLiteral("请正确填写姓名！"), QStringLiteral("提示"),
+                           QMessageBox::Warning);
+        edtName->setFocus();
+        return false;
+    }
+    // "无" is what an empty field becomes when a store is tried; it stands for no address, so a
+    // second try after a failed store is not refused for it.
+    const QString email = edtEmail->text();
+    if (!email.isEmpty() && email != kNone && !EmailCheck::IsValidEmail(EmailCheck::TrimBlanks(email))) {
+        MessageBoxes::show(this, QStringLiteral("您输入的E-Mail地址不正确！\r\n请查证后重新输入！"),
+                           QStringLiteral("错误"), QMessageBox::Critical);
+        edtEmail->setFocus();
+        return false;
+    }
+    if (edtClass->text().isEmpty()) {
+        ClassID = 0;
+        edtClass->setText(kRootCaption);
+    }
+    for (QLineEdit* edit :
+         {edtPost, edtCompany, edtZip, edtTel, edtMobile, edtFax, edtEmail, edtHttp, edtAddress})
+        if (edit->text().isEmpty())
+            edit->setText(kNone);
+    if (mmo1->toPlainText().isEmpty())
+        mmo1->setPlainText(kNone);
+    return true;
+}
+
+QString TFrmAddCard::memoText() const {
+    return mmo1->toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
+}
+
+void TFrmAddCard::SaveCard() {
+    // The next number and the insert go together, so two stores never share a number.
+    m_connection.transaction([this] {
+        SqlDataset query(m_connection);
+        query.setSql(QStringLiteral("select * from NameCard Order by ID DESC"));
+        query.open();
+        const int id = query.isEmpty() ? 1 : query.fieldByName(QStringLiteral("ID")).asInteger() + 1;
+        query.close();
+
+        query.setSql(
+            QStringLiteral("InSert into NameCard (ID,Name,Company,Post,Telephone,Address,Zip,Email,Http,"
+                           "Fax,Mobile,Class,ClassName,CardMemo) values (:ID,:Name,:Company,:Post,"
+                           ":Telephone,:Address,:Zip,:Email,:Http,:Fax,:Mobile,:Class,:ClassName,"
+                           ":CardMemo)"));
+        query.setParam(QStringLiteral("ID"), id);
+        query.setParam(QStringLiteral("Name"), edtName->text());
+        query.setParam(QStringLiteral("Company"), edtCompany->text());
+        query.setParam(QStringLiteral("Post"), edtPost->text());
+        query.setParam(QStringLiteral("Telephone"), edtTel->text());
+        query.setParam(QStringLiteral("Address"), edtAddress->text());
+        query.setParam(QStringLiteral("Zip"), edtZip->text());
+        query.setParam(QStringLiteral("Email"), edtEmail->text());
+        query.setParam(QStringLiteral("Http"), edtHttp->text());
+        query.setParam(QStringLiteral("Fax"), edtFax->text());
+        query.setParam(QStringLiteral("Mobile"), edtMobile->text());
+        query.setParam(QStringLiteral("Class"), ClassID);
+        query.setParam(QStringLiteral("ClassName"), edtClass->text());
+        query.setParam(QStringLiteral("CardMemo"), memoText());
+        query.execSql();
+    });
+}
+
+} // namespace zanvoro

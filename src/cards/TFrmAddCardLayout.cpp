@@ -1,0 +1,124 @@
+// The new-card dialog's controls and their places; the handlers are in TFrmAddCard.cpp.
+#include "TFrmAddCard.h"
+
+#include "AppFonts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace zanvoro {
+namespace {
+
+constexpr int kRowHeight = 21;
+constexpr int kRowStep = 28;
+constexpr int kFirstRow = 22;
+constexpr int kLeftEdit = 62;
+constexpr int kRightLabel = 306;
+constexpr int kRightEdit = 348;
+constexpr int kRightWidth = 178;
+
+int rowY(int row) {
+    return kFirstRow + row * kRowStep;
+}
+
+QLabel* fieldLabel(const QString& text, int x, int y, int width, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, y, width, kRowHeight);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* fieldEdit(int x, int y, int width, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(x, y, width, kRowHeight);
+    return edit;
+}
+
+// A labelled field of the left column.
+QLineEdit* leftField(const QString& label, int row, QWidget* parent, int width = 234) {
+    fieldLabel(label, 2, rowY(row), 56, parent);
+    return fieldEdit(kLeftEdit, rowY(row), width, parent);
+}
+
+QPushButton* commandButton(const QString& text, int x, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(x, 300, 80, 25);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+void TFrmAddCard::buildWindow() {
+    setWindowTitle(QStringLiteral("新增名片"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFont(AppFonts::song(13));
+    setFixedSize(550, 331);
+
+    imgBanner = new QLabel(this);
+    imgBanner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner_addcard.jpg")));
+    imgBanner->setGeometry(0, 0, 550, 41);
+
+    grp1 = new QGroupBox(QStringLiteral("基本信息"), this);
+    grp1->setGeometry(6, 46, 538, 248);
+
+    edtName = leftField(QStringLiteral("姓名："), 0, grp1, 96);
+    fieldLabel(QStringLiteral("职称："), 164, rowY(0), 40, grp1);
+    edtPost = fieldEdit(206, rowY(0), 90, grp1);
+    edtCompany = leftField(QStringLiteral("公司："), 1, grp1);
+    edtTel = leftField(QStringLiteral("电话："), 2, grp1);
+    edtMobile = leftField(QStringLiteral("手机："), 3, grp1);
+    edtFax = leftField(QStringLiteral("传真："), 4, grp1);
+    edtEmail = leftField(QStringLiteral("E-mail:"), 5, grp1);
+    edtHttp = leftField(QStringLiteral("主页："), 6, grp1);
+    edtAddress = leftField(QStringLiteral("地址："), 7, grp1);
+
+    fieldLabel(QStringLiteral("分类："), kRightLabel, rowY(0), 40, grp1);
+    edtClass = fieldEdit(kRightEdit, rowY(0), kRightWidth, grp1);
+    edtClass->setReadOnly(true);
+    edtClass->setEnabled(false);
+    // The picker button sits on the class field's right end; it is a sibling, so that it stays usable
+    // while the field is disabled.
+    btn1 = new QToolButton(grp1);
+    btn1->setArrowType(Qt::DownArrow);
+    btn1->setFocusPolicy(Qt::NoFocus);
+    btn1->setGeometry(kRightEdit + kRightWidth - 20, rowY(0) + 1, 19, kRowHeight - 2);
+    btn1->raise();
+    fieldLabel(QStringLiteral("邮编："), kRightLabel, rowY(1), 40, grp1);
+    edtZip = fieldEdit(kRightEdit, rowY(1), kRightWidth, grp1);
+    auto* memoLabel = new QLabel(QStringLiteral("名片备注："), grp1);
+    memoLabel->setGeometry(kRightLabel, rowY(2), 100, kRowHeight);
+    mmo1 = new QPlainTextEdit(grp1);
+    mmo1->setTabChangesFocus(true);
+    mmo1->setGeometry(kRightLabel, rowY(3) - 6, kRightEdit + kRightWidth - kRightLabel,
+                      rowY(7) + kRowHeight - rowY(3) + 6);
+
+    RzBitBtn2 = commandButton(QStringLiteral("保存继续"), 85, this);
+    RzBitBtn1 = commandButton(QStringLiteral("保存退出"), 185, this);
+    RzBtnAll = commandButton(QStringLiteral("重  填"), 285, this);
+    RzBtnClose = commandButton(QStringLiteral("关  闭"), 385, this);
+
+    // The class picker drops down under the class field, over the memo.
+    tvDept = new QTreeWidget(this);
+    tvDept->setHeaderHidden(true);
+    tvDept->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvDept->setFocusPolicy(Qt::ClickFocus);
+    const QPoint below = edtClass->mapTo(this, QPoint(0, kRowHeight));
+    tvDept->setGeometry(below.x(), below.y(), kRightWidth, 200);
+    tvDept->hide();
+
+    const QList<QWidget*> order = {edtName,   edtPost,   edtCompany, edtZip,   edtTel,
+                                   edtMobile, edtFax,    edtEmail,   edtHttp,  edtAddress,
+                                   mmo1,      RzBitBtn2, RzBitBtn1,  RzBtnAll, RzBtnClose};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+} // namespace zanvoro
