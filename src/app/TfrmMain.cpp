@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "CardListQueries.h"
+#include "CardViewPage.h"
 #include "DBGrid.h"
 #include "DesktopShell.h"
 #include "ErrorDisplay.h"
@@ -61,11 +62,8 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     DBGrid1->setDeleteHandler([this] { CardListQueries::deleteCurrentCard(m_dm.conn, *qryCardList); });
     connect(tabGrid, &QToolButton::clicked, this, [this] { showTab(kGridTab); });
     connect(tabView, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
-    connect(qryCardList, &SqlDataset::currentChanged, this, &TfrmMain::showCurrentClass);
-    connect(qryCardList, &SqlDataset::rowChanged, this, &TfrmMain::showCurrentClass);
-    connect(qryCardList, &SqlDataset::reset, this, &TfrmMain::showCurrentClass);
 
-    connect(itmEditCard, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
+    connect(itmEditCard, &QToolButton::clicked, this, &TfrmMain::EditCardClick);
     connect(itmDeleteCard, &QToolButton::clicked, this, &TfrmMain::DeleteCardClick);
     connect(itmNotepad, &QToolButton::clicked, this,
             [] { DesktopShell::startFirstInstalled(DesktopShell::textEditors()); });
@@ -87,6 +85,7 @@ void TfrmMain::FormCreate() {
         ClassTree = bindClassTree(tvNameClass, m_dm);
         ClassTree->FillTree();
         PickerTree = bindClassTree(tvDept, m_dm);
+        cardView->attachPicker(btn3, tvDept, PickerTree.get(), dbedtClassName, dbedtClassID);
         statusPath->setText(QDir::toNativeSeparators(m_dm.databasePath()));
         statusClock->setText(clockText());
     } catch (...) {
@@ -102,7 +101,11 @@ bool TfrmMain::FormShow() {
             return false;
         FirstShow = false;
     }
-    ErrorDisplay::guard([this] { CardListQueries::showAll(*qryCardList); });
+    ErrorDisplay::guard([this] {
+        CardListQueries::showAll(*qryCardList);
+        if (!cardView->tblNote->isActive())
+            cardView->tblNote->open();
+    });
     return true;
 }
 
@@ -204,12 +207,9 @@ void TfrmMain::DBGrid1DblClick() {
     showTab(kViewTab);
 }
 
-void TfrmMain::showCurrentClass() {
-    const int column = qryCardList->isActive() ? qryCardList->fieldIndex(QStringLiteral("ClassName")) : -1;
-    const QVariant value = column >= 0 && qryCardList->currentRow() >= 0
-                               ? qryCardList->displayValue(qryCardList->currentRow(), column)
-                               : QVariant();
-    dbedtClassName->setText(value.toString());
+void TfrmMain::EditCardClick() {
+    showTab(kViewTab);
+    cardView->RzBtnCardEditClick();
 }
 
 void TfrmMain::N1Click() {

@@ -15,7 +15,9 @@ class QTreeWidgetItem;
 
 namespace zanvoro {
 
+class CardViewPage;
 class CommandBar;
+class DBEdit;
 class DBGrid;
 class DBNavigator;
 class SizeBar;
@@ -53,12 +55,12 @@ public:
     QToolButton* tabView = nullptr;
     QStackedWidget* pages = nullptr;
     DBNavigator* dbnvgr1 = nullptr;
-    QLineEdit* dbedtClassName = nullptr;
+    DBEdit* dbedtClassName = nullptr;
     QToolButton* btn3 = nullptr;
     QTreeWidget* tvDept = nullptr;
-    QLineEdit* dbedtClassID = nullptr;
+    DBEdit* dbedtClassID = nullptr;
     DBGrid* DBGrid1 = nullptr;
-    QWidget* cardView = nullptr;
+    CardViewPage* cardView = nullptr;
     QLabel* statusPath = nullptr;
     QLabel* statusClock = nullptr;
     QTimer* tmr1 = nullptr;
@@ -87,6 +89,7 @@ public:
     void QuickSearch(const QString& column, const QString& text);
     void DeleteCardClick();
     void DBGrid1DblClick();
+    void EditCardClick();
     void N1Click();
     void N5Click();
     void showTab(int tab);
@@ -109,7 +112,6 @@ private:
     bool FormShow();
     void FormClose();
     void tmr1Timer();
-    void showCurrentClass();
 
     TDM& m_dm;
 };

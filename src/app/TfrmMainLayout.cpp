@@ -3,10 +3,13 @@
 
 #include "AppFonts.h"
 #include "AppInfo.h"
+#include "CardViewPage.h"
 #include "CommandBar.h"
+#include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
 #include "SizeBar.h"
+#include "TDM.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -83,7 +86,9 @@ void TfrmMain::buildWindow() {
     tvDept->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvDept->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(192, 220, 192); }"));
     tvDept->hide();
-    dbedtClassID = new QLineEdit(central);
+    dbedtClassID = new DBEdit(central);
+    dbedtClassID->bind(qryCardList, QStringLiteral("Class"));
+    dbedtClassID->setReadOnly(true);
     dbedtClassID->hide();
 
     buildStatusBar();
@@ -157,7 +162,7 @@ QWidget* TfrmMain::buildRightPanel() {
         return rowColour(appended ? -1 : row + 1);
     });
     pages->addWidget(DBGrid1);
-    cardView = new QWidget(pages);
+    cardView = new CardViewPage(m_dm.conn, qryCardList, pages);
     pages->addWidget(cardView);
     layout->addWidget(pages, 1);
     return panel;
@@ -205,7 +210,8 @@ QWidget* TfrmMain::buildTabRow() {
     layout->addWidget(dbnvgr1);
     layout->addSpacing(12);
     layout->addWidget(new QLabel(QStringLiteral("类别："), row));
-    dbedtClassName = new QLineEdit(row);
+    dbedtClassName = new DBEdit(row);
+    dbedtClassName->bind(qryCardList, QStringLiteral("ClassName"));
     dbedtClassName->setReadOnly(true);
     dbedtClassName->setEnabled(false);
     dbedtClassName->setFixedWidth(130);

@@ -3,6 +3,34 @@
 #include <QRegularExpression>
 
 namespace zanvoro {
+namespace {
+
+// The text outside parentheses and quotes: a subquery in a condition narrows the rows of the one
+// table; it does not combine tables.
+QString outerText(const QString& text) {
+    QString outer;
+    int depth = 0;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0) {
+            outer += c;
+            continue;
+        }
+        outer += QLatin1Char(' ');
+    }
+    return outer;
+}
+
+} // namespace
 
 StatementShape StatementShape::parse(const QString& sql) {
     static const QRegularExpression shape(
@@ -22,7 +50,8 @@ StatementShape StatementShape::parse(const QString& sql) {
     result.columns = match.captured(1).trimmed();
     result.table = match.captured(2);
     result.rest = match.captured(3).trimmed();
-    result.keyed = !combining.match(result.rest).hasMatch() && !aggregate.match(result.columns).hasMatch();
+    result.keyed =
+        !combining.match(outerText(result.rest)).hasMatch() && !aggregate.match(result.columns).hasMatch();
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "CommandBar.h"
+#include "DBEdit.h"
 #include "DBGrid.h"
 #include "DesktopShell.h"
 #include "MainWindowFixture.h"

@@ -91,3 +91,24 @@ void DBGrid::confirmDelete() {
 }
 
 } // namespace zanvoro
+
+namespace zanvoro {
+
+void DBGrid::setEditable(bool editable) {
+    m_model->setEditable(editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
+    setDeleteAllowed(editable);
+}
+
+void DBGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    // An open cell editor holds the focus while the user types: the row is still being worked on.
+    if (state() == QAbstractItemView::EditingState || !m_dataset)
+        return;
+    if (m_dataset->state() == SqlDataset::State::Insert && !m_dataset->isModified())
+        m_dataset->cancel();
+}
+
+} // namespace zanvoro

@@ -20,12 +20,16 @@ public:
     DatasetModel* datasetModel() const { return m_model; }
     SqlDataset* dataset() const { return m_dataset; }
 
+    // Whether cells may be typed into (and Ctrl+Delete deletes).
+    void setEditable(bool editable);
     // Whether Ctrl+Delete deletes; the handler replaces the dataset's own delete.
     void setDeleteAllowed(bool allowed) { m_deleteAllowed = allowed; }
     void setDeleteHandler(std::function<void()> handler) { m_deleteHandler = std::move(handler); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A new row left untouched is dropped when the focus leaves the grid.
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void showDatasetRow();

@@ -1,5 +1,6 @@
 #include "DatasetModel.h"
 
+#include "ErrorDisplay.h"
 #include "FieldType.h"
 #include "SqlDataset.h"
 
@@ -93,6 +94,31 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (!m_dataset || section != m_dataset->currentRow())
         return QString();
     return m_dataset->state() == SqlDataset::State::Insert ? QStringLiteral("*") : QStringLiteral("▶");
+}
+
+} // namespace zanvoro
+
+namespace zanvoro {
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_editable && fieldColumn(index.column()) >= 0)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !m_editable || !m_dataset || fieldColumn(index.column()) < 0)
+        return false;
+    if (value.toString() == cellText(index.row(), index.column()))
+        return true; // nothing typed: the row is not put into editing
+    return ErrorDisplay::guard([this, &index, &value] {
+        if (index.row() != m_dataset->currentRow())
+            m_dataset->moveTo(index.row());
+        if (m_dataset->state() == SqlDataset::State::Browse)
+            m_dataset->edit();
+        m_dataset->setFieldValue(fieldColumn(index.column()), value);
+    });
 }
 
 } // namespace zanvoro

@@ -29,10 +29,16 @@ public:
     }
     SqlDataset* dataset() const { return m_dataset; }
 
+    // Whether cells may be typed into; a typed value puts its row into editing.
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isEditable() const { return m_editable; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // The text a cell shows: dates in the system's format, nulls as nothing.
     QString cellText(int row, int column) const;
@@ -46,6 +52,7 @@ private:
     QList<int> m_fieldColumns;
     std::function<QVariant(int)> m_rowBackground;
     int m_indicatorRow = -1;
+    bool m_editable = false;
 };
 
 } // namespace zanvoro

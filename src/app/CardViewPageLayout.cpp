@@ -1,0 +1,228 @@
+// The controls of the card view and their places; the handlers are in CardViewPage.cpp.
+#include "CardViewPage.h"
+
+#include "AppFonts.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DBMemo.h"
+#include "DBText.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace zanvoro {
+namespace {
+
+constexpr int kCardWidth = 300;
+constexpr int kCardHeight = 172;
+
+QIcon envelopeIcon() {
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x40, 0x90), 1.2));
+    painter.setBrush(QColor(0xf4, 0xf4, 0xff));
+    painter.drawRect(QRectF(1.5, 3.5, 11, 8));
+    painter.drawPolyline(QPolygonF{QPointF(1.5, 3.5), QPointF(7, 8), QPointF(12.5, 3.5)});
+    return QIcon(pixmap);
+}
+
+QIcon globeIcon() {
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x60, 0x40), 1.2));
+    painter.setBrush(QColor(0xe0, 0xf4, 0xe8));
+    painter.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    painter.drawEllipse(QRectF(4.5, 1.5, 5, 11));
+    painter.drawLine(QPointF(1.5, 7), QPointF(12.5, 7));
+    return QIcon(pixmap);
+}
+
+DBText* cardText(QWidget* card, const QFont& font, const QColor& colour, int x, int y) {
+    auto* text = new DBText(card);
+    text->setFont(font);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    text->setPalette(palette);
+    text->move(x, y);
+    return text;
+}
+
+void cardLabel(QWidget* card, const QString& caption, int x, int y) {
+    auto* label = new QLabel(caption, card);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->move(x, y);
+}
+
+QPushButton* button(const QString& caption, QWidget* parent) {
+    auto* result = new QPushButton(caption, parent);
+    result->setFixedSize(75, 24);
+    return result;
+}
+
+} // namespace
+
+void CardViewPage::buildPage() {
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(4);
+    layout->addWidget(buildCard(), 0, 0);
+    layout->addWidget(buildInfo(), 0, 1);
+    layout->addWidget(buildOther(), 1, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    RzBtnCardEdit = button(QStringLiteral("编辑名片"), this);
+    RzBtnCardSave = button(QStringLiteral("保存修改"), this);
+    RzBtnCardCancel = button(QStringLiteral("取  消"), this);
+    for (QPushButton* b : {RzBtnCardEdit, RzBtnCardSave, RzBtnCardCancel})
+        buttons->addWidget(b);
+    layout->addLayout(buttons, 2, 0, 1, 2);
+    layout->setRowStretch(1, 1);
+}
+
+QWidget* CardViewPage::buildCard() {
+    grpCard = new QGroupBox(QStringLiteral("名片显示"), this);
+    QPalette border = grpCard->palette();
+    border.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::Highlight));
+    grpCard->setPalette(border);
+    auto* layout = new QVBoxLayout(grpCard);
+    layout->setContentsMargins(6, 4, 6, 6);
+    auto* frame = new QFrame(grpCard);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(1);
+    frame->setFixedSize(kCardWidth + 2, kCardHeight + 2);
+    layout->addWidget(frame);
+
+    cardPicture = new QLabel(frame);
+    cardPicture->setGeometry(1, 1, kCardWidth, kCardHeight);
+    cardPicture->setPixmap(QPixmap(QStringLiteral(":/pictures/card.jpg")));
+    cardPicture->setScaledContents(true);
+    QWidget* card = cardPicture;
+
+    const QColor navy(0, 0, 128);
+    const QColor blue(0, 0, 255);
+    dbtxtName = cardText(card, AppFonts::li(24, true), navy, 14, 8);
+    dbtxtPost = cardText(card, AppFonts::song(13), palette().color(QPalette::WindowText), 150, 22);
+    dbtxtCompany = cardText(card, AppFonts::song(16, true), palette().color(QPalette::WindowText), 14, 46);
+    auto* rule = new QFrame(card);
+    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    rule->setGeometry(10, 70, kCardWidth - 20, 2);
+
+    const QFont value = AppFonts::song(13);
+    constexpr int left = 12;
+    constexpr int right = 158;
+    constexpr int valueOffset = 40;
+    const int rows[] = {80, 101, 122, 143};
+    cardLabel(card, QStringLiteral("地址："), left, rows[0]);
+    dbtxtAddress = cardText(card, value, blue, left + valueOffset, rows[0]);
+    cardLabel(card, QStringLiteral("电话："), left, rows[1]);
+    dbtxtTelephone = cardText(card, value, blue, left + valueOffset, rows[1]);
+    cardLabel(card, QStringLiteral("手机："), right, rows[1]);
+    dbtxtMobile = cardText(card, value, blue, right + valueOffset, rows[1]);
+    cardLabel(card, QStringLiteral("Email："), left, rows[2]);
+    dbtxtEmail = cardText(card, value, blue, left + valueOffset + 6, rows[2]);
+    cardLabel(card, QStringLiteral("传真："), right, rows[2]);
+    dbtxtFax = cardText(card, value, blue, right + valueOffset, rows[2]);
+    cardLabel(card, QStringLiteral("网址："), left, rows[3]);
+    dbtxtHttp = cardText(card, value, blue, left + valueOffset, rows[3]);
+    cardLabel(card, QStringLiteral("邮编："), right, rows[3]);
+    dbtxtZip = cardText(card, value, blue, right + valueOffset, rows[3]);
+
+    const std::pair<DBText*, const char*> bindings[] = {
+        {dbtxtName, "Name"},           {dbtxtPost, "Post"},
+        {dbtxtCompany, "Company"},     {dbtxtAddress, "Address"},
+        {dbtxtTelephone, "Telephone"}, {dbtxtMobile, "Mobile"},
+        {dbtxtEmail, "Email"},         {dbtxtFax, "Fax"},
+        {dbtxtHttp, "Http"},           {dbtxtZip, "Zip"}};
+    for (const auto& [text, field] : bindings)
+        text->bind(m_cardList, QString::fromLatin1(field));
+    return grpCard;
+}
+
+QWidget* CardViewPage::buildInfo() {
+    grpInfo = new QGroupBox(QStringLiteral("基本信息"), this);
+    auto* grid = new QGridLayout(grpInfo);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    const char* const fields[] = {"Name", "Post",  "Company", "Telephone", "Mobile",
+                                  "Fax",  "Email", "Http",    "Address"};
+    DBEdit** targets[] = {&dbedt1, &dbedt2, &dbedt3, &dbedt4, &dbedt5, &dbedt6, &dbedt7, &dbedt8, &dbedt9};
+    for (int i = 0; i < 9; ++i) {
+        *targets[i] = new DBEdit(grpInfo);
+        (*targets[i])->setFixedHeight(20);
+        (*targets[i])->bind(m_cardList, QString::fromLatin1(fields[i]));
+    }
+    const auto label = [this](const QString& text) { return new QLabel(text, grpInfo); };
+    grid->addWidget(label(QStringLiteral("姓名：")), 0, 0);
+    grid->addWidget(dbedt1, 0, 1);
+    grid->addWidget(label(QStringLiteral("职称：")), 0, 2);
+    grid->addWidget(dbedt2, 0, 3, 1, 2);
+    const std::pair<const char*, DBEdit*> lines[] = {
+        {"公司：", dbedt3},  {"电话：", dbedt4}, {"手机：", dbedt5}, {"传真：", dbedt6},
+        {"E-mail:", dbedt7}, {"主页：", dbedt8}, {"地址：", dbedt9}};
+    int row = 1;
+    for (const auto& [caption, box] : lines) {
+        grid->addWidget(label(QString::fromUtf8(caption)), row, 0);
+        const bool withButton = box == dbedt7 || box == dbedt8;
+        grid->addWidget(box, row, 1, 1, withButton ? 3 : 4);
+        ++row;
+    }
+    btn1 = new QToolButton(grpInfo);
+    btn1->setIcon(envelopeIcon());
+    btn1->setToolTip(QStringLiteral("点击发送邮件"));
+    btn2 = new QToolButton(grpInfo);
+    btn2->setIcon(globeIcon());
+    btn2->setToolTip(QStringLiteral("点击浏览主页"));
+    for (QToolButton* b : {btn1, btn2}) {
+        b->setFixedSize(22, 20);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    grid->addWidget(btn1, 5, 4);
+    grid->addWidget(btn2, 6, 4);
+    for (int i = 0; i + 1 < 9; ++i)
+        setTabOrder(*targets[i], *targets[i + 1]);
+    return grpInfo;
+}
+
+QWidget* CardViewPage::buildOther() {
+    auto* other = new QGroupBox(QStringLiteral("其他信息"), this);
+    auto* layout = new QHBoxLayout(other);
+    layout->setContentsMargins(6, 4, 6, 4);
+    auto* memoColumn = new QVBoxLayout;
+    memoColumn->addWidget(new QLabel(QStringLiteral("名片备注："), other));
+    dbmmo1 = new DBMemo(other);
+    dbmmo1->bind(m_cardList, QStringLiteral("CardMemo"));
+    memoColumn->addWidget(dbmmo1, 1);
+    layout->addLayout(memoColumn, 1);
+
+    auto* notes = new QGroupBox(QStringLiteral("相关记事"), other);
+    auto* notesLayout = new QVBoxLayout(notes);
+    notesLayout->setContentsMargins(4, 2, 4, 4);
+    DBGridNote = new DBGrid(notes);
+    DBGridNote->bind(tblNote, {{QStringLiteral("Note_date"), QStringLiteral("日期"), 80},
+                               {QStringLiteral("Note_Txt"), QStringLiteral("记事"), 250}});
+    DBGridNote->horizontalHeader()->setStretchLastSection(true);
+    notesLayout->addWidget(DBGridNote, 1);
+    auto* buttons = new QHBoxLayout;
+    RzBtnNoteNew = button(QStringLiteral("新增记事"), notes);
+    RzBtnNoteEdit = button(QStringLiteral("编辑记事"), notes);
+    RzBtnNoteDel = button(QStringLiteral("删除记事"), notes);
+    for (QPushButton* b : {RzBtnNoteNew, RzBtnNoteEdit, RzBtnNoteDel})
+        buttons->addWidget(b);
+    notesLayout->addLayout(buttons);
+    layout->addWidget(notes, 1);
+    return other;
+}
+
+} // namespace zanvoro
