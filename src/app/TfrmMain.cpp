@@ -9,7 +9,11 @@
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TDM.h"
+#include "TFrmAddCard.h"
+#include "TFrmLookUp.h"
 #include "TTreeUtils.h"
+#include "TfrmChangPassWd.h"
+#include "TfrmClassSet.h"
 #include "TfrmLogin.h"
 
 #include <QApplication>
@@ -63,7 +67,11 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(tabGrid, &QToolButton::clicked, this, [this] { showTab(kGridTab); });
     connect(tabView, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
 
+    connect(itmAddCard, &QToolButton::clicked, this, &TfrmMain::AddCardClick);
+    connect(itmFindCard, &QToolButton::clicked, this, &TfrmMain::FindCardClick);
     connect(itmEditCard, &QToolButton::clicked, this, &TfrmMain::EditCardClick);
+    connect(itmClassSet, &QToolButton::clicked, this, &TfrmMain::ClassSetClick);
+    connect(itmPassword, &QToolButton::clicked, this, &TfrmMain::PasswordClick);
     connect(itmDeleteCard, &QToolButton::clicked, this, &TfrmMain::DeleteCardClick);
     connect(itmNotepad, &QToolButton::clicked, this,
             [] { DesktopShell::startFirstInstalled(DesktopShell::textEditors()); });
@@ -205,6 +213,46 @@ void TfrmMain::DeleteCardClick() {
 
 void TfrmMain::DBGrid1DblClick() {
     showTab(kViewTab);
+}
+
+void TfrmMain::refreshCardList() {
+    if (qryCardList->isActive())
+        qryCardList->refresh();
+}
+
+void TfrmMain::AddCardClick() {
+    ErrorDisplay::guard([this] {
+        TFrmAddCard dialog(m_dm, this);
+        dialog.exec();
+        refreshCardList();
+    });
+}
+
+void TfrmMain::FindCardClick() {
+    ErrorDisplay::guard([this] {
+        TFrmLookUp dialog(m_dm, *qryCardList, this);
+        dialog.exec();
+        refreshCardList();
+    });
+}
+
+void TfrmMain::ClassSetClick() {
+    ErrorDisplay::guard([this] {
+        {
+            TfrmClassSet dialog(m_dm, this);
+            dialog.exec();
+        }
+        if (ClassTree)
+            ClassTree->FillTree();
+        refreshCardList();
+    });
+}
+
+void TfrmMain::PasswordClick() {
+    ErrorDisplay::guard([this] {
+        TfrmChangPassWd dialog(m_dm, this);
+        dialog.exec();
+    });
 }
 
 void TfrmMain::EditCardClick() {

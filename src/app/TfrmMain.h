@@ -89,7 +89,11 @@ public:
     void QuickSearch(const QString& column, const QString& text);
     void DeleteCardClick();
     void DBGrid1DblClick();
+    void AddCardClick();
+    void FindCardClick();
     void EditCardClick();
+    void ClassSetClick();
+    void PasswordClick();
     void N1Click();
     void N5Click();
     void showTab(int tab);
@@ -112,6 +116,7 @@ private:
     bool FormShow();
     void FormClose();
     void tmr1Timer();
+    void refreshCardList();
 
     TDM& m_dm;
 };

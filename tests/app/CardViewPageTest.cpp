@@ -1,0 +1,282 @@
+#include "CardViewPage.h"
+#include "DBEdit.h"
+#include "DBGrid.h"
+#include "DBMemo.h"
+#include "DBNavigator.h"
+#include "DBText.h"
+#include "DesktopShell.h"
+#include "MainWindowFixture.h"
+#include "MessageBoxes.h"
+#include "SqlDataset.h"
+#include "TTreeUtils.h"
+#include "TreeFillNotifier.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace zanvoro;
+using zanvoro::test::MainWindowFixture;
+
+namespace {
+
+class CardView : public MainWindowFixture {
+protected:
+    CardViewPage* view() const { return main->cardView; }
+    SqlDataset* cards() const { return main->qryCardList; }
+    SqlDataset* notes() const { return view()->tblNote; }
+
+    // Types into a box as the user does.
+    static void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else // one key event carrying the whole text, as an input method delivers it
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text, Qt::NoModifier);
+    }
+
+    QString stored(const QString& sql) {
+        SqlDataset query(dm.conn);
+        query.setSql(sql);
+        query.open();
+        return query.fieldByName(QStringLiteral("v")).asString();
+    }
+
+    QStringList noteTexts() const {
+        QStringList texts;
+        for (int row = 0; row < view()->DBGridNote->model()->rowCount(); ++row)
+            texts.append(view()->DBGridNote->model()->index(row, 1).data().toString());
+        return texts;
+    }
+
+    void setNoteCell(int column, const QString& text) {
+        QAbstractItemModel* model = view()->DBGridNote->model();
+        model->setData(model->index(notes()->currentRow(), column), text);
+    }
+
+    void pickClass(const QString& text) {
+        QSignalSpy filled(main->PickerTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+        main->btn3->click();
+        ASSERT_TRUE(main->tvDept->isVisible());
+        ASSERT_TRUE(filled.wait(5000));
+        const auto found = main->tvDept->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        main->tvDept->setCurrentItem(found.first());
+        view()->tvDeptDblClick();
+    }
+};
+
+} // namespace
+
+TEST_F(CardView, BrowseAndEditModeSetTheControlsAsTheTableSays) {
+    const auto expectMode = [this](bool edit) {
+        for (DBEdit* box : {view()->dbedt1, view()->dbedt2, view()->dbedt3, view()->dbedt4, view()->dbedt5,
+                            view()->dbedt6, view()->dbedt7, view()->dbedt8, view()->dbedt9})
+            EXPECT_EQ(box->isReadOnly(), !edit);
+        EXPECT_EQ(view()->dbmmo1->isReadOnly(), !edit);
+        EXPECT_EQ(view()->DBGridNote->datasetModel()->isEditable(), edit);
+        EXPECT_EQ(view()->RzBtnCardEdit->isEnabled(), !edit);
+        EXPECT_EQ(view()->RzBtnCardSave->isEnabled(), edit);
+        EXPECT_EQ(view()->RzBtnCardCancel->isEnabled(), edit);
+        for (QPushButton* button : {view()->RzBtnNoteNew, view()->RzBtnNoteEdit, view()->RzBtnNoteDel})
+            EXPECT_EQ(button->isEnabled(), edit);
+        EXPECT_EQ(main->btn3->isEnabled(), edit);
+        EXPECT_FALSE(main->dbedtClassName->isEnabled());
+        EXPECT_TRUE(main->dbedtClassName->isReadOnly());
+    };
+    expectMode(false);
+    view()->RzBtnCardEdit->click();
+    expectMode(true);
+    view()->RzBtnCardSave->click();
+    expectMode(false);
+}
+
+TEST_F(CardView, ShowsTheCurrentCardDrawnAndInItsBoxes) {
+    cards()->moveTo(1);
+    EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("李四"));
+    EXPECT_EQ(view()->dbtxtCompany->text(), QStringLiteral("西湖茶业"));
+    EXPECT_EQ(view()->dbedt1->text(), QStringLiteral("李四"));
+    EXPECT_EQ(view()->dbedt3->text(), QStringLiteral("西湖茶业"));
+    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("客户"));
+    EXPECT_EQ(view()->btn1->toolTip(), QStringLiteral("点击发送邮件"));
+    EXPECT_EQ(view()->btn2->toolTip(), QStringLiteral("点击浏览主页"));
+}
+
+TEST_F(CardView, StoringShowsTheNewNameEverywhereAndDroppingBringsTheOldOneBack) {
+    view()->RzBtnCardEdit->click();
+    type(view()->dbedt1, QStringLiteral("张三丰"));
+    view()->RzBtnCardSave->click();
+    EXPECT_EQ(stored(QStringLiteral("select Name as v from NameCard where ID = 1")),
+              QStringLiteral("张三丰"));
+    EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("张三丰"));
+    EXPECT_EQ(gridNames().first(), QStringLiteral("张三丰"));
+
+    view()->RzBtnCardEdit->click();
+    type(view()->dbedt1, QStringLiteral("nobody"));
+    EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("nobody"));
+    view()->RzBtnCardCancel->click();
+    EXPECT_EQ(view()->dbedt1->text(), QStringLiteral("张三丰"));
+    EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("张三丰"));
+    EXPECT_EQ(stored(QStringLiteral("select Name as v from NameCard where ID = 1")),
+              QStringLiteral("张三丰"));
+}
+
+TEST_F(CardView, EditModeBelongsToTheViewNotToOneCard) {
+    view()->RzBtnCardEdit->click();
+    type(view()->dbedt3, QStringLiteral("新公司"));
+    main->dbnvgr1->nextButton->click(); // moving stores the card left
+    type(view()->dbedt3, QStringLiteral("也改了"));
+    view()->RzBtnCardCancel->click(); // drops only what is not stored yet
+    EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 1")),
+              QStringLiteral("新公司"));
+    EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 2")),
+              QStringLiteral("西湖茶业"));
+
+    view()->RzBtnCardEdit->click();
+    type(view()->dbedt3, QStringLiteral("lost"));
+    main->edtName->setText(QStringLiteral("四")); // a reload drops the pending change, the mode stays
+    EXPECT_TRUE(view()->isEditMode());
+    EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 2")),
+              QStringLiteral("西湖茶业"));
+    type(view()->dbedt3, QStringLiteral("kept"));
+    view()->RzBtnCardSave->click();
+    EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 2")),
+              QStringLiteral("kept"));
+}
+
+TEST_F(CardView, EditingAnEmptyListPutsNothingIntoEditing) {
+    main->edtName->setText(QStringLiteral("nobody"));
+    main->EditCardClick();
+    EXPECT_EQ(main->activeTab(), 1);
+    EXPECT_FALSE(view()->isEditMode());
+    EXPECT_EQ(cards()->state(), SqlDataset::State::Browse);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 7);
+}
+
+TEST_F(CardView, TheCommandBarEditsAlsoWhenTheViewIsAlreadyInEditMode) {
+    main->EditCardClick();
+    EXPECT_TRUE(view()->isEditMode());
+    main->dbnvgr1->nextButton->click();
+    EXPECT_EQ(cards()->state(), SqlDataset::State::Browse);
+    main->EditCardClick();
+    EXPECT_EQ(cards()->state(), SqlDataset::State::Edit);
+}
+
+TEST_F(CardView, APickedClassIsStoredWithTheCard) {
+    cards()->moveTo(4); // O'Brien, no class
+    view()->RzBtnCardEdit->click();
+    pickClass(QStringLiteral("重要"));
+    EXPECT_FALSE(main->tvDept->isVisible());
+    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("重要"));
+    view()->RzBtnCardSave->click();
+    EXPECT_EQ(stored(QStringLiteral("select Class || '/' || ClassName as v from NameCard where ID = 5")),
+              QStringLiteral("4/重要"));
+
+    view()->RzBtnCardEdit->click();
+    pickClass(QStringLiteral("所有名片"));
+    view()->RzBtnCardSave->click();
+    EXPECT_EQ(stored(QStringLiteral("select Class || '/' || ClassName as v from NameCard where ID = 5")),
+              QStringLiteral("0/所有名片"));
+}
+
+TEST_F(CardView, AClassPickedForACardNotBeingEditedIsOnlyShown) {
+    view()->RzBtnCardEdit->click();
+    main->dbnvgr1->nextButton->click(); // now on 李四, not being edited
+    pickClass(QStringLiteral("朋友"));
+    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("朋友"));
+    main->dbnvgr1->nextButton->click();
+    main->dbnvgr1->priorButton->click();
+    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("客户"));
+    EXPECT_EQ(stored(QStringLiteral("select ClassName as v from NameCard where ID = 2")),
+              QStringLiteral("客户"));
+}
+
+TEST_F(CardView, NotesFollowTheCurrentCardAndNewOnesGetItsNumber) {
+    EXPECT_EQ(noteTexts(), QStringList({QStringLiteral("张三 note"), QStringLiteral("张三 again")}));
+    cards()->moveTo(3); // 赵六 has none
+    EXPECT_TRUE(noteTexts().isEmpty());
+
+    view()->RzBtnCardEdit->click();
+    view()->RzBtnNoteNew->click();
+    setNoteCell(1, QStringLiteral("met at the fair"));
+    cards()->moveTo(0); // the note is stored when the current card changes
+    EXPECT_EQ(noteTexts().size(), 2);
+    cards()->moveTo(3);
+    EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("met at the fair")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 4")), 1);
+}
+
+TEST_F(CardView, AnUntouchedNewNoteIsDroppedAndDeleteRemovesTheCurrentNote) {
+    view()->RzBtnCardEdit->click();
+    view()->RzBtnNoteNew->click();
+    EXPECT_EQ(view()->DBGridNote->model()->rowCount(), 3);
+    view()->RzBtnCardSave->setFocus(); // the focus leaves the grid
+    EXPECT_EQ(view()->DBGridNote->model()->rowCount(), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard")), 3);
+
+    view()->RzBtnNoteDel->click();
+    EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("张三 again")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard")), 2);
+}
+
+TEST_F(CardView, NoteErrorsGoToTheGeneralErrorDisplay) {
+    cards()->moveTo(3);
+    view()->RzBtnCardEdit->click();
+    view()->RzBtnNoteDel->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text,
+              QStringLiteral("Cannot perform this operation on an empty dataset."));
+
+    view()->RzBtnNoteEdit->click(); // a card without notes starts a new one
+    EXPECT_EQ(notes()->state(), SqlDataset::State::Insert);
+    setNoteCell(0, QStringLiteral("not a date"));
+    EXPECT_EQ(MessageBoxes::shown().size(), 2);
+    EXPECT_EQ(notes()->state(), SqlDataset::State::Insert); // the row stays in editing
+}
+
+TEST_F(CardView, TheMailAndHomePageButtonsHandTheAddressToTheShell) {
+    DesktopShell::setScripted(true);
+    view()->RzBtnCardEdit->click();
+    const std::vector<std::tuple<QString, QString, QString>> cases = {
+        {QStringLiteral("无"), QString(), QStringLiteral("没有E-mail地址！")},
+        {QString(), QString(), QStringLiteral("没有E-mail地址！")},
+        {QStringLiteral(" 无"), QStringLiteral("open Mailto: 无"), QString()},
+        {QStringLiteral("a@b.cn"), QStringLiteral("open Mailto:a@b.cn"), QString()},
+    };
+    for (const auto& [address, request, message] : cases) {
+        MessageBoxes::clearShown();
+        DesktopShell::setScripted(true);
+        type(view()->dbedt7, QStringLiteral("x"));
+        type(view()->dbedt7, address);
+        view()->btn1->click();
+        EXPECT_EQ(DesktopShell::requests(), request.isEmpty() ? QStringList() : QStringList{request});
+        EXPECT_EQ(MessageBoxes::shown().isEmpty() ? QString() : MessageBoxes::shown().first().text, message);
+    }
+    MessageBoxes::clearShown();
+    type(view()->dbedt8, QStringLiteral("无"));
+    view()->btn2->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("没有主页地址！无法访问！"));
+    EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("错误"));
+    DesktopShell::setScripted(true);
+    type(view()->dbedt8, QStringLiteral("www.example.cn"));
+    view()->btn2->click();
+    EXPECT_EQ(DesktopShell::requests(), QStringList{QStringLiteral("open www.example.cn")});
+}
+
+TEST_F(CardView, AValueTheEngineRefusesKeepsTheViewInEditModeWithTheChangePending) {
+    run(QStringLiteral("create trigger refuse before update on NameCard when new.Name = 'bad'"
+                       " begin select raise(abort, 'name refused'); end"));
+    view()->RzBtnCardEdit->click();
+    type(view()->dbedt1, QStringLiteral("bad"));
+    view()->RzBtnCardSave->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("name refused."));
+    EXPECT_TRUE(view()->isEditMode());
+    EXPECT_EQ(cards()->state(), SqlDataset::State::Edit);
+    EXPECT_EQ(view()->dbedt1->text(), QStringLiteral("bad"));
+}
