@@ -92,9 +92,6 @@ void CardViewPage::buildPage() {
 
 QWidget* CardViewPage::buildCard() {
     grpCard = new QGroupBox(QStringLiteral("名片显示"), this);
-    QPalette border = grpCard->palette();
-    border.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::Highlight));
-    grpCard->setPalette(border);
     auto* layout = new QVBoxLayout(grpCard);
     layout->setContentsMargins(6, 4, 6, 6);
     auto* frame = new QFrame(grpCard);
@@ -146,6 +143,11 @@ QWidget* CardViewPage::buildCard() {
         {dbtxtHttp, "Http"},           {dbtxtZip, "Zip"}};
     for (const auto& [text, field] : bindings)
         text->bind(m_cardList, QString::fromLatin1(field));
+    // A long value on the left half is cut at the label of the right half.
+    for (DBText* text : {dbtxtTelephone, dbtxtEmail, dbtxtHttp})
+        text->setMaximumWidth(right - text->x() - 4);
+    for (DBText* text : {dbtxtName, dbtxtCompany, dbtxtAddress, dbtxtMobile, dbtxtFax, dbtxtZip})
+        text->setMaximumWidth(kCardWidth - text->x() - 4);
     return grpCard;
 }
 
