@@ -104,7 +104,10 @@ void TfrmMain::FormCreate() {
 
 bool TfrmMain::FormShow() {
     if (FirstShow) {
-        TfrmLogin frmLogin(m_dm.conn, {});
+        // The first-run check of the previous version's data import runs here once that import
+        // exists; until then a correct password closes the login with no check.
+        const TfrmLogin::FirstRunCheck firstRunCheck;
+        TfrmLogin frmLogin(m_dm.conn, firstRunCheck);
         if (frmLogin.exec() != QDialog::Accepted)
             return false;
         FirstShow = false;

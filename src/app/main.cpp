@@ -1,15 +1,14 @@
 #include "AppFonts.h"
 #include "AppInfo.h"
 #include "ErrorDisplay.h"
+#include "GuardedApplication.h"
 #include "TDM.h"
 #include "TfrmMain.h"
-
-#include <QApplication>
 
 using namespace zanvoro;
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     AppFonts::install();
 
     TDM DM(QCoreApplication::applicationDirPath());

@@ -280,3 +280,29 @@ TEST_F(CardView, AValueTheEngineRefusesKeepsTheViewInEditModeWithTheChangePendin
     EXPECT_EQ(cards()->state(), SqlDataset::State::Edit);
     EXPECT_EQ(view()->dbedt1->text(), QStringLiteral("bad"));
 }
+
+TEST_F(CardView, TheNineBoxesAreInKeyboardOrder) {
+    const QList<DBEdit*> boxes = {view()->dbedt1, view()->dbedt2, view()->dbedt3,
+                                  view()->dbedt4, view()->dbedt5, view()->dbedt6,
+                                  view()->dbedt7, view()->dbedt8, view()->dbedt9};
+    for (int i = 0; i + 1 < boxes.size(); ++i)
+        EXPECT_EQ(boxes.at(i)->nextInFocusChain(), boxes.at(i + 1)) << i;
+}
+
+TEST_F(CardView, AnExistingNoteIsEditedInPlaceAndCtrlDeleteAsksFirst) {
+    QTest::keyClick(view()->DBGridNote, Qt::Key_Delete, Qt::ControlModifier); // browse mode: nothing
+    EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+
+    view()->RzBtnCardEdit->click();
+    notes()->moveTo(1);
+    view()->RzBtnNoteEdit->click();
+    setNoteCell(1, QStringLiteral("张三 changed"));
+    notes()->moveTo(0); // leaving the row stores it
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Note_Txt = '张三 changed'")), 1);
+
+    MessageBoxes::setNextAnswer(QMessageBox::Ok);
+    QTest::keyClick(view()->DBGridNote, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("Delete record?"));
+    EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("张三 changed")});
+}

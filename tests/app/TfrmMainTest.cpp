@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -251,4 +253,22 @@ TEST(MainWindowLogin, EndingTheProgramAtTheLoginNeverShowsTheWindow) {
     EXPECT_FALSE(main.ShowWindow());
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.FirstShow);
+}
+
+TEST_F(MainWindow, TheTrayMenuReadsAsTheProgramsMenu) {
+    QStringList items;
+    for (const QAction* action : main->pmIcon->actions())
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items,
+              QStringList({QStringLiteral("显示主窗口"), QStringLiteral("-"), QStringLiteral("关于..."),
+                           QStringLiteral("-"), QStringLiteral("退出...")}));
+    EXPECT_EQ(main->TCIcon1->toolTip(), QStringLiteral("Zanvoro名片管理系统 V2.0"));
+}
+
+TEST_F(MainWindow, WithoutANotificationAreaMinimisingLeavesTheWindowReachable) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // the offscreen desktop has none
+    main->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->TCIcon1->isVisible());
 }

@@ -3,6 +3,8 @@
 #include "AppInfo.h"
 #include "MessageBoxes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
@@ -58,4 +60,26 @@ TEST(ErrorDisplay, GuardCatchesEveryKindOfError) {
     ASSERT_EQ(MessageBoxes::shown().size(), 2);
     EXPECT_EQ(MessageBoxes::shown().at(0).text, QStringLiteral("disk full."));
     EXPECT_FALSE(MessageBoxes::shown().at(1).text.isEmpty());
+}
+
+namespace {
+
+class FailingReceiver : public QObject {
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw AppError(QStringLiteral("handler failed"));
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+TEST(ErrorDisplay, AnErrorThatReachesTheEventLoopIsShownAndTheProgramGoesOn) {
+    MessageBoxes::clearShown();
+    FailingReceiver receiver;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("handler failed."));
 }
