@@ -5,7 +5,11 @@
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
+#include "TFrmAddCard.h"
+#include "TTreeUtils.h"
+#include "TfrmClassSet.h"
 #include "TfrmLogin.h"
+#include "TreeFillNotifier.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -271,4 +275,35 @@ TEST_F(MainWindow, WithoutANotificationAreaMinimisingLeavesTheWindowReachable) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->TCIcon1->isVisible());
+}
+
+TEST_F(MainWindow, ANewCardShowsInTheListWhenItsDialogCloses) {
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TFrmAddCard*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->edtName->setText(QStringLiteral("孙七"));
+        dialog->RzBitBtn1->click();
+    });
+    main->itmAddCard->click();
+    EXPECT_EQ(gridNames().last(), QStringLiteral("孙七"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 8 and Class = 0")), 1);
+}
+
+TEST_F(MainWindow, TheClassTreeShowsTheClassesAddedInTheClassSettings) {
+    QSignalSpy refilled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmClassSet*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QSignalSpy filled(TreeFillNotifier::of(dialog->tv1), &TreeFillNotifier::treeFilled);
+        ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+        dialog->tv1->setCurrentItem(dialog->tv1->topLevelItem(0));
+        dialog->edtName->setText(QStringLiteral("同学"));
+        dialog->RzBtnAddClick();
+        dialog->accept();
+    });
+    main->itmClassSet->click();
+    ASSERT_TRUE(refilled.wait(5000));
+    EXPECT_EQ(
+        main->tvNameClass->findItems(QStringLiteral("同学"), Qt::MatchExactly | Qt::MatchRecursive).size(),
+        1);
 }
