@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -38,6 +39,10 @@ void MainWindowFixture::SetUp() {
     });
     ASSERT_TRUE(main->ShowWindow());
     ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+    // Focus moves (the notes grid drops an untouched new row when it loses the focus) need an
+    // active window.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
 }
 
 void MainWindowFixture::TearDown() {
