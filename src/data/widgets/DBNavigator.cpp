@@ -56,13 +56,14 @@ QToolButton* DBNavigator::makeButton(int bars, bool forward, const QString& tip)
 
 void DBNavigator::bind(SqlDataset* dataset) {
     m_dataset = dataset;
-    const auto move = [this](void (SqlDataset::*step)()) {
-        return [this, step] { ErrorDisplay::guard([this, step] { (m_dataset->*step)(); }); };
-    };
-    connect(firstButton, &QToolButton::clicked, this, move(&SqlDataset::first));
-    connect(priorButton, &QToolButton::clicked, this, move(&SqlDataset::prior));
-    connect(nextButton, &QToolButton::clicked, this, move(&SqlDataset::next));
-    connect(lastButton, &QToolButton::clicked, this, move(&SqlDataset::last));
+    connect(firstButton, &QToolButton::clicked, this,
+            [dataset] { ErrorDisplay::guard([dataset] { dataset->first(); }); });
+    connect(priorButton, &QToolButton::clicked, this,
+            [dataset] { ErrorDisplay::guard([dataset] { dataset->prior(); }); });
+    connect(nextButton, &QToolButton::clicked, this,
+            [dataset] { ErrorDisplay::guard([dataset] { dataset->next(); }); });
+    connect(lastButton, &QToolButton::clicked, this,
+            [dataset] { ErrorDisplay::guard([dataset] { dataset->last(); }); });
     connect(dataset, &SqlDataset::currentChanged, this, &DBNavigator::updateButtons);
     connect(dataset, &SqlDataset::reset, this, &DBNavigator::updateButtons);
     updateButtons();
