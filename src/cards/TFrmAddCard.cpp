@@ -1,5 +1,6 @@
 #include "TFrmAddCard.h"
 
+#include "DbError.h"
 #include "EmailCheck.h"
 #include "ErrorDisplay.h"
 #include "MessageBoxes.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <limits>
 
 namespace zanvoro {
 namespace {
@@ -159,7 +161,10 @@ void TFrmAddCard::SaveCard() {
         SqlDataset query(m_connection);
         query.setSql(QStringLiteral("select * from NameCard Order by ID DESC"));
         query.open();
-        const int id = query.isEmpty() ? 1 : query.fieldByName(QStringLiteral("ID")).asInteger() + 1;
+        const int highest = query.isEmpty() ? 0 : query.fieldByName(QStringLiteral("ID")).asInteger();
+        if (highest == std::numeric_limits<int>::max())
+            throw DbError(QStringLiteral("No card number is left above %1").arg(highest));
+        const int id = highest + 1;
         query.close();
 
         query.setSql(

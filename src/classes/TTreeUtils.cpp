@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <limits>
 
 namespace zanvoro {
 namespace {
@@ -104,7 +105,10 @@ int TTreeUtils::nextClassKey() {
                         kCardClassField + QStringLiteral(") = 'integer'), 0))");
     if (!query.exec(sql) || !query.next())
         throw DbError::fromSql(query.lastError());
-    return FieldConvert::toInteger(query.value(0), m_keyField) + 1;
+    const int highest = FieldConvert::toInteger(query.value(0), m_keyField);
+    if (highest == std::numeric_limits<int>::max())
+        throw DbError(QStringLiteral("No class number is left above %1").arg(highest));
+    return highest + 1;
 }
 
 bool TTreeUtils::AddNode(const QString& name, QTreeWidgetItem* parent) {

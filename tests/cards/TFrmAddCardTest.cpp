@@ -232,6 +232,17 @@ TEST_P(CardNumber, IsOneMoreThanTheHighestInUse) {
 INSTANTIATE_TEST_SUITE_P(Table, CardNumber,
                          ::testing::Values(NumberCase{{}, 1}, NumberCase{{1}, 2}, NumberCase{{1, 2, 7}, 8}));
 
+TEST_F(AddCardTest, NoCardIsStoredWhenNoNumberIsLeft) {
+    addCard({{QStringLiteral("ID"), 2147483647}, {QStringLiteral("Name"), QStringLiteral("旧")}});
+    open();
+    dialog->edtName->setText(QStringLiteral("新"));
+    dialog->RzBitBtn1->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(cardNumbers(), QList<int>{2147483647});
+}
+
 class AddCardClasses : public AddCardTest {
 protected:
     void SetUp() override {

@@ -135,6 +135,14 @@ TEST_F(TTreeUtilsTest, RefusedInsertLeavesTheViewAndStillSucceeds) {
     EXPECT_EQ(shape(), kRoot + QStringLiteral(":0"));
 }
 
+TEST_F(TTreeUtilsTest, NoClassIsAddedWhenNoNumberIsLeft) {
+    addCards({2147483647});
+    fill();
+    EXPECT_FALSE(utils.AddNode(QStringLiteral("A"), root()));
+    EXPECT_TRUE(classRows().isEmpty());
+    EXPECT_EQ(root()->childCount(), 0);
+}
+
 TEST_F(TTreeUtilsTest, AddNodeWithoutAnyNodeFails) {
     EXPECT_FALSE(utils.AddNode(QStringLiteral("A")));
     EXPECT_TRUE(classRows().isEmpty());
