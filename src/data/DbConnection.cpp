@@ -89,10 +89,6 @@ int DbConnection::exec(const QString& sql, const QVariantMap& params) {
     return query.numRowsAffected();
 }
 
-} // namespace zanvoro
-
-namespace zanvoro {
-
 void DbConnection::transaction(const std::function<void()>& work) {
     QSqlDatabase db = database();
     if (!db.transaction())

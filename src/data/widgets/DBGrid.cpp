@@ -90,10 +90,6 @@ void DBGrid::confirmDelete() {
     });
 }
 
-} // namespace zanvoro
-
-namespace zanvoro {
-
 void DBGrid::setEditable(bool editable) {
     m_model->setEditable(editable);
     setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -96,10 +96,6 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     return m_dataset->state() == SqlDataset::State::Insert ? QStringLiteral("*") : QStringLiteral("▶");
 }
 
-} // namespace zanvoro
-
-namespace zanvoro {
-
 Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (m_editable && fieldColumn(index.column()) >= 0)
