@@ -84,11 +84,12 @@ void SqlDataset::open() {
     m_shape = StatementShape::parse(statementToRun());
     m_cache.clear();
     m_allRows.clear();
-    loadFields();
-    if (m_shape.keyed)
+    if (m_shape.keyed) {
+        loadFields();
         loadKeys();
-    else
+    } else {
         loadAllRows();
+    }
     m_state = State::Browse;
     m_current = isEmpty() ? -1 : 0;
     m_bof = true;
@@ -120,24 +121,18 @@ int SqlDataset::execSql() {
 }
 
 void SqlDataset::loadFields() {
-    QVariantMap params = m_params;
-    if (m_master)
-        params.insert(kMasterParam, QVariant());
-    const QString probe = m_shape.keyed ? m_shape.rowStatement(0) : statementToRun();
-    QSqlQuery query = prepared(m_connection.database(), probe, params);
+    // The fields of a keyed query, and their declared types, without reading a row.
+    QSqlQuery query = prepared(m_connection.database(), m_shape.rowStatement(0), {});
     const QSqlRecord record = query.record();
+    std::unordered_map<std::u16string, FieldType> declared;
+    QSqlQuery info =
+        prepared(m_connection.database(), QStringLiteral("pragma table_info(") + m_shape.table + ')', {});
+    while (info.next())
+        declared[info.value(1).toString().toLower().toStdU16String()] =
+            fieldTypeFromDeclared(info.value(2).toString());
     m_fields.clear();
     m_types.clear();
-    const int first = m_shape.keyed ? 1 : 0;
-    std::unordered_map<std::u16string, FieldType> declared;
-    if (m_shape.keyed) {
-        QSqlQuery info =
-            prepared(m_connection.database(), QStringLiteral("pragma table_info(") + m_shape.table + ')', {});
-        while (info.next())
-            declared[info.value(1).toString().toLower().toStdU16String()] =
-                fieldTypeFromDeclared(info.value(2).toString());
-    }
-    for (int i = first; i < record.count(); ++i) {
+    for (int i = 1; i < record.count(); ++i) { // column 0 is the row key
         m_fields.append(record.fieldName(i));
         const auto it = declared.find(record.fieldName(i).toLower().toStdU16String());
         m_types.push_back(it != declared.end() ? it->second : FieldType::Text);
@@ -157,7 +152,13 @@ void SqlDataset::loadKeys() {
 }
 
 void SqlDataset::loadAllRows() {
+    // A statement without row keys is run once: its fields and all its rows together.
     QSqlQuery query = prepared(m_connection.database(), statementToRun(), m_params);
+    const QSqlRecord record = query.record();
+    m_fields.clear();
+    m_types.assign(static_cast<std::size_t>(record.count()), FieldType::Text);
+    for (int i = 0; i < record.count(); ++i)
+        m_fields.append(record.fieldName(i));
     m_keys.clear();
     while (query.next()) {
         Row row(m_fields.size());
