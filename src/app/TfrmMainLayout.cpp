@@ -111,6 +111,7 @@ QWidget* TfrmMain::buildSidePanel() {
     tvNameClass->setHeaderHidden(true);
     tvNameClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvNameClass->setFixedHeight(232);
+    tvNameClass->setAccessibleName(QStringLiteral("名片分类"));
     layout->addWidget(tvNameClass);
     OutlookBar1 = new CommandBar(panel);
     layout->addWidget(OutlookBar1, 1);
@@ -157,6 +158,7 @@ QWidget* TfrmMain::buildRightPanel() {
     pages = new QStackedWidget(panel);
     DBGrid1 = new DBGrid(pages);
     DBGrid1->bind(qryCardList, cardColumns());
+    DBGrid1->setAccessibleName(QStringLiteral("名片列表"));
     DBGrid1->datasetModel()->setRowBackground([this](int row) -> QVariant {
         const bool appended = row >= qryCardList->recordCount();
         return rowColour(appended ? -1 : row + 1);
@@ -181,14 +183,18 @@ QWidget* TfrmMain::buildSearchStrip() {
     title->setFont(AppFonts::song(13, true));
     layout->addWidget(title);
     layout->addSpacing(12);
-    layout->addWidget(new QLabel(QStringLiteral("姓名"), strip));
+    auto* nameLabel = new QLabel(QStringLiteral("姓名"), strip);
+    layout->addWidget(nameLabel);
     edtName = new QLineEdit(strip);
     edtName->setFixedWidth(120);
+    nameLabel->setBuddy(edtName);
     layout->addWidget(edtName);
     layout->addSpacing(12);
-    layout->addWidget(new QLabel(QStringLiteral("公司名称"), strip));
+    auto* companyLabel = new QLabel(QStringLiteral("公司名称"), strip);
+    layout->addWidget(companyLabel);
     edtCompany = new QLineEdit(strip);
     edtCompany->setFixedWidth(200);
+    companyLabel->setBuddy(edtCompany);
     layout->addWidget(edtCompany);
     layout->addStretch(1);
     return strip;
