@@ -165,17 +165,22 @@ QWidget* CardViewPage::buildInfo() {
         (*targets[i])->setFixedHeight(20);
         (*targets[i])->bind(m_cardList, QString::fromLatin1(fields[i]));
     }
-    const auto label = [this](const QString& text) { return new QLabel(text, grpInfo); };
-    grid->addWidget(label(QStringLiteral("姓名：")), 0, 0);
+    // Each box is named by its label, for the accessibility tools.
+    const auto label = [this](const QString& text, QWidget* buddy) {
+        auto* result = new QLabel(text, grpInfo);
+        result->setBuddy(buddy);
+        return result;
+    };
+    grid->addWidget(label(QStringLiteral("姓名："), dbedt1), 0, 0);
     grid->addWidget(dbedt1, 0, 1);
-    grid->addWidget(label(QStringLiteral("职称：")), 0, 2);
+    grid->addWidget(label(QStringLiteral("职称："), dbedt2), 0, 2);
     grid->addWidget(dbedt2, 0, 3, 1, 2);
     const std::pair<const char*, DBEdit*> lines[] = {
         {"公司：", dbedt3},  {"电话：", dbedt4}, {"手机：", dbedt5}, {"传真：", dbedt6},
         {"E-mail:", dbedt7}, {"主页：", dbedt8}, {"地址：", dbedt9}};
     int row = 1;
     for (const auto& [caption, box] : lines) {
-        grid->addWidget(label(QString::fromUtf8(caption)), row, 0);
+        grid->addWidget(label(QString::fromUtf8(caption), box), row, 0);
         const bool withButton = box == dbedt7 || box == dbedt8;
         grid->addWidget(box, row, 1, 1, withButton ? 3 : 4);
         ++row;
@@ -202,8 +207,10 @@ QWidget* CardViewPage::buildOther() {
     auto* layout = new QHBoxLayout(other);
     layout->setContentsMargins(6, 4, 6, 4);
     auto* memoColumn = new QVBoxLayout;
-    memoColumn->addWidget(new QLabel(QStringLiteral("名片备注："), other));
+    auto* memoLabel = new QLabel(QStringLiteral("名片备注："), other);
+    memoColumn->addWidget(memoLabel);
     dbmmo1 = new DBMemo(other);
+    memoLabel->setBuddy(dbmmo1);
     dbmmo1->bind(m_cardList, QStringLiteral("CardMemo"));
     memoColumn->addWidget(dbmmo1, 1);
     layout->addLayout(memoColumn, 1);
@@ -215,6 +222,7 @@ QWidget* CardViewPage::buildOther() {
     DBGridNote->bind(tblNote, {{QStringLiteral("Note_date"), QStringLiteral("日期"), 80},
                                {QStringLiteral("Note_Txt"), QStringLiteral("记事"), 250}});
     DBGridNote->horizontalHeader()->setStretchLastSection(true);
+    DBGridNote->setAccessibleName(QStringLiteral("相关记事"));
     notesLayout->addWidget(DBGridNote, 1);
     auto* buttons = new QHBoxLayout;
     RzBtnNoteNew = button(QStringLiteral("新增记事"), notes);

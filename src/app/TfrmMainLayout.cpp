@@ -165,6 +165,7 @@ QWidget* TfrmMain::buildRightPanel() {
     });
     pages->addWidget(DBGrid1);
     cardView = new CardViewPage(m_dm.conn, qryCardList, pages);
+    cardView->setAccessibleName(QStringLiteral("视图显示"));
     pages->addWidget(cardView);
     layout->addWidget(pages, 1);
     return panel;

@@ -4,11 +4,11 @@ pointer and key input, waits on conditions, and the card database behind it.
 A scenario is a method of a `Scenario` subclass; `self.start()` gives it a running program in a
 prefix of its own. Windows and controls are found by role and name on the accessibility bus
 (`find`), pressed with the real pointer (`click`, `double_click`) or keys (`type_keys`, `press`),
-and read back through the bus (`text_of`, `grid_rows`, `tree_items`, `message_box`). Chinese text
-goes in through the bus's editable-text interface (`enter_text`); ASCII text and control keys are
-typed.
+and read back through the bus (`node.text`, `grid_rows`, `tree_items`, `message_box`). Text is
+typed, Chinese characters on the fixed keys the runner gives them (FIXED_KEYS).
 """
 
+import itertools
 import os
 import shutil
 import sqlite3
@@ -23,6 +23,12 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 TIMEOUT = float(os.environ.get("ZANVORO_E2E_TIMEOUT", "20"))
+
+# The Chinese characters that type_keys can type. The runner gives each a key of its own before
+# any program starts (xmodmap), so a program reads one fixed keyboard map and never sees keys remapped
+# while it runs. A scenario that types a character not here fails at once: add it.
+FIXED_KEYS = ("张三李四王五赵六陈明星河贸易有限公司客户朋友同学经理会计工程师总监"
+              "第一次见面再电话联系已签合同北京上海广州市区路街号楼名片记事备注")
 DATABASE = os.path.join("DataBase", "NameCardV20.mdb")
 
 
@@ -79,6 +85,11 @@ class Node:
     @property
     def checked(self):
         return self.has_state(Atspi.StateType.CHECKED)
+
+    @property
+    def editable(self):
+        """A text box the user can type into (not read-only)."""
+        return self.has_state(Atspi.StateType.EDITABLE) and not self.has_state(Atspi.StateType.READ_ONLY)
 
     @property
     def active(self):
@@ -238,10 +249,26 @@ def double_click(node, offset=None):
 
 
 def type_keys(text):
-    """Types ASCII text key by key into the focused control."""
-    if not text.isascii():
-        raise ValueError("type only ASCII; enter other text with enter_text")
-    _xdotool("type", "--delay", 40, "--", text)
+    """Types text key by key into the focused control: ASCII, and the characters of FIXED_KEYS."""
+    missing = sorted({c for c in text if not c.isascii() and c not in FIXED_KEYS})
+    if missing:
+        raise ValueError("no key types %s: add them to FIXED_KEYS in e2e.py" % "".join(missing))
+    # Runs of ASCII are typed; the other characters are pressed as the keys they were given.
+    for ascii_run, run in itertools.groupby(text, str.isascii):
+        run = "".join(run)
+        if ascii_run:
+            _xdotool("type", "--delay", 40, "--", run)
+        else:
+            _xdotool("key", "--delay", 40, *["U%04X" % ord(c) for c in run])
+
+
+def fixed_key_map(free_keycodes):
+    """xmodmap expressions that give each character of FIXED_KEYS one of the free keys."""
+    characters = sorted(set(FIXED_KEYS))
+    if len(characters) > len(free_keycodes):
+        raise ValueError("FIXED_KEYS has %d characters, the keyboard %d free keys" %
+                         (len(characters), len(free_keycodes)))
+    return ["keycode %d = U%04X" % (k, ord(c)) for k, c in zip(free_keycodes, characters)]
 
 
 def press(*keys):

@@ -78,7 +78,24 @@ class Desktop:
         wait_until(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
                                           capture_output=True, text=True).stdout.count("window id") > 0,
                    10, "the window manager")
+        self._fix_keys(env)
         return env
+
+    @staticmethod
+    def _fix_keys(env):
+        """Gives the Chinese characters the scenarios type keys of their own: the media keys'
+        codes, which no scenario presses."""
+        import e2e
+        table = subprocess.run(["xmodmap", "-pke"], env=env, check=True, capture_output=True,
+                               text=True).stdout
+        free = []
+        for line in table.splitlines():
+            words = line.split()
+            code = int(words[1])
+            if code >= 140 and (len(words) == 3 or words[3].startswith("XF86")):
+                free.append(code)
+        expressions = e2e.fixed_key_map(free)
+        subprocess.run(["xmodmap", "-"], env=env, check=True, text=True, input="\n".join(expressions) + "\n")
 
     def stop(self):
         # The accessibility bus and its registry end with the session bus they were started on.
@@ -122,6 +139,7 @@ def main():
     os.makedirs(screenshots)
 
     started = time.monotonic()
+    sys.path.insert(0, HERE)
     desktop = Desktop(work_dir)
     # A stopped run (Ctrl+C, a test runner's timeout) still takes its desktop down.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -130,7 +148,6 @@ def main():
         os.environ["ZANVORO_E2E_INSTALLED"] = installed
         os.environ["ZANVORO_E2E_WORK"] = work_dir
         os.environ["ZANVORO_E2E_SCREENSHOTS"] = screenshots
-        sys.path.insert(0, HERE)
         loader = unittest.TestLoader()
         if args.patterns:
             loader.testNamePatterns = ["*" + p + "*" for p in args.patterns]
