@@ -39,10 +39,12 @@ QLineEdit* fieldEdit(int x, int y, int width, QWidget* parent) {
     return edit;
 }
 
-// A labelled field of the left column.
+// A labelled field of the left column; the label names the field for the accessibility tools.
 QLineEdit* leftField(const QString& label, int row, QWidget* parent, int width = 234) {
-    fieldLabel(label, 2, rowY(row), 56, parent);
-    return fieldEdit(kLeftEdit, rowY(row), width, parent);
+    QLabel* caption = fieldLabel(label, 2, rowY(row), 56, parent);
+    QLineEdit* edit = fieldEdit(kLeftEdit, rowY(row), width, parent);
+    caption->setBuddy(edit);
+    return edit;
 }
 
 QPushButton* commandButton(const QString& text, int x, QWidget* parent) {
@@ -70,8 +72,9 @@ void TFrmAddCard::buildWindow() {
     grp1->setGeometry(6, 46, 538, 248);
 
     edtName = leftField(QStringLiteral("姓名："), 0, grp1, 96);
-    fieldLabel(QStringLiteral("职称："), 164, rowY(0), 40, grp1);
+    QLabel* postLabel = fieldLabel(QStringLiteral("职称："), 164, rowY(0), 40, grp1);
     edtPost = fieldEdit(206, rowY(0), 90, grp1);
+    postLabel->setBuddy(edtPost);
     edtCompany = leftField(QStringLiteral("公司："), 1, grp1);
     edtTel = leftField(QStringLiteral("电话："), 2, grp1);
     edtMobile = leftField(QStringLiteral("手机："), 3, grp1);
@@ -80,8 +83,9 @@ void TFrmAddCard::buildWindow() {
     edtHttp = leftField(QStringLiteral("主页："), 6, grp1);
     edtAddress = leftField(QStringLiteral("地址："), 7, grp1);
 
-    fieldLabel(QStringLiteral("分类："), kRightLabel, rowY(0), 40, grp1);
+    QLabel* classLabel = fieldLabel(QStringLiteral("分类："), kRightLabel, rowY(0), 40, grp1);
     edtClass = fieldEdit(kRightEdit, rowY(0), kRightWidth, grp1);
+    classLabel->setBuddy(edtClass);
     edtClass->setReadOnly(true);
     edtClass->setEnabled(false);
     // The picker button sits on the class field's right end; it is a sibling, so that it stays usable
@@ -91,11 +95,13 @@ void TFrmAddCard::buildWindow() {
     btn1->setFocusPolicy(Qt::NoFocus);
     btn1->setGeometry(kRightEdit + kRightWidth - 20, rowY(0) + 1, 19, kRowHeight - 2);
     btn1->raise();
-    fieldLabel(QStringLiteral("邮编："), kRightLabel, rowY(1), 40, grp1);
+    QLabel* zipLabel = fieldLabel(QStringLiteral("邮编："), kRightLabel, rowY(1), 40, grp1);
     edtZip = fieldEdit(kRightEdit, rowY(1), kRightWidth, grp1);
+    zipLabel->setBuddy(edtZip);
     auto* memoLabel = new QLabel(QStringLiteral("名片备注："), grp1);
     memoLabel->setGeometry(kRightLabel, rowY(2), 100, kRowHeight);
     mmo1 = new QPlainTextEdit(grp1);
+    memoLabel->setBuddy(mmo1);
     mmo1->setTabChangesFocus(true);
     mmo1->setGeometry(kRightLabel, rowY(3) - 6, kRightEdit + kRightWidth - kRightLabel,
                       rowY(7) + kRowHeight - rowY(3) + 6);

@@ -82,6 +82,7 @@ void TFrmLookUp::buildWindow() {
     lblValue->setGeometry(12, 16, 100, 20);
     Edit1 = new QLineEdit(page);
     Edit1->setGeometry(12, 40, 206, 22);
+    lblValue->setBuddy(Edit1);
     chkFuzzy = new QCheckBox(QStringLiteral("使用模糊查询"), page);
     chkFuzzy->setChecked(true);
     chkFuzzy->setGeometry(12, 76, 160, 22);
