@@ -12,9 +12,12 @@
 #include "TFrmAddCard.h"
 #include "TFrmLookUp.h"
 #include "TTreeUtils.h"
+#include "Tf_sjbf.h"
+#include "Tf_sjhy.h"
 #include "TfrmChangPassWd.h"
 #include "TfrmClassSet.h"
 #include "TfrmLogin.h"
+#include "Tfrmcsh.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,6 +76,9 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(itmClassSet, &QToolButton::clicked, this, &TfrmMain::ClassSetClick);
     connect(itmPassword, &QToolButton::clicked, this, &TfrmMain::PasswordClick);
     connect(itmDeleteCard, &QToolButton::clicked, this, &TfrmMain::DeleteCardClick);
+    connect(itmBackup, &QToolButton::clicked, this, &TfrmMain::BackupClick);
+    connect(itmRestore, &QToolButton::clicked, this, &TfrmMain::RestoreClick);
+    connect(itmInit, &QToolButton::clicked, this, &TfrmMain::InitClick);
     connect(itmNotepad, &QToolButton::clicked, this,
             [] { DesktopShell::startFirstInstalled(DesktopShell::textEditors()); });
     connect(itmCalculator, &QToolButton::clicked, this,
@@ -255,6 +261,37 @@ void TfrmMain::PasswordClick() {
     ErrorDisplay::guard([this] {
         TfrmChangPassWd dialog(m_dm, this);
         dialog.exec();
+    });
+}
+
+void TfrmMain::BackupClick() {
+    // Not modal: the main window stays usable, and each use opens one more dialog.
+    auto* dialog = new Tf_sjbf(m_dm, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void TfrmMain::RestoreClick() {
+    ErrorDisplay::guard([this] {
+        Tf_sjhy dialog(m_dm, this);
+        dialog.exec();
+    });
+    reloadCardData();
+}
+
+void TfrmMain::InitClick() {
+    ErrorDisplay::guard([this] {
+        Tfrmcsh dialog(m_dm, *qryCardList, this);
+        dialog.exec();
+    });
+    reloadCardData();
+}
+
+void TfrmMain::reloadCardData() {
+    ErrorDisplay::guard([this] {
+        if (ClassTree)
+            ClassTree->FillTree();
+        CardListQueries::showAll(*qryCardList);
     });
 }
 

@@ -94,6 +94,12 @@ public:
     void EditCardClick();
     void ClassSetClick();
     void PasswordClick();
+    void BackupClick();
+    void RestoreClick();
+    void InitClick();
+    // After a restore or an initialisation has replaced or emptied the card data: everything the
+    // window shows or keeps of that data is read anew here, and only here.
+    void reloadCardData();
     void N1Click();
     void N5Click();
     void showTab(int tab);

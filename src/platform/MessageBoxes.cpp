@@ -9,6 +9,7 @@ struct Script {
     bool scripted = false;
     QQueue<QMessageBox::StandardButton> answers;
     QList<ShownMessage> shown;
+    std::function<void()> whileShown;
 };
 
 Script& script() {
@@ -34,6 +35,8 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& t
     Script& s = script();
     if (s.scripted) {
         s.shown.append({text, caption, icon, buttons});
+        if (s.whileShown)
+            s.whileShown();
         return s.answers.isEmpty() ? unscriptedAnswer(buttons) : s.answers.dequeue();
     }
     QMessageBox box(icon, caption, text, buttons, parent);
@@ -46,6 +49,7 @@ void MessageBoxes::setScripted(bool scripted) {
     script().scripted = scripted;
     script().answers.clear();
     script().shown.clear();
+    script().whileShown = nullptr;
 }
 
 bool MessageBoxes::isScripted() {
@@ -54,6 +58,10 @@ bool MessageBoxes::isScripted() {
 
 void MessageBoxes::setNextAnswer(QMessageBox::StandardButton answer) {
     script().answers.enqueue(answer);
+}
+
+void MessageBoxes::setWhileShown(std::function<void()> whileShown) {
+    script().whileShown = std::move(whileShown);
 }
 
 const QList<ShownMessage>& MessageBoxes::shown() {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -29,6 +30,9 @@ public:
     static void setScripted(bool scripted);
     static bool isScripted();
     static void setNextAnswer(QMessageBox::StandardButton answer);
+    // Runs while each scripted box would be on the screen, before it is answered: a test can let
+    // the event loop run there as a real box's own loop does. Empty: nothing runs.
+    static void setWhileShown(std::function<void()> whileShown);
     static const QList<ShownMessage>& shown();
     static void clearShown();
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace zanvoro {
+
+class DbConnection;
+
+// Makes a backup archive the live card database again. Checking the archive and putting it in
+// place are separate steps, so that a file can be prepared (converted, say) between the two.
+class DatabaseRestore {
+public:
+    // Raises AppError unless the file at path is a card database: the engine opens it, and it holds
+    // the six tables of the card database. The file is only read.
+    static void checkCardDatabase(const QString& path);
+
+    // Puts a copy of source in place of the database file of live, and leaves live open on it.
+    // Every other connection to that file must be closed before. The steps:
+    //  - live is closed, and a rollback journal a crash left beside the file is rolled back into
+    //    the file it belongs to (or, when that cannot be done, kept with it), so it is never
+    //    applied to the restored database;
+    //  - the copy is written under a temporary name beside the file (readable by its owner alone);
+    //  - the file it replaces is kept as <file>.bak (one generation);
+    //  - the copy is renamed into place and live is opened on it.
+    // On any failure the previous database is in force again and live is open on it; raises
+    // AppError.
+    static void putInPlace(DbConnection& live, const QString& source);
+
+    static QString keptPath(const QString& databasePath) { return databasePath + QStringLiteral(".bak"); }
+    static QString journalPath(const QString& databasePath) {
+        return databasePath + QStringLiteral("-journal");
+    }
+};
+
+} // namespace zanvoro

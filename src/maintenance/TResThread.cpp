@@ -1,0 +1,54 @@
+#include "TResThread.h"
+
+#include "AppError.h"
+#include "AppInfo.h"
+#include "DatabaseRestore.h"
+#include "MessageBoxes.h"
+#include "TDM.h"
+#include "TTreeFill.h"
+#include "Tf_sjhy.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace zanvoro {
+namespace {
+
+// The folder that holds the database folder: the program's own.
+QString programFolder(const QString& databasePath) {
+    return QDir::toNativeSeparators(QFileInfo(QFileInfo(databasePath).absolutePath()).absolutePath());
+}
+
+// The class tree fills read the database on connections of their own; none may be reading while
+// the file is replaced.
+void waitForTreeFills() {
+    if (!TTreeFill::waitForAll(QDeadlineTimer(30000)))
+        throw AppError(QStringLiteral("A class tree is still being read"));
+}
+
+} // namespace
+
+void TResThread::DoRestore(Tf_sjhy& form) {
+    const QString notice = QStringLiteral("提示");
+    const QString path = form.lj->text().trimmed();
+    if (path.isEmpty()) {
+        MessageBoxes::show(&form, QStringLiteral("请设置还原路径."), notice, QMessageBox::Information);
+        return;
+    }
+    MessageBoxes::show(&form, programFolder(form.dm().databasePath()), appTitle(), QMessageBox::NoIcon);
+    try {
+        DatabaseRestore::checkCardDatabase(path);
+        waitForTreeFills();
+        DatabaseRestore::putInPlace(form.dm().conn, path);
+        MessageBoxes::show(&form, QStringLiteral("数据还原成功."), notice, QMessageBox::NoIcon);
+        form.ProBar1->setValue(0);
+    } catch (const std::exception& error) {
+        qWarning("Restore from %s failed: %s", qUtf8Printable(path), error.what());
+        MessageBoxes::show(&form, QStringLiteral("系统出错."), notice, QMessageBox::Information);
+        form.close();
+    }
+}
+
+} // namespace zanvoro

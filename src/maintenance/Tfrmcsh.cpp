@@ -1,0 +1,72 @@
+#include "Tfrmcsh.h"
+
+#include "DialogParts.h"
+#include "ErrorDisplay.h"
+#include "MessageBoxes.h"
+#include "SqlDataset.h"
+#include "TDM.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zanvoro {
+
+Tfrmcsh::Tfrmcsh(TDM& dm, SqlDataset& cardList, QWidget* parent)
+    : QDialog(parent)
+    , qryCsh(new SqlDataset(dm.conn, this))
+    , m_dm(dm)
+    , m_cardList(cardList) {
+    buildWindow();
+    connect(csh, &QPushButton::clicked, this, &Tfrmcsh::cshClick);
+    connect(qx, &QPushButton::clicked, this, &Tfrmcsh::qxClick);
+}
+
+Tfrmcsh::~Tfrmcsh() = default;
+
+void Tfrmcsh::buildWindow() {
+    DialogParts::makeFixedDialog(this, QStringLiteral("系统维护 - 系统初始化"), 388, 214);
+    setModal(true);
+    Image1 = DialogParts::banner(this, QStringLiteral(":/pictures/banner_init.jpg"), 83);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setBackgroundRole(QPalette::Window);
+    QPalette face = Memo1->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Window));
+    Memo1->setPalette(face);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setPlainText(
+        QStringLiteral("    \n"
+                       "          系统初始化是清空数据表中所有数据（除密码）,在使用时要小心.建\n"
+                       "\n"
+                       "议在使用前进行数据备份,以防止误删除数据,造成数据损失."));
+    Memo1->setGeometry(0, 83, 388, 88);
+
+    csh = DialogParts::button(QStringLiteral("初始化"), 104, 179, this);
+    qx = DialogParts::button(QStringLiteral("关闭"), 209, 179, this);
+    setTabOrder(csh, qx);
+}
+
+void Tfrmcsh::cshClick() {
+    if (MessageBoxes::show(this, QStringLiteral("确实要进行初始化吗?"), QStringLiteral("提示"),
+                           QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    ErrorDisplay::guard([this] {
+        m_cardList.close();
+        qryCsh->close();
+        // All three tables are emptied, or, when one statement fails, none of them.
+        m_dm.conn.transaction([this] {
+            for (const char* sql : {"delete from notecard", "delete from NameCard", "delete from classSet"}) {
+                qryCsh->setSql(QString::fromLatin1(sql));
+                qryCsh->execSql();
+            }
+        });
+    });
+}
+
+void Tfrmcsh::qxClick() {
+    close();
+}
+
+} // namespace zanvoro

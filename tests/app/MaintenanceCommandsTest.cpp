@@ -1,0 +1,99 @@
+#include "DatabaseBackup.h"
+#include "FileDialogs.h"
+#include "MainWindowFixture.h"
+#include "MessageBoxes.h"
+#include "SqlDataset.h"
+#include "TTreeUtils.h"
+#include "Tf_sjbf.h"
+#include "Tf_sjhy.h"
+#include "Tfrmcsh.h"
+#include "TreeFillNotifier.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace zanvoro;
+
+namespace {
+
+using MaintenanceCommands = test::MainWindowFixture;
+
+// Runs work on the modal dialog of type Dialog as soon as the command has opened it.
+template <typename Dialog> void onModalDialog(std::function<void(Dialog&)> work) {
+    QTimer::singleShot(0, [work] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        work(*dialog);
+        dialog->close();
+    });
+}
+
+QStringList classTexts(const QTreeWidget* tree) {
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+        texts.append((*it)->text(0));
+    return texts;
+}
+
+TEST_F(MaintenanceCommands, EachBackupOpensOneMoreDialogAndLeavesTheWindowUsable) {
+    main->itmBackup->click();
+    main->itmBackup->click();
+    const QList<Tf_sjbf*> dialogs = main->findChildren<Tf_sjbf*>();
+    ASSERT_EQ(dialogs.size(), 2);
+    for (const Tf_sjbf* dialog : dialogs) {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->isModal());
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    dialogs.first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->findChildren<Tf_sjbf*>().size(), 1);
+}
+
+TEST_F(MaintenanceCommands, ARestoreBringsBackTheArchivesClassesAndCards) {
+    const QString archive = dir.file(QStringLiteral("cards.KX"));
+    DatabaseBackup::copy(dm.databasePath(), archive);
+    run(QStringLiteral("delete from NameCard where ID > 1"));
+    run(QStringLiteral("delete from ClassSet where ID > 1"));
+    selectClass(QStringLiteral("公司"));
+    QSignalSpy refilled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+    onModalDialog<Tf_sjhy>([&archive](Tf_sjhy& dialog) {
+        FileDialogs::setNextFileName(archive);
+        dialog.ex->click();
+        dialog.hy->click();
+    });
+    main->itmRestore->click();
+    EXPECT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据还原成功."));
+    EXPECT_EQ(gridNames().size(), 7);
+    ASSERT_TRUE(refilled.wait(5000));
+    EXPECT_EQ(classTexts(main->tvNameClass),
+              QStringList({QStringLiteral("所有名片"), QStringLiteral("公司"), QStringLiteral("客户"),
+                           QStringLiteral("重要"), QStringLiteral("供应商"), QStringLiteral("朋友")}));
+}
+
+TEST_F(MaintenanceCommands, ClosingTheRestoreDialogReloadsEveryCard) {
+    selectClass(QStringLiteral("朋友"));
+    ASSERT_EQ(gridNames().size(), 1);
+    onModalDialog<Tf_sjhy>([](Tf_sjhy&) {});
+    main->itmRestore->click();
+    EXPECT_EQ(gridNames().size(), 7);
+}
+
+TEST_F(MaintenanceCommands, AnInitialisationLeavesAnEmptyListAndTheRootAlone) {
+    QSignalSpy refilled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+    onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
+        MessageBoxes::setNextAnswer(QMessageBox::Yes);
+        dialog.csh->click();
+    });
+    main->itmInit->click();
+    EXPECT_TRUE(main->qryCardList->isActive());
+    EXPECT_TRUE(gridNames().isEmpty());
+    ASSERT_TRUE(refilled.wait(5000));
+    EXPECT_EQ(classTexts(main->tvNameClass), QStringList{QStringLiteral("所有名片")});
+}
+
+} // namespace

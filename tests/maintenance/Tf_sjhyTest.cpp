@@ -1,0 +1,173 @@
+#include "Tf_sjhy.h"
+#include "AppInfo.h"
+#include "DatabaseBackup.h"
+#include "DatabaseRestore.h"
+#include "FileDialogs.h"
+#include "MaintenanceFixture.h"
+#include "MessageBoxes.h"
+#include "TTreeFill.h"
+#include "TTreeUtils.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace zanvoro;
+
+namespace {
+
+class RestoreDialog : public test::MaintenanceFixture {
+protected:
+    void SetUp() override {
+        MaintenanceFixture::SetUp();
+        FileDialogs::setScripted(true);
+        archive = dir.file(QStringLiteral("cards.KX"));
+    }
+    // An archive of the database as it is now, logged as a backup would log it.
+    void backUp() {
+        DatabaseBackup::copy(databasePath(), archive);
+        run(QStringLiteral("insert into BackDate values ('2026-03-04 05:06:07', '") + archive +
+            QStringLiteral("')"));
+    }
+    std::unique_ptr<Tf_sjhy> openDialog() {
+        auto dialog = std::make_unique<Tf_sjhy>(dm);
+        dialog->show();
+        return dialog;
+    }
+    void restore(Tf_sjhy& dialog, const QString& path) {
+        FileDialogs::setNextFileName(path);
+        dialog.ex->click();
+        dialog.hy->click();
+        waitForWorkers();
+    }
+    QString programFolder() const { return QDir::toNativeSeparators(dir.path()); }
+
+    QString archive;
+};
+
+TEST_F(RestoreDialog, ShowsThatNoBackupWasMadeYet) {
+    const auto dialog = openDialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("系统维护 - 数据还原"));
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->lblBackDate->text(), QStringLiteral("您还没有进行过数据备份！"));
+    EXPECT_EQ(dialog->edtDir->text(), QStringLiteral("您还没有备份文件！"));
+    EXPECT_TRUE(dialog->lj->isReadOnly());
+    EXPECT_EQ(dialog->ProBar1->maximum(), 384);
+}
+
+TEST_F(RestoreDialog, ShowsTheLastBackup) {
+    backUp();
+    const auto dialog = openDialog();
+    EXPECT_EQ(dialog->lblBackDate->text(), QStringLiteral("最后备份时间：2026-03-04 05:06:07"));
+    EXPECT_EQ(dialog->edtDir->text(), archive);
+}
+
+TEST_F(RestoreDialog, ThePathBoxTakesTheChosenFileAndKeepsItWhenTheChoiceIsCancelled) {
+    const auto dialog = openDialog();
+    dialog->ex->click();
+    EXPECT_TRUE(dialog->lj->text().isEmpty());
+    FileDialogs::setNextFileName(QStringLiteral("  ") + archive + QStringLiteral("  "));
+    dialog->ex->click();
+    EXPECT_EQ(dialog->lj->text(), archive);
+    dialog->ex->click();
+    EXPECT_EQ(dialog->lj->text(), archive);
+    EXPECT_EQ(FileDialogs::requests().last().filter, QStringLiteral("*.KX"));
+}
+
+TEST_F(RestoreDialog, WithoutAChosenFileAsksForOne) {
+    const QByteArray before = bytes(databasePath());
+    const auto dialog = openDialog();
+    dialog->hy->click();
+    waitForWorkers();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("请设置还原路径."));
+    EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Information);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(bytes(databasePath()), before);
+    EXPECT_EQ(dialog->ProBar1->value(), 384);
+}
+
+TEST_F(RestoreDialog, BringsBackThePasswordAndEveryTable) {
+    backUp();
+    run(QStringLiteral("update UserName set Passwordchk = 'changed'"));
+    run(QStringLiteral("delete from NoteCard"));
+    run(QStringLiteral("delete from NameCard where ID = 2"));
+    run(QStringLiteral("update BackDate set BackDir = 'elsewhere'"));
+    runWorkersBehindMessages();
+    const auto dialog = openDialog();
+    restore(*dialog, archive);
+
+    EXPECT_EQ(shownTexts(), QStringList({programFolder(), QStringLiteral("数据还原成功.")}));
+    const ShownMessage& folder = MessageBoxes::shown().first();
+    EXPECT_EQ(folder.caption, appTitle());
+    EXPECT_EQ(folder.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(MessageBoxes::shown().last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(MessageBoxes::shown().last().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(bytes(databasePath()), bytes(archive));
+    EXPECT_TRUE(dm.conn.isOpen());
+    EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
+              QStringLiteral("secret"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
+    // The archive was taken before its own backup was logged.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from BackDate")).toInt(), 0);
+    EXPECT_EQ(openDialog()->lblBackDate->text(), QStringLiteral("您还没有进行过数据备份！"));
+    EXPECT_EQ(dialog->ProBar1->value(), 0);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(mode(databasePath()), 0600u);
+}
+
+struct BadArchive {
+    const char* name;
+    QByteArray content; // null: no file
+};
+
+class RefusedRestore : public RestoreDialog, public ::testing::WithParamInterface<BadArchive> {};
+
+TEST_P(RefusedRestore, ShowsTheErrorAndLosesNothing) {
+    const QString path = dir.file(QString::fromLatin1(GetParam().name));
+    if (!GetParam().content.isNull()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().content);
+    }
+    const QByteArray before = bytes(databasePath());
+    const auto dialog = openDialog();
+    restore(*dialog, path);
+    EXPECT_EQ(shownTexts(), QStringList({programFolder(), QStringLiteral("系统出错.")}));
+    EXPECT_EQ(MessageBoxes::shown().last().icon, QMessageBox::Information);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(bytes(databasePath()), before);
+    EXPECT_FALSE(QFileInfo::exists(DatabaseRestore::keptPath(databasePath())));
+    EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
+              QStringLiteral("secret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, RefusedRestore,
+                         ::testing::Values(BadArchive{"missing.KX", QByteArray()},
+                                           BadArchive{"notes.KX", QByteArray("名片 notes, not a database")}));
+
+// Running class tree fills read the file on connections of their own: the restore waits for them,
+// and what is read after it comes from the restored file.
+TEST_F(RestoreDialog, NoConnectionOpenedBeforeTheRestoreReadsAfterIt) {
+    backUp();
+    QStringList classes;
+    for (int id = 10; id < 400; ++id)
+        classes.append(QStringLiteral("(%1, %2, 'c%1')").arg(id).arg(id == 10 ? 0 : id - 1));
+    run(QStringLiteral("insert into ClassSet values ") + classes.join(QLatin1Char(',')));
+    QTreeWidget tree;
+    TTreeUtils binding(&tree, dm.conn, QStringLiteral("ClassSet"), QStringLiteral("ID"),
+                       QStringLiteral("PID"), QStringLiteral("Name"), QStringLiteral("所有名片"));
+    binding.FillTree();
+    binding.FillTree();
+    const auto dialog = openDialog();
+    restore(*dialog, archive);
+    EXPECT_TRUE(TTreeFill::waitForAll(QDeadlineTimer(0)));
+    EXPECT_EQ(shownTexts().last(), QStringLiteral("数据还原成功."));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ClassSet")).toInt(), 2);
+}
+
+} // namespace
