@@ -54,12 +54,14 @@ void Tf_sjhy::buildWindow() {
     edtDir->setPalette(flat);
     edtDir->setFocusPolicy(Qt::NoFocus);
     edtDir->setGeometry(112, 12, 262, 22);
+    lblBackDir->setBuddy(edtDir);
 
     auto* pathLabel = new QLabel(QStringLiteral("请指定已备份的文件："), Panel1);
     pathLabel->setGeometry(12, 46, 140, 22);
     lj = new QLineEdit(Panel1);
     lj->setReadOnly(true);
     lj->setGeometry(152, 46, 186, 22);
+    pathLabel->setBuddy(lj);
     ex = DialogParts::button(QStringLiteral("..."), 342, 46, Panel1);
     ex->setFixedSize(32, 22);
     ProBar1 = DialogParts::progressBar(Panel1);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace zanvoro {
 
@@ -36,15 +37,18 @@ void Tfrmcsh::buildWindow() {
     face.setColor(QPalette::Base, face.color(QPalette::Window));
     Memo1->setPalette(face);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->document()->setDocumentMargin(2);
+    // Typing into the text has no effect; the keyboard starts on the buttons.
+    Memo1->setFocusPolicy(Qt::ClickFocus);
     Memo1->setPlainText(
         QStringLiteral("    \n"
                        "          系统初始化是清空数据表中所有数据（除密码）,在使用时要小心.建\n"
                        "\n"
                        "议在使用前进行数据备份,以防止误删除数据,造成数据损失."));
-    Memo1->setGeometry(0, 83, 388, 88);
+    Memo1->setGeometry(0, 83, 388, 102);
 
-    csh = DialogParts::button(QStringLiteral("初始化"), 104, 179, this);
-    qx = DialogParts::button(QStringLiteral("关闭"), 209, 179, this);
+    csh = DialogParts::button(QStringLiteral("初始化"), 104, 186, this);
+    qx = DialogParts::button(QStringLiteral("关闭"), 209, 186, this);
     setTabOrder(csh, qx);
 }
 

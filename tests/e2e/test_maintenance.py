@@ -1,0 +1,99 @@
+"""Keeping the data safe: a backup restored after a change, and an initialisation."""
+
+import os
+import sqlite3
+
+from e2e import Scenario, click, focus, grid_cell, grid_column, press, tree_items, type_keys, wait_for
+
+TITLE = "Zanvoro名片管理系统 V2.0"
+CARDS = """
+    update UserName set Passwordchk = 'abc';
+    insert into ClassSet (ID, PID, Name) values (1, 0, '公司'), (2, 0, '朋友');
+    insert into NameCard (ID, Name, Company, Class, ClassName) values (1, '张三', 'ACME', 1, '公司'),
+        (2, '李四', '星河贸易', 2, '朋友'), (3, '王五', 'Bolt', 0, '所有名片');
+    insert into NoteCard (Card_ID, Note_date, Note_Txt) values (2, '2026-01-05 00:00:00', '第一次见面');
+"""
+
+
+class Maintenance(Scenario):
+    def command(self, main, group, item):
+        click(main.find("push button", group))
+        click(main.find("push button", item))
+
+    def answer(self, app, caption, text, button="OK", role="alert"):
+        """Waits for the message box with this caption (a box whose caption is the program's
+        title is told from the main window by its role), checks its text and presses a button."""
+        box = app.window(caption, role=role)
+        wait_for(lambda: box.active, "the message box %r to be active" % caption)
+        self.assertIn(text, [n.name for n in box.walk() if n.role == "label"])
+        click(box.find("push button", button))
+        app.wait_window_gone(box)
+
+    def test_a_backup_restored_after_a_card_was_deleted_brings_the_card_back(self):
+        self.seed(CARDS)
+        app, main = self.start_logged_in("abc")
+        archive = os.path.join(self.prefix, "cards.KX")
+
+        self.command(main, "数据库", "数据库备份")
+        backup = app.window("系统维护 - 数据备份")
+        backup.find("label", "您还没有进行过数据备份！")
+        focus(backup.find("text", "请指定备份路径："))
+        type_keys(archive)
+        click(backup.find("push button", "备份"))
+        self.answer(app, "提示", "备份成功。")
+        click(backup.find("push button", "关闭"))
+        app.wait_window_gone(backup)
+        self.assertEqual(app.query("select BackDir from BackDate"), [(archive,)])
+        with sqlite3.connect(archive) as db:
+            self.assertEqual(db.execute("select count(*) from NameCard").fetchall(), [(3,)])
+            self.assertEqual(db.execute("select count(*) from BackDate").fetchall(), [(0,)])
+        self.assertEqual(os.stat(archive).st_mode & 0o777, 0o600)
+
+        grid = main.find("table", "名片列表")
+        click(main.find("push button", "名片操作"))
+        click(grid_cell(grid, 1, 0))
+        click(main.find("push button", "删除名片"))
+        self.answer(app, "确定", "您真的要删除 李四 的名片吗？", "Yes")
+        self.assertEventually(lambda: grid_column(grid, 0), ["张三", "王五"], "the list without 李四")
+
+        self.command(main, "数据库", "数据库恢复")
+        restore = app.window("系统维护 - 数据还原")
+        self.assertEqual(restore.find("text", "最后备份文件：").text, archive)
+        click(restore.find("push button", "..."))
+        files = app.window("Open", role="dialog")
+        focus(files.find("text", "File name:"))
+        type_keys(archive)
+        press("Return")
+        app.wait_window_gone(files)
+        self.assertEqual(restore.find("text", "请指定已备份的文件：").text, archive)
+        click(restore.find("push button", "还原"))
+        self.answer(app, TITLE, self.prefix)
+        self.answer(app, "提示", "数据还原成功.")
+        click(restore.find("push button", "关闭"))
+        app.wait_window_gone(restore)
+
+        self.assertEventually(lambda: grid_column(grid, 0), ["张三", "李四", "王五"], "the list with 李四 back")
+        tree = main.find("tree", "名片分类")
+        self.assertEventually(lambda: tree_items(tree), ["所有名片", "公司", "朋友"], "the classes")
+        self.assertEqual(app.query("select Note_Txt from NoteCard"), [("第一次见面",)])
+        # The archive was taken before its own backup was logged.
+        self.assertEqual(app.query("select count(*) from BackDate"), [(0,)])
+        self.assertTrue(os.path.exists(app.database + ".bak"))
+
+    def test_an_initialisation_empties_cards_and_classes_and_keeps_the_password(self):
+        self.seed(CARDS)
+        app, main = self.start_logged_in("abc")
+        self.command(main, "数据库", "数据初始化")
+        dialog = app.window("系统维护 - 系统初始化")
+        click(dialog.find("push button", "初始化"))
+        self.answer(app, "提示", "确实要进行初始化吗?", "Yes")
+        click(dialog.find("push button", "关闭"))
+        app.wait_window_gone(dialog)
+
+        self.assertEventually(lambda: grid_column(main.find("table", "名片列表"), 0), [], "an empty list")
+        self.assertEventually(lambda: tree_items(main.find("tree", "名片分类")), ["所有名片"], "the root alone")
+        self.assertEqual(app.query("select (select count(*) from NameCard), (select count(*) from NoteCard),"
+                                   " (select count(*) from ClassSet), (select count(*) from Zip)"),
+                         [(0, 0, 0, 3148)])
+        app.stop()
+        self.login(self.start(), "abc")
