@@ -1,5 +1,6 @@
 #include "CardViewPage.h"
 
+#include "ClassPicker.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBMemo.h"
@@ -7,13 +8,10 @@
 #include "ErrorDisplay.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
-#include "TNodeData.h"
 #include "TTreeUtils.h"
 
-#include <QEvent>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace zanvoro {
 
@@ -35,16 +33,16 @@ CardViewPage::CardViewPage(DbConnection& connection, SqlDataset* cardList, QWidg
     setEditMode(false);
 }
 
-void CardViewPage::attachPicker(QToolButton* button, QTreeWidget* tree, TTreeUtils* binding,
-                                DBEdit* className, DBEdit* classId) {
+void CardViewPage::attachPicker(QToolButton* button, ClassPicker* picker, DBEdit* className,
+                                DBEdit* classId) {
     m_pickerButton = button;
-    m_pickerTree = tree;
-    m_picker = binding;
+    m_pickerTree = picker;
     m_className = className;
     m_classId = classId;
+    // The button leaves the focus where it is, so that a pick returns it to the card's box.
+    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QToolButton::clicked, this, &CardViewPage::btn3Click);
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, &CardViewPage::tvDeptDblClick);
-    tree->installEventFilter(this);
+    connect(picker, &ClassPicker::picked, this, &CardViewPage::classPicked);
     button->setEnabled(m_editMode);
 }
 
@@ -136,16 +134,11 @@ void CardViewPage::btn2Click() {
 }
 
 void CardViewPage::btn3Click() {
-    if (!m_picker)
+    if (!m_pickerTree || !m_pickerTree->binding())
         return;
     ErrorDisplay::guard([this] {
-        m_picker->FillTree();
-        const QWidget* box = m_className;
-        const QPoint below = box->mapTo(m_pickerTree->parentWidget(), QPoint(0, box->height()));
-        m_pickerTree->setGeometry(below.x(), below.y(), std::max(box->width(), 180), 200);
-        m_pickerTree->raise();
-        m_pickerTree->show();
-        m_pickerTree->setFocus();
+        m_pickerTree->binding()->FillTree();
+        m_pickerTree->dropDownUnder(m_className, 180);
     });
 }
 
@@ -155,11 +148,11 @@ void CardViewPage::tvDeptExit() {
 }
 
 void CardViewPage::tvDeptDblClick() {
-    const QList<QTreeWidgetItem*> selected = m_pickerTree->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const QString name = TNodeData::of(selected.first()).NodeText;
-    const int key = m_picker->GetSelectedID();
+    if (m_pickerTree)
+        m_pickerTree->pickSelected();
+}
+
+void CardViewPage::classPicked(const QString& name, int key) {
     ErrorDisplay::guard([this, &name, key] {
         // Only a card being edited takes the class; otherwise the pick is only shown.
         const auto state = m_cardList->state();
@@ -171,13 +164,6 @@ void CardViewPage::tvDeptDblClick() {
             m_classId->setText(QString::number(key));
         }
     });
-    m_pickerTree->hide();
-}
-
-bool CardViewPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_pickerTree && event->type() == QEvent::FocusOut)
-        tvDeptExit();
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zanvoro

@@ -6,17 +6,16 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
 
 namespace zanvoro {
 
+class ClassPicker;
 class DBEdit;
 class DBGrid;
 class DBMemo;
 class DBText;
 class DbConnection;
 class SqlDataset;
-class TTreeUtils;
 
 // The tab "视图显示": the current card of the card list drawn as a business card, in labelled
 // boxes, with its remark and its dated notes; and the edit mode in which all of them (and the
@@ -27,8 +26,7 @@ public:
     CardViewPage(DbConnection& connection, SqlDataset* cardList, QWidget* parent = nullptr);
 
     // The class picker lives in the main window's tab row; the page drives it.
-    void attachPicker(QToolButton* button, QTreeWidget* tree, TTreeUtils* binding, DBEdit* className,
-                      DBEdit* classId);
+    void attachPicker(QToolButton* button, ClassPicker* picker, DBEdit* className, DBEdit* classId);
     bool isEditMode() const { return m_editMode; }
 
     SqlDataset* tblNote = nullptr;
@@ -80,9 +78,6 @@ public:
     void tvDeptExit();
     void tvDeptDblClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildPage();
     QWidget* buildCard();
@@ -90,13 +85,15 @@ private:
     QWidget* buildOther();
     QList<DBEdit*> boxes() const;
     void setEditMode(bool editMode);
+    void classPicked(const QString& name, int key);
+    // Puts the title to the right of the name as drawn.
+    void placeTitle();
     void openAddress(const QString& address, const QString& prefix, const QString& missing);
 
     SqlDataset* m_cardList;
     bool m_editMode = false;
     QToolButton* m_pickerButton = nullptr;
-    QTreeWidget* m_pickerTree = nullptr;
-    TTreeUtils* m_picker = nullptr;
+    ClassPicker* m_pickerTree = nullptr;
     DBEdit* m_className = nullptr;
     DBEdit* m_classId = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "AppFonts.h"
 #include "AppInfo.h"
 #include "CardViewPage.h"
+#include "ClassPicker.h"
 #include "CommandBar.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
@@ -81,9 +82,7 @@ void TfrmMain::buildWindow() {
     setCentralWidget(central);
 
     // The class picker drops down under the class box; it floats over the window when open.
-    tvDept = new QTreeWidget(central);
-    tvDept->setHeaderHidden(true);
-    tvDept->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvDept = new ClassPicker(central);
     tvDept->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(192, 220, 192); }"));
     tvDept->hide();
     dbedtClassID = new DBEdit(central);

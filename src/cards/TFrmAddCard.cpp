@@ -1,5 +1,6 @@
 #include "TFrmAddCard.h"
 
+#include "ClassPicker.h"
 #include "DbError.h"
 #include "EmailCheck.h"
 #include "ErrorDisplay.h"
@@ -8,8 +9,6 @@
 #include "TDM.h"
 #include "TTreeUtils.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,8 +35,10 @@ TFrmAddCard::TFrmAddCard(TDM& dm, QWidget* parent)
     connect(RzBtnAll, &QPushButton::clicked, this, &TFrmAddCard::RzBtnAllClick);
     connect(RzBtnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, &TFrmAddCard::FormClose);
-    tvDept->installEventFilter(this);
-    tvDept->viewport()->installEventFilter(this);
+    connect(tvDept, &ClassPicker::picked, this, [this](const QString& name, int key) {
+        edtClass->setText(name);
+        ClassID = key;
+    });
 
     FormCreate();
 }
@@ -47,9 +48,8 @@ TFrmAddCard::~TFrmAddCard() = default;
 void TFrmAddCard::FormCreate() {
     ClearFields();
     try {
-        ClassTree = std::make_unique<TTreeUtils>(tvDept, m_connection, QStringLiteral("ClassSet"),
-                                                 QStringLiteral("ID"), QStringLiteral("PID"),
-                                                 QStringLiteral("Name"), kRootCaption);
+        ClassTree = TTreeUtils::forClassSet(tvDept, m_connection);
+        tvDept->setBinding(ClassTree.get());
         ClassTree->FillTree();
     } catch (...) {
         MessageBoxes::show(this, QStringLiteral("分类树初始化错误！"), QStringLiteral("提示"),
@@ -58,25 +58,12 @@ void TFrmAddCard::FormCreate() {
 }
 
 void TFrmAddCard::FormClose() {
+    tvDept->setBinding(nullptr);
     ClassTree.reset();
 }
 
-bool TFrmAddCard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tvDept && event->type() == QEvent::FocusOut) {
-        // Only a move of the focus inside the dialog closes the picker, not the window losing it.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            tvDeptExit();
-    } else if (watched == tvDept->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        tvDeptDblClick();
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TFrmAddCard::btn1Click() {
-    tvDept->show();
-    tvDept->raise();
-    tvDept->setFocus(Qt::OtherFocusReason);
+    tvDept->dropDownUnder(edtClass, edtClass->width());
 }
 
 void TFrmAddCard::tvDeptExit() {
@@ -84,12 +71,7 @@ void TFrmAddCard::tvDeptExit() {
 }
 
 void TFrmAddCard::tvDeptDblClick() {
-    const QTreeWidgetItem* node = tvDept->currentItem();
-    if (!node || !node->isSelected() || !ClassTree)
-        return;
-    edtClass->setText(node->text(0));
-    ClassID = ClassTree->GetSelectedID();
-    tvDept->hide();
+    tvDept->pickSelected();
 }
 
 void TFrmAddCard::RzBitBtn2Click() {
@@ -158,15 +140,13 @@ QString TFrmAddCard::memoText() const {
 void TFrmAddCard::SaveCard() {
     // The next number and the insert go together, so two stores never share a number.
     m_connection.transaction([this] {
-        SqlDataset query(m_connection);
-        query.setSql(QStringLiteral("select * from NameCard Order by ID DESC"));
-        query.open();
-        const int highest = query.isEmpty() ? 0 : query.fieldByName(QStringLiteral("ID")).asInteger();
+        // The highest number straight from the key, not by reading every row.
+        const int highest = m_connection.scalar(QStringLiteral("select max(ID) from NameCard")).toInt();
         if (highest == std::numeric_limits<int>::max())
             throw DbError(QStringLiteral("No card number is left above %1").arg(highest));
         const int id = highest + 1;
-        query.close();
 
+        SqlDataset query(m_connection);
         query.setSql(
             QStringLiteral("InSert into NameCard (ID,Name,Company,Post,Telephone,Address,Zip,Email,Http,"
                            "Fax,Mobile,Class,ClassName,CardMemo) values (:ID,:Name,:Company,:Post,"

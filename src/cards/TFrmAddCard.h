@@ -9,10 +9,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
 
 namespace zanvoro {
 
+class ClassPicker;
 class DbConnection;
 class TDM;
 class TTreeUtils;
@@ -48,7 +48,7 @@ public:
     QPushButton* RzBitBtn1 = nullptr; // 保存退出
     QPushButton* RzBtnAll = nullptr;  // 重  填
     QPushButton* RzBtnClose = nullptr;
-    QTreeWidget* tvDept = nullptr;
+    ClassPicker* tvDept = nullptr;
 
     void btn1Click();
     void tvDeptExit();
@@ -63,9 +63,6 @@ public:
     void SaveCard();
     // The memo's lines joined with carriage return and line feed.
     QString memoText() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();

@@ -2,6 +2,7 @@
 #include "TFrmAddCard.h"
 
 #include "AppFonts.h"
+#include "ClassPicker.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace zanvoro {
 namespace {
@@ -112,13 +112,7 @@ void TFrmAddCard::buildWindow() {
     RzBtnClose = commandButton(QStringLiteral("关  闭"), 385, this);
 
     // The class picker drops down under the class field, over the memo.
-    tvDept = new QTreeWidget(this);
-    tvDept->setHeaderHidden(true);
-    tvDept->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvDept->setFocusPolicy(Qt::ClickFocus);
-    const QPoint below = edtClass->mapTo(this, QPoint(0, kRowHeight));
-    tvDept->setGeometry(below.x(), below.y(), kRightWidth, 200);
-    tvDept->hide();
+    tvDept = new ClassPicker(this);
 
     const QList<QWidget*> order = {edtName,   edtPost,   edtCompany, edtZip,   edtTel,
                                    edtMobile, edtFax,    edtEmail,   edtHttp,  edtAddress,

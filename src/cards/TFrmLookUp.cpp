@@ -41,7 +41,7 @@ const QList<TFrmLookUp::Field>& TFrmLookUp::fields() {
     return list;
 }
 
-TFrmLookUp::TFrmLookUp(TDM& /*dm*/, SqlDataset& cardList, QWidget* parent)
+TFrmLookUp::TFrmLookUp(SqlDataset& cardList, QWidget* parent)
     : QDialog(parent)
     , m_cardList(cardList) {
     buildWindow();

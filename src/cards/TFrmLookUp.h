@@ -14,7 +14,6 @@ class QTabWidget;
 namespace zanvoro {
 
 class SqlDataset;
-class TDM;
 
 // The card query dialog: selects the cards of the main window's card list by the value of one
 // field, as a substring or as the whole value. Each query replaces the list's statement, so the
@@ -29,7 +28,7 @@ public:
     // The field box's items, in order.
     static const QList<Field>& fields();
 
-    TFrmLookUp(TDM& dm, SqlDataset& cardList, QWidget* parent = nullptr);
+    explicit TFrmLookUp(SqlDataset& cardList, QWidget* parent = nullptr);
     ~TFrmLookUp() override;
 
     QLabel* lblHint = nullptr;

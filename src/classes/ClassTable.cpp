@@ -54,23 +54,38 @@ QString ClassTable::textOf(const Row& row) const {
     return FieldConvert::toText(row.text, FieldType::Text, m_displayField);
 }
 
-QList<int> ClassTable::subtree(int key) {
-    QList<int> keys;
-    QSet<int> seen;
-    // Pending rows, the next to visit last; a class's children go on in reverse so that they come
-    // off in the engine's order.
-    std::vector<QVariant> pending{QVariant(key)};
-    while (!pending.empty()) {
-        const int current = FieldConvert::toInteger(pending.back(), m_keyField);
+void ClassTable::walk(int key, const std::function<void(const Visit&)>& visit,
+                      const std::function<bool()>& stop) {
+    struct Pending {
+        Row row;
+        int parent;
+    };
+    QSet<int> seen{key};
+    // The next to visit is last; a class's children go on in reverse, so that they come off in
+    // the engine's order.
+    std::vector<Pending> pending;
+    int visited = 0;
+    const auto queueChildren = [&](int parentKey, int parent) {
+        const std::vector<Row> rows = children(parentKey);
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            pending.push_back({*it, parent});
+    };
+    queueChildren(key, -1);
+    while (!pending.empty() && !(stop && stop())) {
+        const Pending next = std::move(pending.back());
         pending.pop_back();
+        const int current = keyOf(next.row);
         if (seen.contains(current))
             continue;
         seen.insert(current);
-        keys.append(current);
-        const std::vector<Row> rows = children(current);
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            pending.push_back(it->key);
+        visit({next.row, current, next.parent});
+        queueChildren(current, visited++);
     }
+}
+
+QList<int> ClassTable::subtree(int key) {
+    QList<int> keys{key};
+    walk(key, [&keys](const Visit& v) { keys.append(v.key); });
     return keys;
 }
 

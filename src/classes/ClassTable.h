@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace zanvoro {
@@ -26,8 +27,21 @@ public:
     int keyOf(const Row& row) const;
     QString textOf(const Row& row) const;
 
-    // key followed by every class below it, depth first, each class before its children.
-    // A key met a second time (a loop in the table) is not followed again.
+    // One class met by a walk: its row, its key, and the position (in the order of the walk) of
+    // the class it was found under, -1 for a child of the walk's start.
+    struct Visit {
+        const Row& row;
+        int key;
+        int parent;
+    };
+
+    // The one walk of the class tree: every class below key, depth first, each class before its
+    // children, siblings in the engine's order. The start key counts as met, and a key met a
+    // second time (a loop in the table) is not followed again. The walk ends early when stop
+    // returns true. Raises DbError and conversion errors where they are met.
+    void walk(int key, const std::function<void(const Visit&)>& visit,
+              const std::function<bool()>& stop = {});
+    // key followed by every class below it, in the order of the walk.
     QList<int> subtree(int key);
 
 private:

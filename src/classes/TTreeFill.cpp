@@ -50,11 +50,6 @@ TTreeFill::TTreeFill(QTreeWidget* tree, QString filePath, QString table, QString
     liveFills().insert(this);
 }
 
-TTreeFill::TTreeFill(QTreeWidget* tree, DbConnection& connection, QString table, QString rootCaption,
-                     QString keyField, QString parentField, QString displayField)
-    : TTreeFill(tree, connection.filePath(), std::move(table), std::move(rootCaption), std::move(keyField),
-                std::move(parentField), std::move(displayField)) {}
-
 TTreeFill::~TTreeFill() {
     liveFills().remove(this);
 }
@@ -84,31 +79,12 @@ void TTreeFill::run() {
 void TTreeFill::readClasses(TreeFillResult& result) {
     DbConnection connection(m_filePath);
     ClassTable table(connection.database(), m_table, m_keyField, m_parentField, m_displayField);
-    struct Pending {
-        ClassTable::Row row;
-        int parent;
-    };
-    // Depth first, each class before its children, siblings in the engine's order. The root's key
-    // counts as seen, so a row that names itself or loops back is not followed twice.
-    QSet<int> seen{0};
-    std::vector<Pending> pending;
-    const auto queueChildren = [&](int key, int parent) {
-        const std::vector<ClassTable::Row> rows = table.children(key);
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            pending.push_back({*it, parent});
-    };
-    queueChildren(0, -1);
-    while (!pending.empty() && !isInterruptionRequested()) {
-        const Pending next = pending.back();
-        pending.pop_back();
-        const QString text = table.textOf(next.row);
-        const int key = table.keyOf(next.row);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        result.nodes.append({key, next.parent, text});
-        queueChildren(key, static_cast<int>(result.nodes.size() - 1));
-    }
+    table.walk(
+        0,
+        [&](const ClassTable::Visit& v) {
+            result.nodes.append({v.key, v.parent, table.textOf(v.row)});
+        },
+        [this] { return isInterruptionRequested(); });
 }
 
 } // namespace zanvoro

@@ -24,8 +24,6 @@ class TTreeFill : public QThread {
 public:
     TTreeFill(QTreeWidget* tree, QString filePath, QString table, QString rootCaption, QString keyField,
               QString parentField, QString displayField);
-    TTreeFill(QTreeWidget* tree, DbConnection& connection, QString table, QString rootCaption,
-              QString keyField, QString parentField, QString displayField);
     ~TTreeFill() override;
 
     // Waits until every fill of the program has finished; false if the deadline came first.

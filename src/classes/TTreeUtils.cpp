@@ -36,9 +36,15 @@ TTreeUtils::TTreeUtils(QTreeWidget* tree, DbConnection& connection, QString tabl
     , m_rootCaption(std::move(rootCaption)) {}
 
 void TTreeUtils::FillTree() {
-    auto* fill = new TTreeFill(m_tree, m_connection, m_table, m_rootCaption, m_keyField, m_parentField,
-                               m_displayField);
+    auto* fill = new TTreeFill(m_tree, m_connection.filePath(), m_table, m_rootCaption, m_keyField,
+                               m_parentField, m_displayField);
     fill->start();
+}
+
+std::unique_ptr<TTreeUtils> TTreeUtils::forClassSet(QTreeWidget* tree, DbConnection& connection) {
+    return std::make_unique<TTreeUtils>(tree, connection, QStringLiteral("ClassSet"), QStringLiteral("ID"),
+                                        QStringLiteral("PID"), QStringLiteral("Name"),
+                                        QStringLiteral("所有名片"));
 }
 
 TreeFillNotifier* TTreeUtils::FillNotifier() const {
@@ -67,20 +73,9 @@ QList<int> TTreeUtils::GetClassKeys(QTreeWidgetItem* node) {
     return table.subtree(TNodeData::of(node).NodeID);
 }
 
-QString TTreeUtils::GetClassCondition(QTreeWidgetItem* node) const {
-    if (!node || isRoot(node))
-        return {};
-    // The engine collects the classes itself, however many there are; "union" drops a class met
-    // twice, so a loop in the table ends.
-    return kCardClassField + QStringLiteral(" in (with recursive Subtree(Key) as (select ") +
-           QString::number(TNodeData::of(node).NodeID) + QStringLiteral(" union select C.") + m_keyField +
-           QStringLiteral(" from ") + m_table + QStringLiteral(" C join Subtree on C.") + m_parentField +
-           QStringLiteral(" = Subtree.Key) select Key from Subtree)");
-}
-
 QTreeWidgetItem* TTreeUtils::selectedNode() const {
-    QTreeWidgetItem* item = m_tree->currentItem();
-    return item && item->isSelected() ? item : nullptr;
+    const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 int TTreeUtils::GetSelectedID() const {
@@ -122,9 +117,6 @@ bool TTreeUtils::AddNode(const QString& name, QTreeWidgetItem* parent) {
         const int key = nextClassKey();
         const QString columns = QStringLiteral(" (") + m_keyField + QLatin1Char(',') + m_parentField +
                                 QLatin1Char(',') + m_displayField + QLatin1Char(')');
-        m_lastInsertSql = QStringLiteral("Insert into ") + m_table + columns + QStringLiteral(" values(") +
-                          QString::number(key) + QLatin1Char(',') + QString::number(parentKey) +
-                          QStringLiteral(",\"") + name + QStringLiteral("\")");
         // The name is bound, never spliced into the statement, so it is stored exactly as typed.
         const QString statement = QStringLiteral("Insert into ") + m_table + columns +
                                   QStringLiteral(" values(:Key,:Parent,:Name)");
@@ -154,35 +146,20 @@ bool TTreeUtils::DeleteNode(QTreeWidgetItem* node) {
 }
 
 bool TTreeUtils::deleteSubtree(int key) {
-    ClassTable table(m_connection.database(), m_table, m_keyField, m_parentField, m_displayField);
-    // A class's children are deleted (whole subtrees, in the engine's order) before the class.
-    // Only the class's own statement decides the result.
-    struct Frame {
-        int key;
-        std::vector<ClassTable::Row> children;
-        std::size_t next = 0;
-    };
-    QSet<int> seen{key};
-    std::vector<Frame> frames;
-    frames.push_back({key, table.children(key)});
+    // The whole subtree is read first; then every class is deleted after all classes below it, the
+    // class's own row last, in one transaction, so a subtree of thousands of classes waits for the
+    // disk once. Only the class's own statement decides the result.
+    const QList<int> keys =
+        ClassTable(m_connection.database(), m_table, m_keyField, m_parentField, m_displayField).subtree(key);
     bool deleted = false;
-    while (!frames.empty()) {
-        Frame& top = frames.back();
-        if (top.next < top.children.size()) {
-            const int child = table.keyOf(top.children[top.next++]);
-            if (!seen.contains(child)) {
-                seen.insert(child);
-                std::vector<ClassTable::Row> grandchildren = table.children(child);
-                frames.push_back({child, std::move(grandchildren)});
-            }
-            continue;
+    m_connection.transaction([&] {
+        for (auto it = keys.crbegin(); it != keys.crend(); ++it) {
+            QString status;
+            deleted = ExecSql(QStringLiteral("Delete from ") + m_table + QStringLiteral(" where ") +
+                                  m_keyField + QStringLiteral(" = ") + QString::number(*it),
+                              status);
         }
-        QString status;
-        deleted = ExecSql(QStringLiteral("Delete from ") + m_table + QStringLiteral(" where ") + m_keyField +
-                              QStringLiteral(" = ") + QString::number(top.key),
-                          status);
-        frames.pop_back();
-    }
+    });
     return deleted;
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -20,6 +21,9 @@ class TTreeUtils {
 public:
     TTreeUtils(QTreeWidget* tree, DbConnection& connection, QString table, QString keyField,
                QString parentField, QString displayField, QString rootCaption);
+    // The binding every class tree of the program uses: table ClassSet (ID, PID, Name) under the
+    // root "所有名片".
+    static std::unique_ptr<TTreeUtils> forClassSet(QTreeWidget* tree, DbConnection& connection);
 
     // Starts filling the view from the table on a worker thread and returns at once; the view's
     // FillNotifier() emits treeFilled() when the classes are shown.
@@ -31,10 +35,9 @@ public:
     void GetClassFilter(QTreeWidgetItem* node, QString& filter);
     // The same classes as keys, in the same order; empty for the root or no node.
     QList<int> GetClassKeys(QTreeWidgetItem* node);
-    // The same classes as a condition on the card table that the engine takes at any size, e.g.
-    // "select * from NameCard where " + condition; empty for the root or no node (every card).
-    QString GetClassCondition(QTreeWidgetItem* node) const;
 
+    // The selected node, or none: the one answer to "which class is selected" for every tree.
+    QTreeWidgetItem* selectedNode() const;
     // Key of the selected node: 0 for the root, -1 when nothing is selected.
     int GetSelectedID() const;
     // Highest key among the nodes in the view, 0 if there is none above 0.
@@ -52,12 +55,10 @@ public:
     // Runs a statement without rows; status becomes "执行成功！" or the error's text.
     bool ExecSql(const QString& sql, QString& status, const QVariantMap& params = {});
 
-    const QString& LastInsertSql() const { return m_lastInsertSql; }
     const QString& LastStatus() const { return m_lastStatus; }
 
 private:
     bool isRoot(const QTreeWidgetItem* node) const;
-    QTreeWidgetItem* selectedNode() const;
     int nextClassKey();
     bool deleteSubtree(int key);
 
@@ -68,7 +69,6 @@ private:
     QString m_parentField;
     QString m_displayField;
     QString m_rootCaption;
-    QString m_lastInsertSql;
     QString m_lastStatus;
 };
 

@@ -16,15 +16,6 @@
 #include <QTreeWidget>
 
 namespace zanvoro {
-namespace {
-
-QTreeWidgetItem* selectedNode(const QTreeWidget* tree) {
-    QTreeWidgetItem* item = tree->currentItem();
-    return item && item->isSelected() ? item : nullptr;
-}
-
-} // namespace
-
 TfrmClassSet::TfrmClassSet(TDM& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -101,9 +92,7 @@ void TfrmClassSet::buildWindow() {
 
 void TfrmClassSet::FormCreate() {
     try {
-        ClassTree = std::make_unique<TTreeUtils>(tv1, m_dm.conn, QStringLiteral("ClassSet"),
-                                                 QStringLiteral("ID"), QStringLiteral("PID"),
-                                                 QStringLiteral("Name"), QStringLiteral("所有名片"));
+        ClassTree = TTreeUtils::forClassSet(tv1, m_dm.conn);
         ClassTree->FillTree();
     } catch (...) {
         ClassTree.reset();
@@ -119,7 +108,7 @@ void TfrmClassSet::FormClose() {
 
 void TfrmClassSet::RzBtnAddClick() {
     ErrorDisplay::guard([this] {
-        if (!selectedNode(tv1)) {
+        if (!ClassTree || !ClassTree->selectedNode()) {
             MessageBoxes::show(this, QStringLiteral("请选择要添加部门的上级部门！"), QStringLiteral("错误"),
                                QMessageBox::Critical);
             return;
@@ -139,7 +128,7 @@ void TfrmClassSet::RzBtnAddClick() {
 
 void TfrmClassSet::RzBtnDelClick() {
     ErrorDisplay::guard([this] {
-        QTreeWidgetItem* node = selectedNode(tv1);
+        QTreeWidgetItem* node = ClassTree ? ClassTree->selectedNode() : nullptr;
         if (!node) {
             MessageBoxes::show(this, QStringLiteral("请选择要删除的部门！"), QStringLiteral("错误"),
                                QMessageBox::Critical);

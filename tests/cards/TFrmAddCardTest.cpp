@@ -1,6 +1,7 @@
 #include "TFrmAddCard.h"
 #include "AppInfo.h"
 #include "CardsFixture.h"
+#include "ClassPicker.h"
 #include "MessageBoxes.h"
 #include "TTreeUtils.h"
 #include "TreeFillNotifier.h"
@@ -11,10 +12,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <sqlite3.h>
 
 using namespace zanvoro;
 using zanvoro::test::CardsFixture;
@@ -364,4 +367,20 @@ TEST_F(AddCardClasses, DrawsTheDialogWithThePickerOpen) {
         closed.save(folder + QStringLiteral("/addcard.png"));
         picker.save(folder + QStringLiteral("/addcard_picker.png"));
     }
+}
+
+TEST_F(AddCardTest, StoringReadsTheHighestNumberWithoutWalkingEveryCard) {
+    dm.conn.exec(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000)"
+                       " insert into NameCard (ID, Name) select i, 'n' from n"));
+    sqlite3* db = *static_cast<sqlite3**>(dm.conn.database().driver()->handle().data());
+    int ticks = 0; // one per 1,000 steps of the engine; listing every card's key takes over 100
+    sqlite3_progress_handler(
+        db, 1000, [](void* counter) { return ++*static_cast<int*>(counter), 0; }, &ticks);
+    open();
+    dialog->edtName->setText(QStringLiteral("孙七"));
+    dialog->RzBitBtn1->click();
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    EXPECT_LT(ticks, 10);
+    EXPECT_EQ(card(100001).value(QStringLiteral("Name")).toString(), QStringLiteral("孙七"));
 }

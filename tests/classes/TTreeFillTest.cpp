@@ -95,8 +95,8 @@ TEST_F(TTreeFillTest, AnErrorEndsTheFillWithTheClassesReadSoFarFolded) {
 }
 
 TEST_F(TTreeFillTest, AMissingTableLeavesOnlyTheRoot) {
-    auto* fill = new TTreeFill(&tree, connection, QStringLiteral("NoSuchTable"), kRoot, QStringLiteral("ID"),
-                               QStringLiteral("PID"), QStringLiteral("Name"));
+    auto* fill = new TTreeFill(&tree, connection.filePath(), QStringLiteral("NoSuchTable"), kRoot,
+                               QStringLiteral("ID"), QStringLiteral("PID"), QStringLiteral("Name"));
     QSignalSpy filled(TreeFillNotifier::of(&tree), &TreeFillNotifier::treeFilled);
     fill->start();
     ASSERT_TRUE(filled.wait(20000));

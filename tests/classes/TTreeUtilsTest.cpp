@@ -3,8 +3,10 @@
 #include "TNodeData.h"
 
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace zanvoro::test {
 namespace {
@@ -38,7 +40,7 @@ TEST_F(TTreeUtilsTest, ClassFilterWalksTheTableFromTheNode) {
     }
 }
 
-TEST_F(TTreeUtilsTest, ClassConditionSelectsTheCardsOfFiveThousandClasses) {
+TEST_F(TTreeUtilsTest, ClassKeysCoverFiveThousandClassesDeepAndWide) {
     // Class 1 heads a chain 2,500 deep whose last class has 2,500 children; class 2 and its
     // children lie outside. Every class holds one card.
     QList<ClassRow> rows{{1, 0, QStringLiteral("Head")}, {2, 0, QStringLiteral("Other")}};
@@ -57,16 +59,14 @@ TEST_F(TTreeUtilsTest, ClassConditionSelectsTheCardsOfFiveThousandClasses) {
     fill();
 
     const QList<int> keys = utils.GetClassKeys(node(1));
+    QSet<int> expected{1};
+    for (const ClassRow& row : rows)
+        if (row.id >= 10 && row.id < 5500)
+            expected.insert(row.id);
     EXPECT_EQ(keys.size(), 5001);
-    QSqlQuery query(connection.database());
-    ASSERT_TRUE(
-        query.exec(QStringLiteral("select Class from NameCard where ") + utils.GetClassCondition(node(1))))
-        << query.lastError().text().toStdString();
-    QSet<int> selected;
-    while (query.next())
-        selected.insert(query.value(0).toInt());
-    EXPECT_EQ(selected, QSet<int>(keys.cbegin(), keys.cend()));
-    EXPECT_TRUE(utils.GetClassCondition(root()).isEmpty());
+    EXPECT_EQ(QSet<int>(keys.cbegin(), keys.cend()), expected);
+    EXPECT_EQ(keys.first(), 1);
+    EXPECT_TRUE(utils.GetClassKeys(root()).isEmpty());
 }
 
 TEST_F(TTreeUtilsTest, NewClassNumberIsAboveEveryNumberInUse) {
@@ -113,8 +113,6 @@ TEST_F(TTreeUtilsTest, AddNodeGoesUnderTheGivenOrSelectedNodeOrTheRoot) {
               (QStringList{QStringLiteral("1/0/A"), QStringLiteral("2/1/B"), QStringLiteral("3/0/UnderRoot"),
                            QStringLiteral("4/1/UnderSelected"), QStringLiteral("5/2/UnderGiven")}));
     EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(A:1(B:2(UnderGiven:5),UnderSelected:4),UnderRoot:3)"));
-    EXPECT_EQ(utils.LastInsertSql(),
-              QStringLiteral("Insert into ClassSet (ID,PID,Name) values(5,2,\"UnderGiven\")"));
     EXPECT_EQ(utils.LastStatus(), QStringLiteral("执行成功！"));
 }
 
@@ -156,7 +154,13 @@ TEST_F(TTreeUtilsTest, DeleteNodeRemovesTheSubtreeAndLeavesCards) {
                 {5, 0, QStringLiteral("E")}});
     addCards({1, 2, 3});
     fill();
+    sqlite3* db = *static_cast<sqlite3**>(connection.database().driver()->handle().data());
+    int commits = 0; // the subtree's deletes wait for the disk once
+    sqlite3_commit_hook(
+        db, [](void* counter) { return ++*static_cast<int*>(counter), 0; }, &commits);
     EXPECT_TRUE(utils.DeleteNode(node(1)));
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
     EXPECT_EQ(classRows(), QStringList{QStringLiteral("5/0/E")});
     EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(E:5)"));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(Class) from NameCard")).toString(),
