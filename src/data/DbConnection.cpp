@@ -77,16 +77,29 @@ QSqlDatabase DbConnection::database() {
     return QSqlDatabase::database(m_name, false);
 }
 
-int DbConnection::exec(const QString& sql, const QVariantMap& params) {
+QSqlQuery DbConnection::run(const QString& sql, const QVariantMap& params) {
     QSqlQuery query(database());
+    query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DbError::fromSql(query.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
-                        it.value());
+        query.bindValue(paramName(it.key()), it.value());
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
-    return query.numRowsAffected();
+    return query;
+}
+
+int DbConnection::exec(const QString& sql, const QVariantMap& params) {
+    return run(sql, params).numRowsAffected();
+}
+
+QVariant DbConnection::scalar(const QString& sql, const QVariantMap& params) {
+    QSqlQuery query = run(sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QString DbConnection::paramName(const QString& name) {
+    return name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
 }
 
 void DbConnection::transaction(const std::function<void()>& work) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -30,8 +31,16 @@ public:
     // The database handle, opened first if the connection is closed.
     QSqlDatabase database();
 
-    // Runs one statement that returns no rows; parameters are bound by name (":Name").
+    // Runs one statement and returns it positioned before its first row. Every parameter is bound
+    // by its name, given with or without the colon (":Name" or "Name"); a name the statement does
+    // not use binds nothing. Raises DbError with the engine's text.
+    QSqlQuery run(const QString& sql, const QVariantMap& params = {});
+    // Runs one statement that returns no rows; the number of rows it changed.
     int exec(const QString& sql, const QVariantMap& params = {});
+    // The first column of the first row, or a null value when there is no row.
+    QVariant scalar(const QString& sql, const QVariantMap& params = {});
+    // A parameter's name with its colon.
+    static QString paramName(const QString& name);
     // Runs work inside one transaction: all of it is stored, or, when it raises, none of it.
     void transaction(const std::function<void()>& work);
 

@@ -14,23 +14,6 @@ namespace {
 
 const QString kMasterParam = QStringLiteral(":zvMasterValue");
 
-QSqlQuery prepared(QSqlDatabase db, const QString& sql, const QVariantMap& params) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        if (sql.contains(it.key(), Qt::CaseInsensitive))
-            query.bindValue(it.key(), it.value());
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-    return query;
-}
-
-QString paramName(const QString& name) {
-    return name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
-}
-
 DbError emptyDataset() {
     return DbError(QStringLiteral("Cannot perform this operation on an empty dataset"));
 }
@@ -51,7 +34,7 @@ void SqlDataset::setSql(const QString& sql) {
 }
 
 void SqlDataset::setParam(const QString& name, const QVariant& value) {
-    m_params.insert(paramName(name), value);
+    m_params.insert(DbConnection::paramName(name), value);
 }
 
 void SqlDataset::setTable(const QString& table) {
@@ -116,17 +99,16 @@ void SqlDataset::close() {
 }
 
 int SqlDataset::execSql() {
-    QSqlQuery query = prepared(m_connection.database(), m_sql, m_params);
+    QSqlQuery query = m_connection.run(m_sql, m_params);
     return query.numRowsAffected();
 }
 
 void SqlDataset::loadFields() {
     // The fields of a keyed query, and their declared types, without reading a row.
-    QSqlQuery query = prepared(m_connection.database(), m_shape.rowStatement(0), {});
+    QSqlQuery query = m_connection.run(m_shape.rowStatement(0), {});
     const QSqlRecord record = query.record();
     std::unordered_map<std::u16string, FieldType> declared;
-    QSqlQuery info =
-        prepared(m_connection.database(), QStringLiteral("pragma table_info(") + m_shape.table + ')', {});
+    QSqlQuery info = m_connection.run(QStringLiteral("pragma table_info(") + m_shape.table + ')', {});
     while (info.next())
         declared[info.value(1).toString().toLower().toStdU16String()] =
             fieldTypeFromDeclared(info.value(2).toString());
@@ -145,7 +127,7 @@ void SqlDataset::loadKeys() {
         const int column = m_master->isActive() ? m_master->fieldIndex(m_masterField) : -1;
         params.insert(kMasterParam, column >= 0 ? m_master->currentValue(column) : QVariant());
     }
-    QSqlQuery query = prepared(m_connection.database(), m_shape.keyStatement(), params);
+    QSqlQuery query = m_connection.run(m_shape.keyStatement(), params);
     m_keys.clear();
     while (query.next())
         m_keys.push_back(query.value(0).toLongLong());
@@ -153,7 +135,7 @@ void SqlDataset::loadKeys() {
 
 void SqlDataset::loadAllRows() {
     // A statement without row keys is run once: its fields and all its rows together.
-    QSqlQuery query = prepared(m_connection.database(), statementToRun(), m_params);
+    QSqlQuery query = m_connection.run(statementToRun(), m_params);
     const QSqlRecord record = query.record();
     m_fields.clear();
     m_types.assign(static_cast<std::size_t>(record.count()), FieldType::Text);

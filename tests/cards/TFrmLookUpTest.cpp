@@ -35,7 +35,7 @@ protected:
             addCard({{QStringLiteral("Name"), name}, {QStringLiteral("Email"), email}});
         list.setSql(QStringLiteral("select * from NameCard order by ID"));
         list.open();
-        dialog = std::make_unique<TFrmLookUp>(dm, list, nullptr);
+        dialog = std::make_unique<TFrmLookUp>(list, nullptr);
         dialog->show();
     }
 
