@@ -92,6 +92,22 @@ void build(const QString& path) {
 
 } // namespace
 
+bool CardDatabase::restrictToOwner(const QString& path) {
+    const QFileInfo info(path);
+    const QFileDevice::Permissions ownerOnly =
+        info.isDir() ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return QFile::setPermissions(path, ownerOnly);
+}
+
+void CardDatabase::restrictExisting(const QString& filePath) {
+    const QFileInfo file(filePath);
+    for (const QString& path : {file.absolutePath(), file.absoluteFilePath(),
+                                QString(file.absoluteFilePath() + QStringLiteral("-journal"))})
+        if (QFileInfo::exists(path))
+            restrictToOwner(path); // a folder or file of someone else's stays as it is
+}
+
 QString CardDatabase::locate(const QString& appDir) {
     return findEntry(findEntry(appDir, directoryName()), fileName());
 }
@@ -103,9 +119,16 @@ void CardDatabase::create(const QString& filePath) {
     if (!QDir().mkpath(target.absolutePath()))
         throw DbError(QStringLiteral("Cannot create the directory %1")
                           .arg(QDir::toNativeSeparators(target.absolutePath())));
+    restrictToOwner(target.absolutePath());
     const QString temporary = target.absoluteFilePath() + QStringLiteral(".new");
     QFile::remove(temporary);
     try {
+        // The file is made private before the engine writes a byte into it.
+        QFile empty(temporary);
+        if (!empty.open(QIODevice::WriteOnly) || !restrictToOwner(temporary))
+            throw DbError(QStringLiteral("Cannot create the database file %1: %2")
+                              .arg(QDir::toNativeSeparators(temporary), empty.errorString()));
+        empty.close();
         build(temporary);
     } catch (...) {
         QFile::remove(temporary);

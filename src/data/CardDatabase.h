@@ -18,7 +18,14 @@ public:
     // (empty password, first-run flag set) and the postal code table. The file is built under a
     // temporary name and renamed into place, so a failure never leaves a half-made database.
     // Raises DbError. Never touches an existing file.
+    // The database directory and file are private to their owner (0700 and 0600).
     static void create(const QString& filePath);
+
+    // Makes a file 0600 or a directory 0700; false when that is not possible (not ours).
+    static bool restrictToOwner(const QString& path);
+    // Tightens the directory, the file and any rollback journal of an existing database to
+    // their owner alone, where they are ours.
+    static void restrictExisting(const QString& filePath);
 };
 
 } // namespace zanvoro

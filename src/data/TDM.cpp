@@ -2,6 +2,7 @@
 
 #include "CardDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zanvoro {
@@ -13,9 +14,15 @@ TDM::TDM(QString appDir)
 void TDM::DataModuleCreate() {
     conn.close();
     conn.setFilePath(CardDatabase::locate(m_appDir));
-    if (!QFileInfo::exists(conn.filePath()))
+    if (QFileInfo::exists(conn.filePath()))
+        CardDatabase::restrictExisting(conn.filePath());
+    else
         CardDatabase::create(conn.filePath());
     conn.open();
+}
+
+QString TDM::shownDatabasePath() const {
+    return QDir(m_appDir).filePath(CardDatabase::directoryName() + u'/' + CardDatabase::fileName());
 }
 
 } // namespace zanvoro

@@ -15,6 +15,9 @@ public:
     // Raises DbError with the engine's message; conn then stays closed.
     void DataModuleCreate();
     QString databasePath() const { return conn.filePath(); }
+    // Where the database is said to be: the program's directory, then "DataBase/NameCardV20.mdb",
+    // spelled so whatever the letter case of the directory actually found.
+    QString shownDatabasePath() const;
 
     DbConnection conn;
 

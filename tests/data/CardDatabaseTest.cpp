@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -144,4 +145,27 @@ TEST(CardDatabase, AConnectionNeverCreatesAMissingFile) {
     DbConnection conn(path);
     EXPECT_THROW(conn.open(), DbError);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(CardDatabase, TheDatabaseIsPrivateToItsOwnerNewOrFoundOpen) {
+    const QFileDevice::Permissions kOwnerGroupOther(
+        0x7077); // without the "user" bits, which repeat the owner's
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto open = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const bool existing : {false, true}) {
+        TempDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("DataBase"));
+        const QString path = QDir(folder).filePath(QStringLiteral("NameCardV20.mdb"));
+        if (existing) {
+            CardDatabase::create(path);
+            ASSERT_TRUE(QFile::setPermissions(folder, open | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                          QFileDevice::ExeOther));
+            ASSERT_TRUE(QFile::setPermissions(path, open));
+        }
+        TDM dm(dir.path());
+        dm.DataModuleCreate();
+        EXPECT_EQ(QFileInfo(folder).permissions() & kOwnerGroupOther, ownerOnly | QFileDevice::ExeOwner)
+            << existing;
+        EXPECT_EQ(QFileInfo(path).permissions() & kOwnerGroupOther, ownerOnly) << existing;
+    }
 }
