@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace zanvoro {
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int kCardWidth = 300;
 constexpr int kCardHeight = 172;
+// The title stands here beside a short name, and further right beside a long one.
+constexpr int kTitleLeft = 150;
+constexpr int kTitleGap = 12;
 
 QIcon envelopeIcon() {
     QPixmap pixmap(14, 14);
@@ -109,7 +113,7 @@ QWidget* CardViewPage::buildCard() {
     const QColor navy(0, 0, 128);
     const QColor blue(0, 0, 255);
     dbtxtName = cardText(card, AppFonts::li(24, true), navy, 14, 8);
-    dbtxtPost = cardText(card, AppFonts::song(13), palette().color(QPalette::WindowText), 150, 22);
+    dbtxtPost = cardText(card, AppFonts::song(13), palette().color(QPalette::WindowText), kTitleLeft, 22);
     dbtxtCompany = cardText(card, AppFonts::song(16, true), palette().color(QPalette::WindowText), 14, 46);
     auto* rule = new QFrame(card);
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -143,12 +147,21 @@ QWidget* CardViewPage::buildCard() {
         {dbtxtHttp, "Http"},           {dbtxtZip, "Zip"}};
     for (const auto& [text, field] : bindings)
         text->bind(m_cardList, QString::fromLatin1(field));
-    // A long value on the left half is cut at the label of the right half.
+    // A long value on the left half is cut at the label of the right half, the others at the card's
+    // edge; the title follows the name as drawn.
     for (DBText* text : {dbtxtTelephone, dbtxtEmail, dbtxtHttp})
-        text->setMaximumWidth(right - text->x() - 4);
+        text->setElideWidth(right - text->x() - 6);
     for (DBText* text : {dbtxtName, dbtxtCompany, dbtxtAddress, dbtxtMobile, dbtxtFax, dbtxtZip})
-        text->setMaximumWidth(kCardWidth - text->x() - 4);
+        text->setElideWidth(kCardWidth - text->x() - 6);
+    connect(dbtxtName, &DBText::textShown, this, &CardViewPage::placeTitle);
+    placeTitle();
     return grpCard;
+}
+
+void CardViewPage::placeTitle() {
+    const int x = std::max(dbtxtName->geometry().right() + kTitleGap, kTitleLeft);
+    dbtxtPost->move(x, dbtxtPost->y());
+    dbtxtPost->setElideWidth(std::max(kCardWidth - x - 6, 1));
 }
 
 QWidget* CardViewPage::buildInfo() {
@@ -205,7 +218,7 @@ QWidget* CardViewPage::buildInfo() {
 QWidget* CardViewPage::buildOther() {
     auto* other = new QGroupBox(QStringLiteral("其他信息"), this);
     auto* layout = new QHBoxLayout(other);
-    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setContentsMargins(6, 0, 6, 2);
     auto* memoColumn = new QVBoxLayout;
     auto* memoLabel = new QLabel(QStringLiteral("名片备注："), other);
     memoColumn->addWidget(memoLabel);
@@ -213,16 +226,22 @@ QWidget* CardViewPage::buildOther() {
     memoLabel->setBuddy(dbmmo1);
     dbmmo1->bind(m_cardList, QStringLiteral("CardMemo"));
     memoColumn->addWidget(dbmmo1, 1);
-    layout->addLayout(memoColumn, 1);
+    layout->addLayout(memoColumn, 2);
 
     auto* notes = new QGroupBox(QStringLiteral("相关记事"), other);
     auto* notesLayout = new QVBoxLayout(notes);
-    notesLayout->setContentsMargins(4, 2, 4, 4);
+    notesLayout->setContentsMargins(4, 0, 4, 2);
+    notesLayout->setSpacing(2);
     DBGridNote = new DBGrid(notes);
     DBGridNote->bind(tblNote, {{QStringLiteral("Note_date"), QStringLiteral("日期"), 80},
                                {QStringLiteral("Note_Txt"), QStringLiteral("记事"), 250}});
     DBGridNote->horizontalHeader()->setStretchLastSection(true);
     DBGridNote->setAccessibleName(QStringLiteral("相关记事"));
+    // Room for both columns side by side, never scrolled sideways out of sight of the date.
+    DBGridNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DBGridNote->setMinimumWidth(DBGridNote->verticalHeader()->width() + 80 + 250 +
+                                2 * DBGridNote->frameWidth() +
+                                DBGridNote->verticalScrollBar()->sizeHint().width());
     notesLayout->addWidget(DBGridNote, 1);
     auto* buttons = new QHBoxLayout;
     RzBtnNoteNew = button(QStringLiteral("新增记事"), notes);
@@ -231,7 +250,7 @@ QWidget* CardViewPage::buildOther() {
     for (QPushButton* b : {RzBtnNoteNew, RzBtnNoteEdit, RzBtnNoteDel})
         buttons->addWidget(b);
     notesLayout->addLayout(buttons);
-    layout->addWidget(notes, 1);
+    layout->addWidget(notes, 3);
     return other;
 }
 

@@ -20,17 +20,23 @@ void ErrorDisplay::show(const QString& message) {
 }
 
 bool ErrorDisplay::guard(const std::function<void()>& body) {
+    const std::optional<QString> error = capture(body);
+    if (error)
+        show(*error);
+    return !error;
+}
+
+std::optional<QString> ErrorDisplay::capture(const std::function<void()>& body) {
     try {
         body();
-        return true;
+        return std::nullopt;
     } catch (const AppError& error) {
-        show(error.message());
+        return error.message();
     } catch (const std::exception& error) {
-        show(QString::fromUtf8(error.what()));
+        return QString::fromUtf8(error.what());
     } catch (...) {
-        show(QStringLiteral("Unknown error"));
+        return QStringLiteral("Unknown error");
     }
-    return false;
 }
 
 } // namespace zanvoro

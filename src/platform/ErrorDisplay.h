@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace zanvoro {
 
@@ -15,6 +16,8 @@ public:
     static void show(const QString& message);
     // Runs the body; an error it raises is shown and swallowed. Returns whether the body completed.
     static bool guard(const std::function<void()>& body);
+    // Runs the body; the text of an error it raises is returned, not shown.
+    static std::optional<QString> capture(const std::function<void()>& body);
 };
 
 } // namespace zanvoro

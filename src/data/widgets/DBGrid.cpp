@@ -4,8 +4,10 @@
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace zanvoro {
 
@@ -65,6 +67,52 @@ void DBGrid::onCurrentRowChanged(const QModelIndex& current) {
         showDatasetRow(); // the move was refused: show where the dataset stands
 }
 
+void DBGrid::commitData(QWidget* editor) {
+    const QModelIndex cell = currentIndex();
+    m_model->setHoldRefusal(true);
+    QTableView::commitData(editor);
+    const std::optional<QString> refusal = m_model->takeRefusal();
+    m_model->setHoldRefusal(false);
+    if (refusal)
+        m_refusal = Refusal{cell, editor->property("text").toString(), *refusal};
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (!m_refusal) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint); // stay on the refused cell
+    // The message waits until the editor is gone, so that its box taking the focus cannot commit
+    // the editor a second time.
+    QTimer::singleShot(0, this, [this, refusal = *std::exchange(m_refusal, std::nullopt)] {
+        ErrorDisplay::show(refusal.message);
+        if (!refusal.cell.isValid())
+            return;
+        setFocus(Qt::OtherFocusReason);
+        setCurrentIndex(refusal.cell);
+        edit(refusal.cell);
+        QWidget* reopened = QApplication::focusWidget();
+        if (reopened && isAncestorOf(reopened))
+            reopened->setProperty("text", refusal.typed);
+    });
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    if (!m_dataset || !m_dataset->isActive())
+        return;
+    const int row = m_dataset->currentRow();
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (row >= 0 && (selected.size() != 1 || selected.first().row() != row || currentIndex().row() != row))
+        showDatasetRow();
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    Q_EMIT dblClick();
+}
+
 void DBGrid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
         if (m_deleteAllowed)
@@ -101,7 +149,9 @@ void DBGrid::setEditable(bool editable) {
 void DBGrid::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
     // An open cell editor holds the focus while the user types: the row is still being worked on.
-    if (state() == QAbstractItemView::EditingState || !m_dataset)
+    // So does a message box or another window taking the activation for a moment.
+    if (state() == QAbstractItemView::EditingState || !m_dataset || m_refusal ||
+        event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     if (m_dataset->state() == SqlDataset::State::Insert && !m_dataset->isModified())
         m_dataset->cancel();

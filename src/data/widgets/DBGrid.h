@@ -4,6 +4,7 @@
 
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 namespace zanvoro {
 
@@ -26,7 +27,20 @@ public:
     void setDeleteAllowed(bool allowed) { m_deleteAllowed = allowed; }
     void setDeleteHandler(std::function<void()> handler) { m_deleteHandler = std::move(handler); }
 
+Q_SIGNALS:
+    // A double-click anywhere in the grid's area, on a cell or not.
+    void dblClick();
+
 protected:
+    // A typed value the dataset refuses (a date that cannot be read, say) is shown once the
+    // editor has closed, and the cell opens again with the text as typed: the row stays in
+    // editing and nothing typed is lost.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Moving the dataset can add or drop rows (an untouched new row goes) while the press is
+    // still selecting: afterwards the highlight is put back on the dataset's current row.
+    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A new row left untouched is dropped when the focus leaves the grid.
     void focusOutEvent(QFocusEvent* event) override;
@@ -40,6 +54,12 @@ private:
     DatasetModel* m_model = nullptr;
     bool m_following = false;
     bool m_deleteAllowed = true;
+    struct Refusal {
+        QPersistentModelIndex cell;
+        QString typed;
+        QString message;
+    };
+    std::optional<Refusal> m_refusal;
     std::function<void()> m_deleteHandler;
 };
 

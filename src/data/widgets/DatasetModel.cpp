@@ -108,13 +108,26 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     if (value.toString() == cellText(index.row(), index.column()))
         return true; // nothing typed: the row is not put into editing
-    return ErrorDisplay::guard([this, &index, &value] {
+    const auto store = [this, &index, &value] {
         if (index.row() != m_dataset->currentRow())
             m_dataset->moveTo(index.row());
         if (m_dataset->state() == SqlDataset::State::Browse)
             m_dataset->edit();
         m_dataset->setFieldValue(fieldColumn(index.column()), value);
-    });
+    };
+    if (!m_holdRefusal)
+        return ErrorDisplay::guard(store);
+    m_refusal = ErrorDisplay::capture(store);
+    return !m_refusal;
+}
+
+void DatasetModel::setHoldRefusal(bool hold) {
+    m_holdRefusal = hold;
+    m_refusal.reset();
+}
+
+std::optional<QString> DatasetModel::takeRefusal() {
+    return std::exchange(m_refusal, std::nullopt);
 }
 
 } // namespace zanvoro

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "SqlDataset.h"
 
@@ -38,7 +39,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A value the dataset refuses is shown by the general error display, or, while refusals are
+    // held, kept for takeRefusal() (for a grid whose cell editor must close first).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    void setHoldRefusal(bool hold);
+    std::optional<QString> takeRefusal();
 
     // The text a cell shows: dates in the system's format, nulls as nothing.
     QString cellText(int row, int column) const;
@@ -53,6 +58,8 @@ private:
     std::function<QVariant(int)> m_rowBackground;
     int m_indicatorRow = -1;
     bool m_editable = false;
+    bool m_holdRefusal = false;
+    std::optional<QString> m_refusal;
 };
 
 } // namespace zanvoro
