@@ -79,10 +79,24 @@ void TfrmChangPassWd::refuse(const QString& text, const QString& caption, QMessa
     edit->setFocus();
 }
 
+bool TfrmChangPassWd::storedPasswordIsEmpty() {
+    qryChangPwd->close();
+    qryChangPwd->setSql(QStringLiteral("select * from UserName"));
+    qryChangPwd->open();
+    bool empty = false;
+    if (!qryChangPwd->isEmpty()) {
+        const SqlField stored = qryChangPwd->fieldByName(QStringLiteral("Passwordchk"));
+        empty = !stored.isNull() && stored.asString().isEmpty();
+    }
+    qryChangPwd->close();
+    return empty;
+}
+
 void TfrmChangPassWd::RzBtnAllClick() {
     ErrorDisplay::guard([this] {
         const QString notice = QStringLiteral("提示");
-        if (Edit1->text().isEmpty())
+        // A password that was never set is empty: then an empty old password is the right one.
+        if (Edit1->text().isEmpty() && !storedPasswordIsEmpty())
             return refuse(QStringLiteral("请输入旧密码！"), notice, QMessageBox::Information, Edit1);
         if (Edit2->text().isEmpty())
             return refuse(QStringLiteral("新密码不能为空！"), notice, QMessageBox::Information, Edit2);

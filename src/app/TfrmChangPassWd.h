@@ -39,6 +39,7 @@ private:
     void FormShow();
     // Shows a refusal and moves the focus to the edit concerned.
     void refuse(const QString& text, const QString& caption, QMessageBox::Icon icon, QLineEdit* edit);
+    bool storedPasswordIsEmpty();
 
     SqlDataset* qryChangPwd = nullptr;
 };

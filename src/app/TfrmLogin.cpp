@@ -31,7 +31,8 @@ TfrmLogin::TfrmLogin(DbConnection& connection, FirstRunCheck firstRunCheck, QWid
 
     edtPwd = new QLineEdit(this);
     edtPwd->setEchoMode(QLineEdit::Password);
-    edtPwd->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7f8fa6; background: white; }"));
+    edtPwd->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7f8fa6; background: white;"
+                                         " lineedit-password-character: 42; }"));
     edtPwd->setGeometry(40, 98, 205, 22);
 
     RzBtnOk = new QPushButton(QStringLiteral("确定"), this);

@@ -2,6 +2,7 @@
 
 #include "CardListQueries.h"
 #include "CardViewPage.h"
+#include "ClassPicker.h"
 #include "DBGrid.h"
 #include "DesktopShell.h"
 #include "ErrorDisplay.h"
@@ -45,12 +46,6 @@ QString clockText() {
            LocaleText::longTime(now.time());
 }
 
-std::unique_ptr<TTreeUtils> bindClassTree(QTreeWidget* tree, TDM& dm) {
-    return std::make_unique<TTreeUtils>(tree, dm.conn, QStringLiteral("ClassSet"), QStringLiteral("ID"),
-                                        QStringLiteral("PID"), QStringLiteral("Name"),
-                                        QStringLiteral("所有名片"));
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
@@ -59,13 +54,15 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     , m_dm(dm) {
     buildWindow();
 
-    connect(tvNameClass, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (current && current->isSelected())
-            tvNameClassChange(current);
+    // The filter follows the selection, however it changed: a mouse press moves the current item
+    // before it selects it, the arrow keys do both at once, and code may do either.
+    connect(tvNameClass, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (QTreeWidgetItem* node = ClassTree ? ClassTree->selectedNode() : nullptr)
+            tvNameClassChange(node);
     });
     connect(edtName, &QLineEdit::textChanged, this, &TfrmMain::edtNameChange);
     connect(edtCompany, &QLineEdit::textChanged, this, &TfrmMain::edtCompanyChange);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TfrmMain::DBGrid1DblClick);
+    connect(DBGrid1, &DBGrid::dblClick, this, &TfrmMain::DBGrid1DblClick);
     DBGrid1->setDeleteHandler([this] { CardListQueries::deleteCurrentCard(m_dm.conn, *qryCardList); });
     connect(tabGrid, &QToolButton::clicked, this, [this] { showTab(kGridTab); });
     connect(tabView, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
@@ -96,11 +93,12 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::FormCreate() {
     try {
         FirstShow = true;
-        ClassTree = bindClassTree(tvNameClass, m_dm);
+        ClassTree = TTreeUtils::forClassSet(tvNameClass, m_dm.conn);
         ClassTree->FillTree();
-        PickerTree = bindClassTree(tvDept, m_dm);
-        cardView->attachPicker(btn3, tvDept, PickerTree.get(), dbedtClassName, dbedtClassID);
-        statusPath->setText(QDir::toNativeSeparators(m_dm.databasePath()));
+        PickerTree = TTreeUtils::forClassSet(tvDept, m_dm.conn);
+        tvDept->setBinding(PickerTree.get());
+        cardView->attachPicker(btn3, tvDept, dbedtClassName, dbedtClassID);
+        statusPath->setText(QDir::toNativeSeparators(m_dm.shownDatabasePath()));
         statusClock->setText(clockText());
     } catch (...) {
         MessageBoxes::show(this, QStringLiteral("分类树初始化错误！"), QStringLiteral("提示"),
@@ -129,8 +127,12 @@ bool TfrmMain::FormShow() {
 bool TfrmMain::ShowWindow() {
     if (!FormShow())
         return false;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on its first showing only: a window the user moved stays where it was.
+    if (!m_placed)
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            move(screen->availableGeometry().center() - rect().center());
+            m_placed = true;
+        }
     showNormal();
     raise();
     activateWindow();
@@ -239,7 +241,7 @@ void TfrmMain::AddCardClick() {
 
 void TfrmMain::FindCardClick() {
     ErrorDisplay::guard([this] {
-        TFrmLookUp dialog(m_dm, *qryCardList, this);
+        TFrmLookUp dialog(*qryCardList, this);
         dialog.exec();
         refreshCardList();
     });

@@ -16,6 +16,7 @@ class QTreeWidgetItem;
 namespace zanvoro {
 
 class CardViewPage;
+class ClassPicker;
 class CommandBar;
 class DBEdit;
 class DBGrid;
@@ -57,7 +58,7 @@ public:
     DBNavigator* dbnvgr1 = nullptr;
     DBEdit* dbedtClassName = nullptr;
     QToolButton* btn3 = nullptr;
-    QTreeWidget* tvDept = nullptr;
+    ClassPicker* tvDept = nullptr;
     DBEdit* dbedtClassID = nullptr;
     DBGrid* DBGrid1 = nullptr;
     CardViewPage* cardView = nullptr;
@@ -125,6 +126,7 @@ private:
     void refreshCardList();
 
     TDM& m_dm;
+    bool m_placed = false;
 };
 
 } // namespace zanvoro

@@ -1,15 +1,21 @@
 #include "AppFonts.h"
 #include "AppInfo.h"
+#include "AppTranslations.h"
 #include "ErrorDisplay.h"
 #include "GuardedApplication.h"
 #include "TDM.h"
 #include "TfrmMain.h"
+
+#include <QIcon>
 
 using namespace zanvoro;
 
 int main(int argc, char* argv[]) {
     GuardedApplication app(argc, argv);
     AppFonts::install();
+    AppTranslations::install(QLocale());
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app_icon.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zanvoro"));
 
     TDM DM(QCoreApplication::applicationDirPath());
     ErrorDisplay::guard([&DM] { DM.DataModuleCreate(); });

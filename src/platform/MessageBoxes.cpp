@@ -1,9 +1,13 @@
 #include "MessageBoxes.h"
 
+#include <QGridLayout>
 #include <QQueue>
 
 namespace zanvoro {
 namespace {
+
+// The title bar's own icon and its minimise, maximise and close buttons, with margins.
+constexpr int kTitleBarAllowance = 160;
 
 struct Script {
     bool scripted = false;
@@ -39,10 +43,27 @@ QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& t
             s.whileShown();
         return s.answers.isEmpty() ? unscriptedAnswer(buttons) : s.answers.dequeue();
     }
-    QMessageBox box(icon, caption, text, buttons, parent);
+    const std::unique_ptr<QMessageBox> box = create(parent, text, caption, icon, buttons, defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
+}
+
+std::unique_ptr<QMessageBox> MessageBoxes::create(QWidget* parent, const QString& text,
+                                                  const QString& caption, QMessageBox::Icon icon,
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton defaultButton) {
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+        box->setDefaultButton(defaultButton);
+    // A message box sizes itself to its text; a short text would cut a long caption off in the
+    // title bar. A spacer across the box's bottom row keeps room for the caption in a bold title
+    // font and for the title bar's icon and buttons.
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarAllowance;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
 }
 
 void MessageBoxes::setScripted(bool scripted) {

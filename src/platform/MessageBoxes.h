@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -26,6 +27,12 @@ public:
     show(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon,
          QMessageBox::StandardButtons buttons = QMessageBox::Ok,
          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // The box that show() runs when not scripted: wide enough for its whole caption to show in
+    // the title bar.
+    static std::unique_ptr<QMessageBox> create(QWidget* parent, const QString& text, const QString& caption,
+                                               QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton);
 
     static void setScripted(bool scripted);
     static bool isScripted();

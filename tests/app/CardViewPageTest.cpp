@@ -1,4 +1,6 @@
 #include "CardViewPage.h"
+#include "AppInfo.h"
+#include "ClassPicker.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBMemo.h"
@@ -11,8 +13,11 @@
 #include "TTreeUtils.h"
 #include "TreeFillNotifier.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -58,15 +63,27 @@ protected:
         model->setData(model->index(notes()->currentRow(), column), text);
     }
 
-    void pickClass(const QString& text) {
+    // Drops the picker down with its button and waits for its classes.
+    void openPicker() {
         QSignalSpy filled(main->PickerTree->FillNotifier(), &TreeFillNotifier::treeFilled);
-        main->btn3->click();
+        QTest::mouseClick(main->btn3, Qt::LeftButton);
         ASSERT_TRUE(main->tvDept->isVisible());
         ASSERT_TRUE(filled.wait(5000));
+    }
+
+    QTreeWidgetItem* pickerNode(const QString& text) const {
         const auto found = main->tvDept->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1);
-        main->tvDept->setCurrentItem(found.first());
-        view()->tvDeptDblClick();
+        return found.size() == 1 ? found.first() : nullptr;
+    }
+
+    // Picks a class with the mouse: a click on its node, then a double-click on it.
+    void pickClass(const QString& text) {
+        openPicker();
+        QTreeWidgetItem* node = pickerNode(text);
+        ASSERT_NE(node, nullptr);
+        zanvoro::test::clickNode(main->tvDept, node);
+        QTest::mouseDClick(main->tvDept->viewport(), Qt::LeftButton, {},
+                           main->tvDept->visualItemRect(node).center());
     }
 };
 
@@ -181,6 +198,39 @@ TEST_F(CardView, APickedClassIsStoredWithTheCard) {
     view()->RzBtnCardSave->click();
     EXPECT_EQ(stored(QStringLiteral("select Class || '/' || ClassName as v from NameCard where ID = 5")),
               QStringLiteral("0/所有名片"));
+}
+
+TEST_F(CardView, ADoubleClickOnBlankSpacePicksTheSelectedClassAndTheFocusGoesBackToTheCard) {
+    main->EditCardClick();
+    view()->dbedt3->setFocus();
+    openPicker();
+    QTest::mouseDClick(main->tvDept->viewport(), Qt::LeftButton, {},
+                       {5, main->tvDept->viewport()->height() - 5});
+    EXPECT_TRUE(main->tvDept->isVisible()); // nothing selected yet: the picker stays open
+
+    zanvoro::test::clickNode(main->tvDept, pickerNode(QStringLiteral("朋友")));
+    QTest::mouseDClick(main->tvDept->viewport(), Qt::LeftButton, {},
+                       {5, main->tvDept->viewport()->height() - 5});
+    EXPECT_FALSE(main->tvDept->isVisible());
+    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("朋友"));
+    EXPECT_EQ(QApplication::focusWidget(), view()->dbedt3); // not the quick search box
+    EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("Class")).asInteger(), 5);
+}
+
+TEST_F(CardView, ThePickerStaysOpenWhileAnotherWindowIsActiveAndClosesWhenTheFocusMovesOn) {
+    view()->RzBtnCardEdit->click();
+    openPicker();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(main->tvDept->isVisible());
+
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_TRUE(main->tvDept->isVisible());
+    QTest::mouseClick(view()->dbedt2, Qt::LeftButton);
+    EXPECT_FALSE(main->tvDept->isVisible());
 }
 
 TEST_F(CardView, AClassPickedForACardNotBeingEditedIsOnlyShown) {
@@ -305,4 +355,66 @@ TEST_F(CardView, AnExistingNoteIsEditedInPlaceAndCtrlDeleteAsksFirst) {
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("Delete record?"));
     EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("张三 changed")});
+}
+
+namespace {
+
+// Types into whatever has the focus, key by key, as the user does.
+void typeKeys(const QString& text) {
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+} // namespace
+
+TEST_F(CardView, ADateTypedIntoTheNotesGridThatCannotBeReadIsShownAndTheNewNoteStays) {
+    main->EditCardClick();
+    view()->RzBtnNoteNew->click(); // the grid has the focus on the new row's date
+    typeKeys(QStringLiteral("abc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
+    EXPECT_EQ(notes()->state(), SqlDataset::State::Insert); // the row stays in editing
+    EXPECT_EQ(view()->DBGridNote->model()->rowCount(), 3);
+    EXPECT_EQ(view()->DBGridNote->currentIndex().column(), 0);
+    const auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr); // the date opens again as typed, to be corrected
+    EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard")), 3);
+}
+
+TEST_F(CardView, TheNotesGridHasOneCurrentRowWhateverTheMouseDid) {
+    main->EditCardClick();
+    view()->RzBtnNoteNew->click();
+    DBGrid* grid = view()->DBGridNote;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 1)).center());
+    EXPECT_EQ(notes()->currentRow(), 0);
+    const QModelIndexList selected = grid->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 0);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("▶"));
+    view()->RzBtnNoteDel->click();
+    EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("张三 again")});
+}
+
+TEST_F(CardView, TheNotesGridShowsBothColumnsAndSeveralRows) {
+    main->EditCardClick();
+    DBGrid* grid = view()->DBGridNote;
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(grid->viewport()->height(), 3 * grid->verticalHeader()->defaultSectionSize());
+}
+
+TEST_F(CardView, TheDrawnCardCutsALongValueAtACharacterAndTheTitleFollowsTheName) {
+    const QString email = QStringLiteral("zhangwei@xingchen-technology-consulting.example.com");
+    run(QStringLiteral("update NameCard set Name = '欧阳长名字先生', Post = '高级工程师', Email = '") +
+        email + QStringLiteral("' where ID = 1"));
+    cards()->refresh();
+    main->showTab(1);
+    const QString shown = view()->dbtxtEmail->text();
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(email.startsWith(shown.chopped(1)));
+    EXPECT_LT(view()->dbtxtEmail->geometry().right(), 158); // the label of the right half
+    EXPECT_GT(view()->dbtxtPost->x(), view()->dbtxtName->geometry().right());
+    EXPECT_LE(view()->dbtxtPost->geometry().right(), view()->cardPicture->width());
 }

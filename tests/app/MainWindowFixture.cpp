@@ -72,7 +72,12 @@ void MainWindowFixture::selectClass(const QString& text) {
     const QList<QTreeWidgetItem*> found =
         main->tvNameClass->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
-    main->tvNameClass->setCurrentItem(found.first());
+    clickNode(main->tvNameClass, found.first());
+}
+
+void clickNode(QTreeWidget* tree, QTreeWidgetItem* node) {
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
 }
 
 } // namespace zanvoro::test

@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace zanvoro::test {
+
+// Clicks a node of a tree view with the left mouse button, as a user does.
+void clickNode(QTreeWidget* tree, QTreeWidgetItem* node);
 
 // A card database with a small class tree, cards and notes, and a main window on it that has
 // passed the login and shows every card.
@@ -29,6 +35,7 @@ protected:
     int count(const QString& sql);
     // The names the card grid shows, top to bottom ("" for a card without a name).
     QStringList gridNames() const;
+    // Clicks the class of that text in the class tree.
     void selectClass(const QString& text);
 
     TempDir dir;

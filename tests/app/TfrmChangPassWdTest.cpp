@@ -196,3 +196,28 @@ TEST_F(ChangePassword, EnterInAnEditConfirms) {
 }
 
 } // namespace
+
+TEST_F(ChangePassword, ANewDatabasesEmptyPasswordIsChangedWithAnEmptyOldPassword) {
+    storePassword(QString(""));
+    confirm("", "", "");
+    ASSERT_EQ(MessageBoxes::shown().size(), 1); // the other checks still come in their order
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("新密码不能为空！"));
+
+    MessageBoxes::clearShown();
+    confirm("", "first", "first");
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("密码修改成功！"));
+    EXPECT_EQ(storedPassword().toString(), QStringLiteral("first"));
+
+    MessageBoxes::clearShown();
+    confirm("", "second", "second"); // once set, the old password is asked for again
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("请输入旧密码！"));
+}
+
+TEST_F(ChangePassword, EveryEditShowsAStarForEachCharacterTyped) {
+    for (QLineEdit* edit : {dialog->Edit1, dialog->Edit2, dialog->Edit3}) {
+        QTest::keyClicks(edit, QStringLiteral("ab c"));
+        EXPECT_EQ(edit->displayText(), QStringLiteral("****"));
+    }
+}

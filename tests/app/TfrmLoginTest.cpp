@@ -150,6 +150,8 @@ TEST_F(LoginTest, LayoutMatchesItsBackgroundPicture) {
     EXPECT_TRUE(login.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(login.windowTitle(), QStringLiteral("登录"));
     EXPECT_EQ(login.edtPwd->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(login.edtPwd, QStringLiteral("pw d"));
+    EXPECT_EQ(login.edtPwd->displayText(), QStringLiteral("****"));
     EXPECT_TRUE(login.RzBtnOk->isDefault());
     EXPECT_EQ(login.btnClose->geometry(), QRect(263, 6, 16, 16));
     EXPECT_TRUE(login.btnClose->text().isEmpty());

@@ -12,6 +12,7 @@
 #include "TreeFillNotifier.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -306,4 +307,43 @@ TEST_F(MainWindow, TheClassTreeShowsTheClassesAddedInTheClassSettings) {
     EXPECT_EQ(
         main->tvNameClass->findItems(QStringLiteral("同学"), Qt::MatchExactly | Qt::MatchRecursive).size(),
         1);
+}
+
+TEST_F(MainWindow, TheClassFilterFollowsTheSelectionByKeyboardAndByCodeToo) {
+    selectClass(QStringLiteral("朋友")); // the mouse
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("赵六")});
+    QTest::keyClick(main->tvNameClass, Qt::Key_Up); // 供应商, which holds no card
+    EXPECT_EQ(main->tvNameClass->currentItem()->text(0), QStringLiteral("供应商"));
+    EXPECT_TRUE(gridNames().isEmpty());
+    main->tvNameClass->setCurrentItem(main->tvNameClass->topLevelItem(0));
+    EXPECT_EQ(gridNames(), kAllCards);
+}
+
+TEST_F(MainWindow, ADoubleClickBelowTheLastRowOrOnAnEmptyListShowsTheCardView) {
+    const QPoint belowTheRows(40, main->DBGrid1->viewport()->height() - 4);
+    for (const QString& search : {QString(), QStringLiteral("no such name")}) {
+        main->edtName->setText(search);
+        main->showTab(0);
+        QTest::mouseDClick(main->DBGrid1->viewport(), Qt::LeftButton, {}, belowTheRows);
+        EXPECT_EQ(main->activeTab(), 1) << search.toStdString();
+    }
+}
+
+TEST_F(MainWindow, ComingBackFromTheTrayLeavesTheWindowWhereTheUserMovedIt) {
+    const QPoint moved = main->pos() + QPoint(-37, 23);
+    main->move(moved);
+    main->hide();
+    main->N1Click();
+    EXPECT_EQ(main->pos(), moved);
+}
+
+TEST(MainWindowStatus, TheFirstPanelSpellsDataBaseSoWhateverTheFolderIsCalled) {
+    TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    TfrmMain main(dm);
+    EXPECT_EQ(
+        main.statusPath->text(),
+        QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("DataBase/NameCardV20.mdb"))));
 }
