@@ -1,6 +1,6 @@
 """The card list: what it shows, the class tree as a filter, and the quick search."""
 
-from e2e import Scenario, focus, grid_column, grid_rows, press, type_keys
+from e2e import Scenario, click, focus, grid_column, grid_rows, press, tree_item, type_keys
 
 CLASSES_AND_CARDS = """
     insert into ClassSet (ID, PID, Name) values (1, 0, '公司'), (2, 1, '客户'), (3, 0, '朋友');
@@ -33,6 +33,18 @@ class CardList(Scenario):
         headers = [n.name for n in self.grid.children if n.role == "table column header"]
         self.assertEqual(headers, ["姓名", "职称", "公司名称", "联系电话", "手机号码", "传真号码", "Email地址",
                                    "邮编", "网址", "联系地址", "类别"])
+
+    def test_a_click_on_a_class_lists_its_cards_and_a_click_on_the_root_lists_all(self):
+        tree = self.main.find("tree", "名片分类")
+        self.assertEqual([n.name for n in tree.children if n.role == "table cell"],
+                         ["所有名片", "公司", "客户", "朋友"])
+
+        click(tree_item(tree, "公司"))
+        self.assertEventually(self.names, ["张三", "Zhao Min"], "the cards of 公司 and its subclass 客户")
+        click(tree_item(tree, "朋友"))
+        self.assertEventually(self.names, ["Zhang Wei"], "the cards of 朋友")
+        click(tree_item(tree, "所有名片"))
+        self.assertEventually(self.names, ["张三", "Zhang Wei", "Zhao Min", "Li Na"], "every card again")
 
     def test_the_quick_search_narrows_the_list_at_each_key(self):
         name_box = self.main.find("text", "姓名")
