@@ -57,3 +57,29 @@ class CardView(Scenario):
         click(self.main.find("check box", "表格显示"))
         self.assertEventually(lambda: grid_rows(self.grid, 3)[0], ["张三", "总监", "星河贸易有限公司"],
                               "the edited card in the list")
+
+    def test_a_note_added_and_a_note_edited_are_stored(self):
+        view = self.open_card(1)
+        notes = view.find("table", "相关记事")
+        click(view.find("push button", "编辑名片"))
+
+        click(view.find("push button", "新增记事"))
+        type_keys("2026-03-01")
+        press("Tab")
+        type_keys("已签合同")
+        press("Return")
+        self.assertEventually(lambda: [row[1] for row in grid_rows(notes)], ["第一次见面", "再电话联系", "已签合同"],
+                              "the new note in the grid")
+
+        # The user picks the first note with the pointer and edits that one.
+        click(grid_cell(notes, 0, 1))
+        click(view.find("push button", "编辑记事"))
+        type_keys("见面 Beijing")
+        press("Return")
+        click(view.find("push button", "保存修改"))
+
+        self.assertEventually(
+            lambda: self.app.query("select Note_date, Note_Txt from NoteCard where Card_ID = 2 order by Note_date"),
+            [("2026-01-05 00:00:00", "见面 Beijing"), ("2026-02-01 00:00:00", "再电话联系"),
+             ("2026-03-01 00:00:00", "已签合同")], "the notes of 李四 as stored")
+        self.assertEqual(self.app.query("select Note_Txt from NoteCard where Card_ID = 1"), [("first",)])
