@@ -356,6 +356,34 @@ void drawAboutBanner(QPainter& p) {
              Qt::white);
 }
 
+void drawZipBanner(QPainter& p) {
+    fillGradient(p, QColor(196, 36, 40), QColor(238, 120, 60), false);
+    softDisc(p, QPointF(330, 0), 80, QColor(255, 255, 255, 40));
+    wave(p, 396, 32, 3, 0.6, QColor(255, 255, 255, 28), 41);
+    // An envelope with a postmark and its cancellation lines.
+    const QRectF envelope(328, 8, 38, 25);
+    use(p, QPen(QColor(150, 30, 30), 1), QColor(255, 250, 240));
+    p.drawRect(envelope);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({envelope.topLeft(), QPointF(envelope.center().x(), envelope.top() + 13),
+                              envelope.topRight()}));
+    p.setPen(QPen(QColor(196, 36, 40), 1.5));
+    p.drawEllipse(QPointF(362, 12), 7, 7);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath line(QPointF(292, 14 + i * 6));
+        line.cubicTo(QPointF(300, 10 + i * 6), QPointF(308, 18 + i * 6), QPointF(318, 14 + i * 6));
+        p.drawPath(line);
+    }
+    // Six postal-code boxes under the title.
+    use(p, QPen(QColor(255, 255, 255, 170), 1), Qt::NoBrush);
+    for (int i = 0; i < 6; ++i)
+        p.drawRect(QRectF(150 + i * 14, 14, 10, 12));
+    use(p, Qt::NoPen, QColor(255, 255, 255, 230));
+    p.drawRoundedRect(QRectF(14, 11, 4, 19), 2, 2);
+    drawText(p, QPointF(26, 28), QStringLiteral("邮编区号查询"), pixelFont(SansFamily, 17, true), Qt::white);
+}
+
 void drawAppIcon(QPainter& p) {
     // A second card peeks out behind the main one.
     use(p, Qt::NoPen, QColor(210, 150, 60));
@@ -434,6 +462,7 @@ int main(int argc, char* argv[]) {
     paint(QStringLiteral("banner_init.jpg"), 388, 83, maintenance("系统初始化", Motif::Init));
     paint(QStringLiteral("banner_upgrade.jpg"), 388, 60, maintenance("数据升级", Motif::Upgrade));
     paint(QStringLiteral("banner_about.jpg"), 350, 60, drawAboutBanner);
+    paint(QStringLiteral("banner_zip.jpg"), 396, 41, drawZipBanner);
     paint(QStringLiteral("app_icon.png"), 64, 64, drawAppIcon);
     paint(QStringLiteral("tab_grid.png"), 16, 16, drawGridIcon);
     paint(QStringLiteral("tab_card.png"), 16, 16, drawCardIcon);

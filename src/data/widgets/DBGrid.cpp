@@ -127,7 +127,7 @@ void DBGrid::confirmDelete() {
     if (!m_dataset || !m_dataset->isActive() ||
         (m_dataset->isEmpty() && m_dataset->state() != SqlDataset::State::Insert))
         return;
-    if (MessageBoxes::show(this, QStringLiteral("Delete record?"), QStringLiteral("确认"),
+    if (MessageBoxes::show(this, QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
                            QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     ErrorDisplay::guard([this] {
