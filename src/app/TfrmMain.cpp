@@ -15,9 +15,11 @@
 #include "TTreeUtils.h"
 #include "Tf_sjbf.h"
 #include "Tf_sjhy.h"
+#include "TfrmAbout.h"
 #include "TfrmChangPassWd.h"
 #include "TfrmClassSet.h"
 #include "TfrmLogin.h"
+#include "TfrmZip.h"
 #include "Tfrmcsh.h"
 
 #include <QApplication>
@@ -76,6 +78,8 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(itmBackup, &QToolButton::clicked, this, &TfrmMain::BackupClick);
     connect(itmRestore, &QToolButton::clicked, this, &TfrmMain::RestoreClick);
     connect(itmInit, &QToolButton::clicked, this, &TfrmMain::InitClick);
+    connect(itmZip, &QToolButton::clicked, this, &TfrmMain::ZipClick);
+    connect(itmAbout, &QToolButton::clicked, this, &TfrmMain::AboutClick);
     connect(itmNotepad, &QToolButton::clicked, this,
             [] { DesktopShell::startFirstInstalled(DesktopShell::textEditors()); });
     connect(itmCalculator, &QToolButton::clicked, this,
@@ -294,6 +298,20 @@ void TfrmMain::reloadCardData() {
         if (ClassTree)
             ClassTree->FillTree();
         CardListQueries::showAll(*qryCardList);
+    });
+}
+
+void TfrmMain::ZipClick() {
+    ErrorDisplay::guard([this] {
+        TfrmZip dialog(m_dm, this);
+        dialog.exec();
+    });
+}
+
+void TfrmMain::AboutClick() {
+    ErrorDisplay::guard([this] {
+        TfrmAbout dialog(this);
+        dialog.exec();
     });
 }
 

@@ -101,6 +101,8 @@ public:
     // After a restore or an initialisation has replaced or emptied the card data: everything the
     // window shows or keeps of that data is read anew here, and only here.
     void reloadCardData();
+    void ZipClick();
+    void AboutClick();
     void N1Click();
     void N5Click();
     void showTab(int tab);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "TWaterEffect.h"
+
+#include <QDialog>
+#include <QImage>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace zanvoro {
+
+class BannerImage;
+
+// The About box: the product name and version under a banner on which water ripples run. Random
+// drops fall by themselves, and the mouse draws drops as it moves over the banner.
+class TfrmAbout : public QDialog {
+    Q_OBJECT
+public:
+    // Frames a second: one wave step and one frame per tick.
+    static constexpr int kTickMs = 50;
+    // Drops under the mouse, and with the left button held.
+    static constexpr int kMouseDrop = 30;
+    static constexpr int kPressedDrop = 60;
+
+    explicit TfrmAbout(QWidget* parent = nullptr);
+    ~TfrmAbout() override;
+
+    BannerImage* imgBanner = nullptr;
+    QLabel* lblProduct = nullptr;
+    QLabel* lblVersion = nullptr;
+    QPushButton* btn1 = nullptr;
+    QTimer* tmr1 = nullptr;
+
+    // The banner as loaded, the source of every frame.
+    QImage BannerCopy;
+    std::unique_ptr<TWaterEffect> WaterEffect;
+
+    void tmr1Timer();
+    void imgBannerMouseMove(const QPoint& position, Qt::MouseButtons buttons);
+
+private:
+    void buildWindow();
+    void FormCreate();
+};
+
+} // namespace zanvoro
