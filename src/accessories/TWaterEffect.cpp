@@ -22,11 +22,6 @@ inline qint32 wrapped(quint32 value) {
     return static_cast<qint32>(value);
 }
 
-// A colour byte shaded by the horizontal slope.
-inline uchar shaded(uchar byte, qint32 slope) {
-    return static_cast<uchar>(std::clamp(static_cast<qint32>(byte) - slope, 0, 255));
-}
-
 // The random coordinate for a drop that was given outside the area, or -1 when the area leaves no
 // room for a drop of that radius away from its edges.
 int randomPlace(int size, int radius) {
@@ -57,6 +52,11 @@ void TWaterEffect::Resize(int width, int height) {
     CurrentRows.shrink_to_fit();
     NextRows.shrink_to_fit();
     SourceLines.shrink_to_fit();
+    // A colour byte minus a slope of at most width - 1 either way, held within 0 to 255.
+    ShadeTable.resize(width > 0 ? static_cast<std::size_t>(2 * (width - 1) + 256) : 0);
+    ShadeTable.shrink_to_fit();
+    for (std::size_t i = 0; i < ShadeTable.size(); ++i)
+        ShadeTable[i] = static_cast<uchar>(std::clamp(static_cast<int>(i) - (width - 1), 0, 255));
     Flatten();
     for (std::size_t i = 0; i < rows; ++i) {
         CurrentRows[i] = currentMap.get() + i * static_cast<std::size_t>(width);
@@ -142,27 +142,42 @@ void TWaterEffect::Refract(const QImage& source, QImage& target) {
     uchar* const targetTop = target.scanLine(0);
     const qsizetype targetStride = target.bytesPerLine();
 
-    const int last = Width - 1;
-    for (int y = 0; y < Height; ++y) {
-        const qint32* up = CurrentRows[static_cast<std::size_t>(std::max(y - 1, 0))];
-        const qint32* row = CurrentRows[static_cast<std::size_t>(y)];
-        const qint32* down = CurrentRows[static_cast<std::size_t>(std::min(y + 1, Height - 1))];
+    // Locals, not members: the compiler cannot tell the pixel stores from the members otherwise.
+    const int width = Width;
+    const int height = Height;
+    const int last = width - 1;
+    const uchar* const* const lines = SourceLines.data();
+    const uchar* const shade = ShadeTable.data() + last;
+    for (int y = 0; y < height; ++y) {
+        const qint32* const up = CurrentRows[static_cast<std::size_t>(std::max(y - 1, 0))];
+        const qint32* const row = CurrentRows[static_cast<std::size_t>(y)];
+        const qint32* const down = CurrentRows[static_cast<std::size_t>(std::min(y + 1, height - 1))];
+        const uchar* const* const around = lines + y; // around[dy] is the row dy below this one
+        const uchar* from = lines[y];
         uchar* pixel = targetTop + y * targetStride;
-        for (int x = 0; x < Width; ++x, pixel += 3) {
-            const qint32 dx = wrapped(bits(row[std::max(x - 1, 0)]) - bits(row[std::min(x + 1, last)]));
+        const auto draw = [&](int x, int left, int right) {
+            const qint32 dx = wrapped(bits(row[left]) - bits(row[right]));
             const qint32 dy = wrapped(bits(up[x]) - bits(down[x]));
-            if (dx >= -x && dx < Width - x && dy >= -y && dy < Height - y) {
-                const uchar* from = SourceLines[static_cast<std::size_t>(y + dy)] + 3 * (x + dx);
-                pixel[0] = shaded(from[0], dx);
-                pixel[1] = shaded(from[1], dx);
-                pixel[2] = shaded(from[2], dx);
+            // Unsigned sums: a displacement to the left of or above 0 wraps around to a large number.
+            if (bits(x) + bits(dx) < bits(width) && bits(dy) + bits(y) < bits(height)) {
+                const uchar* const moved = around[dy] + 3 * (x + dx);
+                const uchar* const tone = shade - dx;
+                pixel[0] = tone[moved[0]];
+                pixel[1] = tone[moved[1]];
+                pixel[2] = tone[moved[2]];
             } else {
-                const uchar* from = SourceLines[static_cast<std::size_t>(y)] + 3 * x;
                 pixel[0] = from[0];
                 pixel[1] = from[1];
                 pixel[2] = from[2];
             }
-        }
+            pixel += 3;
+            from += 3;
+        };
+        draw(0, 0, std::min(1, last));
+        for (int x = 1; x < last; ++x)
+            draw(x, x - 1, x + 1);
+        if (last > 0)
+            draw(last, last - 1, last);
     }
 }
 

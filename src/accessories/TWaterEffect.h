@@ -52,6 +52,7 @@ private:
     std::vector<qint32*> CurrentRows;      // the start of each row of the current map
     std::vector<qint32*> NextRows;         // the start of each row of the older map
     std::vector<const uchar*> SourceLines; // each row of the source picture, for one frame
+    std::vector<uchar> ShadeTable;         // byte - slope, held within 0 to 255, for every slope
     quint8 DampingPercent = 20;
 };
 

@@ -197,6 +197,23 @@ TEST_F(WaterEffect, ASlopeShiftsAndShadesThePixelsAndAVerticalSlopeOnlyShifts) {
     EXPECT_EQ(target, expected);
 }
 
+TEST_F(WaterEffect, TheSteepestSlopesThatStayInsideAOneRowPictureShadeFully) {
+    QImage source(8, 1, QImage::Format_BGR888);
+    source.fill(QColor(50, 60, 70));
+    source.setPixelColor(0, 0, QColor(250, 100, 3));
+    source.setPixelColor(7, 0, QColor(3, 100, 250));
+    water.Resize(8, 1);
+    water.AddDrop(0, 0, 0, 7); // pixel 0 looks 7 to the right, pixel 7 looks 7 to the left
+    water.AddDrop(7, 0, 0, 7);
+    QImage target;
+    water.Refract(source, target);
+
+    QImage expected = source;
+    expected.setPixelColor(0, 0, QColor(0, 93, 243));   // (7, 0) - 7
+    expected.setPixelColor(7, 0, QColor(255, 107, 10)); // (0, 0) + 7
+    EXPECT_EQ(target, expected); // pixels 1 and 6 would look beyond the picture: left as they are
+}
+
 TEST_F(WaterEffect, ASlopePointingOutsideThePictureLeavesThePixelAsItIs) {
     const QImage source = pattern(5, 4);
     water.Resize(5, 4);
