@@ -160,8 +160,8 @@ void CardViewPage::classPicked(const QString& name, int key) {
             m_cardList->fieldByName(QStringLiteral("ClassName")).setValue(name);
             m_cardList->fieldByName(QStringLiteral("Class")).setValue(key);
         } else {
-            m_className->setText(name);
-            m_classId->setText(QString::number(key));
+            m_className->showText(name);
+            m_classId->showText(QString::number(key));
         }
     });
 }

@@ -418,3 +418,13 @@ TEST_F(CardView, TheDrawnCardCutsALongValueAtACharacterAndTheTitleFollowsTheName
     EXPECT_GT(view()->dbtxtPost->x(), view()->dbtxtName->geometry().right());
     EXPECT_LE(view()->dbtxtPost->geometry().right(), view()->cardPicture->width());
 }
+
+TEST_F(CardView, TextSetByAnAssistiveToolIsStoredLikeTypedText) {
+    view()->dbedt3->setText(QStringLiteral("只看不改")); // browse mode: the box is read-only
+    EXPECT_EQ(view()->dbedt3->text(), QStringLiteral("东方电子"));
+    main->EditCardClick();
+    view()->dbedt3->setText(QStringLiteral("南山电子")); // what a screen reader's "set text" does
+    view()->RzBtnCardSave->click();
+    EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 1")),
+              QStringLiteral("南山电子"));
+}

@@ -8,7 +8,12 @@ namespace zanvoro {
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent)
     , m_link(new FieldLink(this, [this] { showValue(); })) {
-    connect(this, &QLineEdit::textEdited, this, &DBEdit::onEdited);
+    // Every change of the text counts, typed or set by an assistive tool, except the box's own
+    // showing of the stored value.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_setting)
+            onEdited(text);
+    });
 }
 
 void DBEdit::bind(SqlDataset* dataset, const QString& field) {
@@ -22,12 +27,20 @@ void DBEdit::showValue() {
     if (value == text())
         return;
     const int cursor = cursorPosition();
+    m_setting = true;
     setText(value);
+    m_setting = false;
     setCursorPosition(std::min(cursor, static_cast<int>(value.size())));
 }
 
+void DBEdit::showText(const QString& text) {
+    m_setting = true;
+    setText(text);
+    m_setting = false;
+}
+
 void DBEdit::onEdited(const QString& text) {
-    if (!m_link->canModify()) {
+    if (isReadOnly() || !m_link->canModify()) {
         showValue(); // nothing to change: the box keeps showing what is stored
         return;
     }
