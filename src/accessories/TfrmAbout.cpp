@@ -40,8 +40,8 @@ TfrmAbout::~TfrmAbout() = default;
 
 void TfrmAbout::buildWindow() {
     setWindowTitle(QStringLiteral("关于..."));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(AppFonts::song(13));
     setFixedSize(372, 267);
 
@@ -51,6 +51,7 @@ void TfrmAbout::buildWindow() {
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     imgBanner = new BannerImage(frame);
+    imgBanner->setAccessibleName(QStringLiteral("横幅"));
     frameLayout->addWidget(imgBanner);
     frame->move(10, 10);
 

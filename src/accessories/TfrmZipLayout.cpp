@@ -38,6 +38,7 @@ DBEdit* resultField(QWidget* group, const QString& caption, int x, int y, int wi
     red.setColor(QPalette::Text, Qt::red);
     field->setPalette(red);
     field->setGeometry(x + 40, y, width, 22);
+    label->setBuddy(field);
     return field;
 }
 
@@ -45,8 +46,8 @@ DBEdit* resultField(QWidget* group, const QString& caption, int x, int y, int wi
 
 void TfrmZip::buildWindow() {
     setWindowTitle(QStringLiteral("邮编区号查询"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(AppFonts::song(13));
     setFixedSize(kWidth, kHeight);
 
@@ -64,10 +65,12 @@ void TfrmZip::buildWindow() {
         cbbKey->addItem(key.item);
     cbbKey->setCurrentIndex(0);
     cbbKey->setGeometry(48, 6, 104, 24);
+    keyLabel->setBuddy(cbbKey);
     auto* valueLabel = new QLabel(QStringLiteral("查询值："), bar);
     valueLabel->setGeometry(164, 9, 56, 18);
     edtKey = new QLineEdit(bar);
     edtKey->setGeometry(220, 6, 166, 24);
+    valueLabel->setBuddy(edtKey);
 
     grpResult = new QGroupBox(QStringLiteral("查询结果"), this);
     grpResult->setGeometry(4, 80, kWidth - 8, 78);
@@ -81,10 +84,12 @@ void TfrmZip::buildWindow() {
     dbedtAreaCode->bind(qryZip, QStringLiteral("电话区号"));
 
     grpList = new QGroupBox(QStringLiteral("列表"), this);
-    grpList->setGeometry(4, 160, kWidth - 8, kHeight - 164);
+    // Just wide enough for the five columns, the row indicator and the scroll bar.
+    grpList->setGeometry(2, 160, kWidth - 4, kHeight - 162);
     auto* listLayout = new QVBoxLayout(grpList);
-    listLayout->setContentsMargins(6, 4, 6, 6);
+    listLayout->setContentsMargins(2, 2, 2, 2);
     DBG3D1 = new TDBGrid3D(grpList);
+    DBG3D1->setAccessibleName(QStringLiteral("地区列表"));
     DBG3D1->bind(qryZip, listColumns());
     DBG3D1->setEditable(true);
     listLayout->addWidget(DBG3D1);

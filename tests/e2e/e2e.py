@@ -119,8 +119,11 @@ class Node:
                 if (role is None or n.role == role) and (name is None or n.name == name)]
 
     def find(self, role=None, name=None, timeout=TIMEOUT, showing_only=True):
-        """Waits for a descendant with this role and name and returns the first one."""
-        return wait_for(lambda: next(iter(self.find_all(role, name, showing_only)), None),
+        """Waits for a descendant with this role and name and returns the first one. The walk stops
+        there: the cells of a long grid further on are never read."""
+        return wait_for(lambda: next((n for n in self.walk(showing_only)
+                                      if (role is None or n.role == role) and (name is None or n.name == name)),
+                                     None),
                         "%s %r in %r" % (role or "any role", name, self), timeout)
 
     @property
