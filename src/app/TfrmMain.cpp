@@ -18,6 +18,7 @@
 #include "TfrmAbout.h"
 #include "TfrmChangPassWd.h"
 #include "TfrmClassSet.h"
+#include "TfrmExport.h"
 #include "TfrmLogin.h"
 #include "TfrmZip.h"
 #include "Tfrmcsh.h"
@@ -80,6 +81,7 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(itmInit, &QToolButton::clicked, this, &TfrmMain::InitClick);
     connect(itmZip, &QToolButton::clicked, this, &TfrmMain::ZipClick);
     connect(itmAbout, &QToolButton::clicked, this, &TfrmMain::AboutClick);
+    connect(itmExport, &QToolButton::clicked, this, &TfrmMain::ExportClick);
     connect(itmNotepad, &QToolButton::clicked, this,
             [] { DesktopShell::startFirstInstalled(DesktopShell::textEditors()); });
     connect(itmCalculator, &QToolButton::clicked, this,
@@ -311,6 +313,14 @@ void TfrmMain::ZipClick() {
 void TfrmMain::AboutClick() {
     ErrorDisplay::guard([this] {
         TfrmAbout dialog(this);
+        dialog.exec();
+    });
+}
+
+void TfrmMain::ExportClick() {
+    ErrorDisplay::guard([this] {
+        TfrmExport dialog(this);
+        dialog.SourceGrid = DBGrid1;
         dialog.exec();
     });
 }

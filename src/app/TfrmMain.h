@@ -103,6 +103,7 @@ public:
     void reloadCardData();
     void ZipClick();
     void AboutClick();
+    void ExportClick();
     void N1Click();
     void N5Click();
     void showTab(int tab);

@@ -156,6 +156,7 @@ QWidget* TfrmMain::buildRightPanel() {
     layout->addWidget(buildTabRow());
     pages = new QStackedWidget(panel);
     DBGrid1 = new DBGrid(pages);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->bind(qryCardList, cardColumns());
     DBGrid1->setAccessibleName(QStringLiteral("名片列表"));
     DBGrid1->datasetModel()->setRowBackground([this](int row) -> QVariant {

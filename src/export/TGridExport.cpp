@@ -1,0 +1,138 @@
+#include "TGridExport.h"
+
+#include "AppError.h"
+#include "ExportRowSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace zanvoro {
+namespace {
+
+constexpr qsizetype kFlushBytes = 64 * 1024;
+
+QString fullPath(const QString& fileName) {
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+bool isAscii(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TGridExport::TGridExport()
+    : m_encoder("GB18030", QStringConverter::Flag::Stateless) {
+    m_buffer.reserve(2 * kFlushBytes);
+}
+
+TGridExport::~TGridExport() = default;
+
+void TGridExport::Attach(const GridDescription& grid, ExportRowSource& rows) {
+    m_grid = &grid;
+    m_rows = &rows;
+}
+
+void TGridExport::CheckGrid() const {}
+void TGridExport::BeginDocument() {}
+void TGridExport::EndDocument() {}
+void TGridExport::WriteTitleRow(const QList<GridDescription::Column>&) {}
+void TGridExport::WriteCell(int, const TColCellParams&) {}
+
+void TGridExport::WriteRecordRow(const QList<GridDescription::Column>& columns) {
+    for (int i = 0; i < columns.size(); ++i) {
+        const GridDescription::Column& column = columns.at(i);
+        CellParams.Font = column.font;
+        CellParams.Background = column.colour;
+        CellParams.Alignment = column.alignment;
+        CellParams.Text = Rows().text(i);
+        WriteCell(i, CellParams);
+    }
+}
+
+void TGridExport::WriteGrid(QIODevice& stream) {
+    m_stream = &stream;
+    m_buffer.resize(0);
+    Columns = Grid().columns;
+    try {
+        BeginDocument();
+        if (Grid().showTitles)
+            WriteTitleRow(Columns);
+        while (Rows().nextRow())
+            WriteRecordRow(Columns);
+    } catch (...) {
+        // What was written so far goes out; the document is not finished.
+        m_stream->write(m_buffer);
+        m_buffer.resize(0);
+        m_stream = nullptr;
+        throw;
+    }
+    EndDocument();
+    Flush();
+    m_stream = nullptr;
+}
+
+void TGridExport::WriteToFile(const QString& fileName) {
+    CheckGrid();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(QStringLiteral("Cannot create file \"") + fullPath(fileName) + QStringLiteral("\". ") +
+                       file.errorString());
+    m_fileName = fileName;
+    WriteGrid(file); // an error leaves the temporary file to be discarded
+    if (!file.commit())
+        throw AppError(WriteFailure(file.errorString()));
+}
+
+void TGridExport::WriteBytes(QByteArrayView bytes) {
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= kFlushBytes)
+        Flush();
+}
+
+void TGridExport::WriteText(QStringView text) {
+    const qsizetype start = m_buffer.size();
+    if (isAscii(text)) {
+        m_buffer.resize(start + text.size());
+        char* out = m_buffer.data() + start;
+        for (const QChar c : text)
+            *out++ = static_cast<char>(c.unicode());
+    } else {
+        m_buffer.resize(start + m_encoder.requiredSpace(text.size()));
+        const char* end = m_encoder.appendToBuffer(m_buffer.data() + start, text);
+        m_buffer.resize(end - m_buffer.constData());
+    }
+    if (m_buffer.size() >= kFlushBytes)
+        Flush();
+}
+
+QByteArray TGridExport::Encoded(QStringView text) {
+    if (isAscii(text)) {
+        QByteArray bytes(text.size(), Qt::Uninitialized);
+        std::transform(text.cbegin(), text.cend(), bytes.begin(),
+                       [](QChar c) { return static_cast<char>(c.unicode()); });
+        return bytes;
+    }
+    return m_encoder.encode(text);
+}
+
+void TGridExport::Flush() {
+    if (m_buffer.isEmpty())
+        return;
+    if (m_stream->write(m_buffer) != m_buffer.size())
+        throw AppError(WriteFailure(m_stream->errorString()));
+    m_buffer.resize(0);
+}
+
+QString TGridExport::WriteFailure(const QString& reason) const {
+    if (m_fileName.isEmpty())
+        return QStringLiteral("Cannot write the export. ") + reason;
+    return QStringLiteral("Cannot write file \"") + fullPath(m_fileName) + QStringLiteral("\". ") + reason;
+}
+
+} // namespace zanvoro
