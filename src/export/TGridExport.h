@@ -18,9 +18,9 @@ class TGridExport;
 using GridExportClass = std::unique_ptr<TGridExport> (*)();
 
 // The class value of a writer class: GridExportClassOf<TGridExportAsCSV>.
-template <class Writer>
-constexpr GridExportClass GridExportClassOf =
-    []() -> std::unique_ptr<TGridExport> { return std::make_unique<Writer>(); };
+template <class Writer> std::unique_ptr<TGridExport> GridExportClassOf() {
+    return std::make_unique<Writer>();
+}
 
 // What a writer's cell step is given for one data cell; refilled for every cell.
 struct TColCellParams {

@@ -1,0 +1,86 @@
+#include "ExportFixture.h"
+
+#include "DBGrid.h"
+#include "MessageBoxes.h"
+#include "TfrmLogin.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zanvoro::test {
+
+void ExportFixture::SetUp() {
+    dm.DataModuleCreate();
+    dm.conn.exec(QStringLiteral("insert into ClassSet values (1, 0, '客户')"));
+    addCard({{QStringLiteral("ID"), 1},
+             {QStringLiteral("Name"), QStringLiteral("张三")},
+             {QStringLiteral("Company"), QStringLiteral("\"大地\"公司 R&D <北京> 分部")},
+             {QStringLiteral("Telephone"), QStringLiteral("010-62345678")},
+             {QStringLiteral("Mobile"), QStringLiteral("13800138000")},
+             {QStringLiteral("Fax"), QString(QLatin1String(""))},
+             {QStringLiteral("Email"), QStringLiteral("zhang@example.com")},
+             {QStringLiteral("Zip"), QStringLiteral("010020")},
+             {QStringLiteral("Http"), QStringLiteral("http://www.example.com/?a=1&b=2")},
+             {QStringLiteral("Address"), QStringLiteral("北京市\t海淀区\n中关村大街1号")},
+             {QStringLiteral("Class"), 0},
+             {QStringLiteral("ClassName"), QStringLiteral("所有名片")}});
+    addCard({{QStringLiteral("ID"), 2},
+             {QStringLiteral("Name"), QStringLiteral("李四")},
+             {QStringLiteral("Post"), QStringLiteral("&amp;")},
+             {QStringLiteral("Company"), QStringLiteral("&; <imes; >rsim; \"x\";")},
+             {QStringLiteral("Zip"), QStringLiteral("000123")},
+             {QStringLiteral("Class"), 1},
+             {QStringLiteral("ClassName"), QStringLiteral("客户")}});
+    addCard({{QStringLiteral("ID"), 3},
+             {QStringLiteral("Name"), QStringLiteral("O'Brien")},
+             {QStringLiteral("Post"), QStringLiteral("  经理 ")},
+             {QStringLiteral("Company"), QStringLiteral("Quote \"in\" middle; 无")},
+             {QStringLiteral("Class"), 0},
+             {QStringLiteral("ClassName"), QStringLiteral("所有名片")}});
+    MessageBoxes::clearShown();
+
+    main = std::make_unique<TfrmMain>(dm);
+    QTimer::singleShot(0, [] {
+        if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
+            login->RzBtnOk->click();
+    });
+    ASSERT_TRUE(main->ShowWindow());
+}
+
+void ExportFixture::TearDown() {
+    main.reset();
+}
+
+void ExportFixture::addCard(const QVariantMap& columns) {
+    QStringList marks;
+    for (const QString& column : columns.keys())
+        marks.append(QLatin1Char(':') + column);
+    dm.conn.exec(QStringLiteral("insert into NameCard (") + columns.keys().join(QLatin1Char(',')) +
+                     QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                 columns);
+}
+
+QList<QStringList> ExportFixture::gridCells() const {
+    const QAbstractItemModel* model = main->DBGrid1->model();
+    const QHeaderView* header = main->DBGrid1->horizontalHeader();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            columns.append(header->logicalIndex(visual));
+    QList<QStringList> cells;
+    QStringList titles;
+    for (const int column : columns)
+        titles.append(model->headerData(column, Qt::Horizontal).toString());
+    cells.append(titles);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList line;
+        for (const int column : columns)
+            line.append(model->index(row, column).data().toString());
+        cells.append(line);
+    }
+    return cells;
+}
+
+} // namespace zanvoro::test

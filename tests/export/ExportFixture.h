@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TDM.h"
+#include "TempDir.h"
+#include "TfrmMain.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zanvoro::test {
+
+// A main window past the login, listing three cards whose fields hold what export formats find
+// hard: Chinese, null and empty values, quotes, "&", "<", ">", ";" after them, a tab, a line
+// break, blanks at the ends and postal codes with a leading zero.
+class ExportFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void addCard(const QVariantMap& columns);
+    // What the card grid shows: the titles, then every row, in the grid's column order.
+    QList<QStringList> gridCells() const;
+
+    TempDir dir;
+    TDM dm{dir.path()};
+    std::unique_ptr<TfrmMain> main;
+};
+
+} // namespace zanvoro::test
