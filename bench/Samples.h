@@ -17,6 +17,8 @@ public:
 
     void add(double milliseconds) { m_values.push_back(milliseconds); }
     bool isEmpty() const { return m_values.empty(); }
+    // In the order they were taken.
+    const std::vector<double>& values() const { return m_values; }
     double median() const {
         if (m_values.empty())
             return 0.0;

@@ -12,8 +12,9 @@ namespace zanvoro {
 // this process or another, can write to the file meanwhile, so its bytes are one consistent
 // database. A rollback journal left by a crash is rolled back into the file before it is locked.
 //
-// The bytes are read through the engine's own handle of the file. Opening and closing a second
-// handle would not do: closing any handle of a file drops every lock this process holds on it.
+// The bytes are read through the engine's own descriptors of the file. Opening and closing a
+// descriptor of our own would not do: closing any descriptor of a file drops every lock this
+// process holds on it.
 class LockedDatabaseFile {
 public:
     // Raises DbError with the engine's text when the file cannot be opened and locked.
@@ -27,8 +28,12 @@ public:
     void copyTo(int out) const;
 
 private:
+    bool copyInKernel(int out, qint64 size) const;
+    void copyThroughEngine(int out, qint64 size) const;
+
     DbConnection m_connection;
     sqlite3_file* m_file = nullptr;
+    int m_descriptor = -1;
 };
 
 } // namespace zanvoro

@@ -2,11 +2,12 @@
 #include "AppError.h"
 #include "LockedDatabaseFile.h"
 #include "MaintenanceFixture.h"
+#include "ReplacingFile.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace zanvoro;
 
@@ -34,6 +35,17 @@ TEST_F(Backup, ArchiveIsTheDatabaseFileByteForByteAndReadableByItsOwnerAlone) {
     EXPECT_EQ(bytes(archive()), before);
     EXPECT_EQ(mode(archive()), 0600u);
     EXPECT_EQ(filesIn(dir.file(QStringLiteral("archives"))), QStringList{QStringLiteral("cards.KX")});
+}
+
+// Where the kernel cannot copy between the two file systems, the bytes go through the engine.
+TEST_F(Backup, AnArchiveOnAnotherFileSystemIsTheSameBytes) {
+    QTemporaryDir memory(QStringLiteral("/dev/shm/zanvoro-backup-XXXXXX"));
+    if (!memory.isValid())
+        GTEST_SKIP() << "no /dev/shm";
+    const QString path = memory.filePath(QStringLiteral("cards.KX"));
+    DatabaseBackup::copy(databasePath(), path);
+    EXPECT_EQ(bytes(path), bytes(databasePath()));
+    EXPECT_EQ(mode(path), 0600u);
 }
 
 TEST_F(Backup, ReplacesAnExistingArchive) {
@@ -64,27 +76,33 @@ TEST_F(Backup, RefusesToOverwriteTheDatabaseItself) {
               QStringLiteral("after"));
 }
 
-// While the file is copied no connection can write to it, so an archive is never a torn database.
-TEST_F(Backup, NoWriterGetsInWhileTheFileIsHeld) {
-    const QString name = QStringLiteral("impatient-writer");
+// Another program writing to the database: the engine's shell, waiting for no lock.
+bool writtenByAnotherProgram(const QString& database, const QString& sql, QString& error) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {QStringLiteral("-cmd"), QStringLiteral(".timeout 0"), database, sql});
+    shell.waitForFinished(10000);
+    error = QString::fromUtf8(shell.readAllStandardError());
+    return shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0 && error.isEmpty();
+}
+
+// While the file is copied no program can write to it, so an archive is never a torn database;
+// the copy itself keeps the lock in force.
+TEST_F(Backup, NoOtherProgramWritesWhileTheFileIsHeld) {
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "the sqlite3 shell is not installed";
+    const QString insert = QStringLiteral("insert into ClassSet values (9, 0, 'late')");
+    QString error;
     {
-        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        writer.setDatabaseName(databasePath());
-        writer.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        ASSERT_TRUE(writer.open());
-        QSqlQuery insert(writer);
-        {
-            const LockedDatabaseFile held(databasePath());
-            EXPECT_FALSE(insert.exec(QStringLiteral("insert into ClassSet values (9, 0, 'late')")));
-            EXPECT_TRUE(insert.lastError().text().contains(QStringLiteral("locked")))
-                << insert.lastError().text().toStdString();
-            EXPECT_EQ(held.size(), QFileInfo(databasePath()).size());
-        }
-        EXPECT_TRUE(insert.exec(QStringLiteral("insert into ClassSet values (9, 0, 'late')")));
-        insert = QSqlQuery();
-        writer.close();
+        const LockedDatabaseFile held(databasePath());
+        EXPECT_FALSE(writtenByAnotherProgram(databasePath(), insert, error));
+        EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
+        ReplacingFile archive(dir.file(QStringLiteral("archives/held.KX")));
+        held.copyTo(archive.descriptor());
+        EXPECT_FALSE(writtenByAnotherProgram(databasePath(), insert, error));
+        EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
     }
-    QSqlDatabase::removeDatabase(name);
+    EXPECT_TRUE(writtenByAnotherProgram(databasePath(), insert, error)) << error.toStdString();
 }
 
 } // namespace

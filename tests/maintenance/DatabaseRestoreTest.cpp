@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace zanvoro;
@@ -63,6 +64,17 @@ TEST_F(Restore, PutsTheArchiveInPlaceAndKeepsThePreviousFile) {
     EXPECT_EQ(mode(databasePath()), 0600u);
     EXPECT_EQ(databaseFolder(),
               QStringList({QStringLiteral("NameCardV20.mdb"), QStringLiteral("NameCardV20.mdb.bak")}));
+}
+
+// Where the kernel cannot copy between the two file systems, the bytes are read and written.
+TEST_F(Restore, AnArchiveOnAnotherFileSystemIsPutInPlace) {
+    QTemporaryDir memory(QStringLiteral("/dev/shm/zanvoro-restore-XXXXXX"));
+    if (!memory.isValid())
+        GTEST_SKIP() << "no /dev/shm";
+    const QString elsewhere = memory.filePath(QStringLiteral("cards.KX"));
+    ASSERT_TRUE(QFile::copy(archive, elsewhere));
+    DatabaseRestore::putInPlace(dm.conn, elsewhere);
+    expectArchiveInForce();
 }
 
 TEST_F(Restore, KeepsOneGenerationOnly) {
