@@ -10,7 +10,7 @@
 namespace zanvoro {
 namespace {
 
-// The largest value the random placement draws from, plus one.
+// A random placement draws from 0 to kRandomRange - 1.
 constexpr int kRandomRange = 32767;
 
 // Heights wrap around as 32-bit two's-complement numbers instead of overflowing.
@@ -53,7 +53,7 @@ void TWaterEffect::Resize(int width, int height) {
     NextRows.shrink_to_fit();
     SourceLines.shrink_to_fit();
     // A colour byte minus a slope of at most width - 1 either way, held within 0 to 255.
-    ShadeTable.resize(width > 0 ? static_cast<std::size_t>(2 * (width - 1) + 256) : 0);
+    ShadeTable.resize(width > 0 ? static_cast<std::size_t>(width - 1) * 2 + 256 : 0);
     ShadeTable.shrink_to_fit();
     for (std::size_t i = 0; i < ShadeTable.size(); ++i)
         ShadeTable[i] = static_cast<uchar>(std::clamp(static_cast<int>(i) - (width - 1), 0, 255));

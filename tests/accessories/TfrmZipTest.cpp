@@ -225,6 +225,18 @@ TEST_F(ZipLookup, AnEditedCellIsStoredWhenTheRowIsLeft) {
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
 }
 
+TEST_F(ZipLookup, AnEditTheEngineRefusesIsShownWithTheEnginesTextAndStaysInEditing) {
+    typeIntoCell(1, 0, QStringLiteral("1")); // the number of another row
+    QTest::keyClick(dialog->DBG3D1, Qt::Key_Down);
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    const ShownMessage& shown = MessageBoxes::shown().first();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("UNIQUE constraint failed"))) << shown.text.toStdString();
+    EXPECT_EQ(shown.icon, QMessageBox::Critical);
+    EXPECT_EQ(dialog->qryZip->state(), SqlDataset::State::Edit);
+    EXPECT_EQ(dialog->qryZip->currentRow(), 1);
+    EXPECT_EQ(stored(2, QStringLiteral("地区名称")).toString(), QStringLiteral("西湖区"));
+}
+
 TEST_F(ZipLookup, AnEditNotYetStoredIsStoredBeforeTheNextSearch) {
     typeIntoCell(0, 4, QStringLiteral("0570"));
     dialog->cbbKey->setCurrentText(QStringLiteral("电话号码"));
