@@ -14,11 +14,17 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace zanvoro;
 
 namespace {
+
+// The least of the repetitions' times: the run that other programs on the machine disturbed least.
+double least(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 
 QImage banner() {
     return QImage(QStringLiteral(":/pictures/banner_about.jpg")).convertToFormat(QImage::Format_BGR888);
@@ -48,7 +54,7 @@ void WaterFrame(benchmark::State& state) {
     }
     state.counters["cells"] = source.width() * source.height();
 }
-BENCHMARK(WaterFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WaterFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 void WaterPropagate(benchmark::State& state) {
     TWaterEffect water;
@@ -59,7 +65,7 @@ void WaterPropagate(benchmark::State& state) {
         benchmark::DoNotOptimize(water.heightAt(175, 30));
     }
 }
-BENCHMARK(WaterPropagate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WaterPropagate)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 void WaterRefract(benchmark::State& state) {
     const QImage source = banner();
@@ -72,7 +78,7 @@ void WaterRefract(benchmark::State& state) {
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-BENCHMARK(WaterRefract)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WaterRefract)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 // Keystrokes in the lookup: the column, the value before and the value typed.
 struct Keystroke {
@@ -110,7 +116,10 @@ void LookupKeystroke(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(LookupKeystroke)->DenseRange(0, std::size(kKeystrokes) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LookupKeystroke)
+    ->DenseRange(0, std::size(kKeystrokes) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", least);
 
 } // namespace
 
