@@ -1,0 +1,43 @@
+#pragma once
+
+#include "JetColumn.h"
+
+#include <QString>
+#include <QVariant>
+#include <chrono>
+#include <functional>
+
+namespace zanvoro {
+
+// Reads a Jet 4 (Access 2000-2003) file through the helper program zanvoro-jet, which runs in a process
+// of its own under a time limit: a damaged file may crash or hang the library that helper uses, never
+// this program. Everything the helper sends is checked before it is believed. The database password is
+// checked here against the file's header, since the library does not check it.
+class JetReader {
+public:
+    using RowHandler = std::function<void(const JetTable&, const QVariantList&)>;
+
+    // `password`: the database password to check against the file's header ("" = no password).
+    JetReader(QString file, QString password, std::chrono::milliseconds timeLimit = std::chrono::seconds(60));
+
+    // The user tables with their columns. Throws JetError.
+    QList<JetTable> tables();
+
+    // Streams every row of `table` (name compared without regard to ASCII case) in stored order.
+    // Values come in the table's column order: null = QVariant() (invalid); Text/Memo = QString;
+    // Integer = qlonglong; Real (also currency) = double; DateTime = QDateTime (Qt::LocalTime);
+    // Boolean = bool; Binary/Other = QByteArray. Throws JetError; rows already delivered before an
+    // error stay delivered (the caller decides what to do with them).
+    void readRows(const QString& table, const RowHandler& onRow);
+
+    // Where the helper program is looked for: beside the running program unless set (tests set it).
+    static void setHelperProgram(const QString& path);
+    static QString helperProgram();
+
+private:
+    QString m_file;
+    QString m_password;
+    std::chrono::milliseconds m_timeLimit;
+};
+
+} // namespace zanvoro
