@@ -3,6 +3,7 @@
 
 #include "AppFonts.h"
 #include "AppInfo.h"
+#include "CardGridColumns.h"
 #include "CardViewPage.h"
 #include "ClassPicker.h"
 #include "CommandBar.h"
@@ -27,20 +28,6 @@
 
 namespace zanvoro {
 namespace {
-
-QList<DatasetModel::Column> cardColumns() {
-    return {{QStringLiteral("Name"), QStringLiteral("姓名"), 80},
-            {QStringLiteral("Post"), QStringLiteral("职称"), 60},
-            {QStringLiteral("Company"), QStringLiteral("公司名称"), 250},
-            {QStringLiteral("Telephone"), QStringLiteral("联系电话"), 100},
-            {QStringLiteral("Mobile"), QStringLiteral("手机号码"), 100},
-            {QStringLiteral("Fax"), QStringLiteral("传真号码"), 100},
-            {QStringLiteral("Email"), QStringLiteral("Email地址"), 100},
-            {QStringLiteral("Zip"), QStringLiteral("邮编"), 60},
-            {QStringLiteral("Http"), QStringLiteral("网址"), 150},
-            {QStringLiteral("Address"), QStringLiteral("联系地址"), 400},
-            {QStringLiteral("ClassName"), QStringLiteral("类别"), 80}};
-}
 
 QToolButton* makeTab(const QString& text, const QString& icon, QWidget* parent) {
     auto* tab = new QToolButton(parent);
@@ -157,7 +144,7 @@ QWidget* TfrmMain::buildRightPanel() {
     pages = new QStackedWidget(panel);
     DBGrid1 = new DBGrid(pages);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->bind(qryCardList, cardColumns());
+    DBGrid1->bind(qryCardList, CardGridColumns::columns());
     DBGrid1->setAccessibleName(QStringLiteral("名片列表"));
     DBGrid1->datasetModel()->setRowBackground([this](int row) -> QVariant {
         const bool appended = row >= qryCardList->recordCount();

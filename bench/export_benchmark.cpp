@@ -1,0 +1,146 @@
+// export_benchmark [db-path] [--repetitions N] [--cards N]
+//
+// Times the export of the whole card list to a CSV file, the way the export dialog runs it (the
+// main window's grid on the list of all cards, `ExportGridToFile` with the CSV writer), against
+// the sqlite3 command-line shell writing the same eleven columns of the same rows with `-csv` into
+// a file, one right after the other, on a database of a million generated cards (made once and
+// kept in /tmp when no db-path is given). It also reports the resident memory before the export
+// and the highest resident memory during it, to show that writing does not collect the rows.
+
+#include "AppError.h"
+#include "BenchDatabase.h"
+#include "CardGridColumns.h"
+#include "CardListQueries.h"
+#include "DBGrid.h"
+#include "DBGridExport.h"
+#include "DbConnection.h"
+#include "ProcessMemory.h"
+#include "Samples.h"
+#include "SqlDataset.h"
+#include "TGridExportAsCSV.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace zanvoro;
+using namespace zanvoro::bench;
+
+namespace {
+
+constexpr double kRatioTarget = 1.5;
+
+struct Settings {
+    QString database;
+    int repetitions = 5;
+    int cards = 1000000;
+};
+
+bool parse(const QStringList& args, Settings& settings) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        bool ok = true;
+        if (arg == QLatin1String("--repetitions") && i + 1 < args.size())
+            settings.repetitions = args.at(++i).toInt(&ok);
+        else if (arg == QLatin1String("--cards") && i + 1 < args.size())
+            settings.cards = args.at(++i).toInt(&ok);
+        else if (!arg.startsWith(QLatin1String("--")) && settings.database.isEmpty())
+            settings.database = arg;
+        else
+            return false;
+        if (!ok || settings.repetitions < 1 || settings.cards < 1)
+            return false;
+    }
+    return true;
+}
+
+// The shell's statement: the grid's columns in the grid's order, the list's rows in its order.
+QString shellStatement() {
+    QStringList fields;
+    for (const DatasetModel::Column& column : CardGridColumns::columns())
+        fields.append(column.field);
+    return QStringLiteral("select ") + fields.join(QLatin1Char(',')) +
+           QStringLiteral(" from NameCard order by ID");
+}
+
+// `sqlite3 -batch -csv db sql > file`, from start to exit, in milliseconds.
+double shellExport(const QString& database, const QString& file) {
+    QProcess process;
+    process.setStandardOutputFile(file, QIODevice::Truncate);
+    const auto start = Samples::Clock::now();
+    process.start(QStringLiteral("sqlite3"),
+                  {QStringLiteral("-batch"), QStringLiteral("-csv"), database, shellStatement()});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw AppError(QStringLiteral("sqlite3 failed: ") +
+                       QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    return Samples::millisecondsSince(start);
+}
+
+void report(const char* label, const Samples& samples) {
+    std::printf("  %-34s median %8.1f ms   min %8.1f ms   max %8.1f ms\n", label, samples.median(),
+                samples.minimum(), samples.maximum());
+}
+
+int run(const Settings& settings) {
+    const QString database =
+        settings.database.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.database;
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw AppError(QStringLiteral("cannot make a temporary directory"));
+    const QString ours = work.filePath(QStringLiteral("ours.csv"));
+    const QString theirs = work.filePath(QStringLiteral("shell.csv"));
+
+    DbConnection connection(database);
+    SqlDataset list(connection);
+    CardListQueries::showAll(list);
+    DBGrid grid;
+    grid.bind(&list, CardGridColumns::columns());
+    grid.resize(1000, 600);
+
+    std::printf("export_benchmark: %s, %d cards listed, %d repetitions\n", qPrintable(database),
+                list.recordCount(), settings.repetitions);
+    Samples oursTimes, shellTimes;
+    const double residentBefore = ProcessMemory::residentMb();
+    double peakDuring = 0.0;
+    for (int i = 0; i < settings.repetitions; ++i) {
+        const auto start = Samples::Clock::now();
+        ExportGridToFile(GridExportClassOf<TGridExportAsCSV>, grid, ours);
+        oursTimes.add(Samples::millisecondsSince(start));
+        peakDuring = ProcessMemory::peakResidentMb();
+        shellTimes.add(shellExport(database, theirs));
+    }
+
+    report("ours (grid -> CSV file)", oursTimes);
+    report("sqlite3 -csv (same columns)", shellTimes);
+    const double ratio = oursTimes.median() / shellTimes.median();
+    std::printf("  ratio ours/shell %.2f (target <= %.1f): %s\n", ratio, kRatioTarget,
+                ratio <= kRatioTarget ? "met" : "NOT met");
+    std::printf("  files: ours %.1f MB, shell %.1f MB\n", QFileInfo(ours).size() / 1048576.0,
+                QFileInfo(theirs).size() / 1048576.0);
+    std::printf(
+        "  memory: resident before the first export %.1f MB, highest resident during the exports %.1f MB\n",
+        residentBefore, peakDuring);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Settings settings;
+    if (!parse(app.arguments().mid(1), settings)) {
+        std::fprintf(stderr, "usage: export_benchmark [db-path] [--repetitions N] [--cards N]\n");
+        return 2;
+    }
+    try {
+        return run(settings);
+    } catch (const AppError& error) {
+        std::fprintf(stderr, "export_benchmark: %s\n", qPrintable(error.message()));
+        return 1;
+    }
+}
