@@ -31,6 +31,7 @@ class Accessories(Scenario):
         self.assertEventually(lambda: [row[1:] for row in grid_rows(regions, 5)],
                               [["广州市", "广东", "510000", "020"]], "广州市 alone")
         self.assertEventually(results, ["广东", "广州市", "510000", "020"], "广州市 in the result fields")
+        self.screenshot("the lookup with a region found")
 
         chooser = lookup.find("combo box")
         click(chooser)
@@ -64,7 +65,9 @@ class Accessories(Scenario):
         trail = [(x + 40, y + 30), (x + 120, y + 20), (x + 200, y + 40)]
         subprocess.run(["xdotool"] + [str(a) for px, py in trail for a in ("mousemove", px, py)], check=True)
         first = picture()
+        self.screenshot("the About box, one frame")
         wait_for(lambda: picture() != first, "the banner to change from frame to frame")
+        self.screenshot("the About box, a later frame")
 
         click(about.find("push button", "关闭"))
         app.wait_window_gone(about)
