@@ -1,0 +1,263 @@
+#include "JetDump.h"
+
+#include "JetProtocol.h"
+#include "WireWriter.h"
+
+// The library's header needs glib's declarations first.
+#include <glib.h>
+
+#include <mdbtools.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace zanvoro {
+
+namespace {
+
+// Every bound text value gets a buffer this large, so a long memo is never cut short; a memo whose
+// stored length could not fit is refused instead of being cut.
+constexpr std::size_t bindSize = 16u * 1024 * 1024;
+constexpr int offsetMask = 0x1fff;
+
+MdbHandle* handle(void* mdb) {
+    return static_cast<MdbHandle*>(mdb);
+}
+
+struct TableDeleter {
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+using TablePtr = std::unique_ptr<MdbTableDef, TableDeleter>;
+
+// The column types of the file, by the numbers the format gives them.
+jetwire::Type wireType(int columnType) {
+    switch (columnType) {
+    case MDB_BOOL:
+        return jetwire::Boolean;
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+        return jetwire::Integer;
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+        return jetwire::Real;
+    case MDB_DATETIME:
+        return jetwire::DateTime;
+    case MDB_TEXT:
+        return jetwire::Text;
+    case MDB_MEMO:
+        return jetwire::Memo;
+    case MDB_BINARY:
+        return jetwire::Binary;
+    default:
+        return jetwire::Other;
+    }
+}
+
+MdbColumn* column(MdbTableDef* table, unsigned i) {
+    return static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+}
+
+std::uint32_t readU32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+template <typename T> T readLe(const void* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A table and its columns as read; null when the definition cannot be read.
+TablePtr readTable(MdbCatalogEntry* entry) {
+    TablePtr table(mdb_read_table(entry));
+    if (!table || !mdb_read_columns(table.get()) || !table->columns || table->columns->len != table->num_cols)
+        return nullptr;
+    if (table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
+        return nullptr;
+    return table;
+}
+
+void writeTableFrame(WireWriter& out, MdbTableDef* table) {
+    out.begin(jetwire::TableTag);
+    out.utf8AsText(table->name);
+    out.u16(static_cast<std::uint16_t>(table->num_cols));
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        MdbColumn* col = column(table, i);
+        out.utf8AsText(col->name);
+        out.u8(wireType(col->col_type));
+    }
+    out.end();
+}
+
+} // namespace
+
+JetDump::JetDump(WireWriter& out)
+    : m_out(out) {}
+
+JetDump::~JetDump() {
+    if (m_mdb)
+        mdb_close(handle(m_mdb));
+}
+
+std::string JetDump::open(const char* path) {
+    MdbHandle* mdb = mdb_open(path, MDB_NOFLAGS);
+    if (!mdb)
+        return "the file cannot be opened as a Jet file";
+    m_mdb = mdb;
+    // The library reads Jet 4 text as UCS-2, which drops characters outside the basic plane; the
+    // file's text is UTF-16.
+    if (IS_JET4(mdb)) {
+        iconv_t utf16 = iconv_open("UTF-8", "UTF-16LE");
+        if (utf16 == reinterpret_cast<iconv_t>(-1))
+            return "no UTF-16 conversion on this system";
+        if (mdb->iconv_in != reinterpret_cast<iconv_t>(-1))
+            iconv_close(mdb->iconv_in);
+        mdb->iconv_in = utf16;
+    }
+    mdb_set_bind_size(mdb, bindSize);
+    if (!mdb_read_catalog(mdb, MDB_TABLE))
+        return "the file's catalog cannot be read";
+    return {};
+}
+
+std::string JetDump::listTables() {
+    MdbHandle* mdb = handle(m_mdb);
+    std::uint64_t count = 0;
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (!mdb_is_user_table(entry))
+            continue;
+        TablePtr table = readTable(entry);
+        if (!table)
+            return std::string("the definition of table ") + entry->object_name + " cannot be read";
+        writeTableFrame(m_out, table.get());
+        ++count;
+    }
+    m_out.begin(jetwire::EndTag);
+    m_out.u64(count);
+    m_out.end();
+    return {};
+}
+
+std::string JetDump::dumpRows(const char* tableName) {
+    MdbHandle* mdb = handle(m_mdb);
+    MdbCatalogEntry* found = nullptr;
+    for (unsigned i = 0; i < mdb->num_catalog && !found; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (mdb_is_user_table(entry) && g_ascii_strcasecmp(entry->object_name, tableName) == 0)
+            found = entry;
+    }
+    if (!found)
+        return std::string("no table ") + tableName;
+    TablePtr table = readTable(found);
+    if (!table)
+        return std::string("the definition of table ") + tableName + " cannot be read";
+    writeTableFrame(m_out, table.get());
+
+    const unsigned columns = table->num_cols;
+    // Left untouched beyond what the library writes, so the large buffers cost no memory.
+    std::vector<std::unique_ptr<char[]>> bound(columns);
+    std::vector<jetwire::Type> types(columns);
+    for (unsigned i = 0; i < columns; ++i) {
+        types[i] = wireType(column(table.get(), i)->col_type);
+        if (types[i] == jetwire::Text || types[i] == jetwire::Memo) {
+            bound[i].reset(new char[bindSize]);
+            bound[i][0] = '\0';
+            mdb_bind_column(table.get(), int(i + 1), bound[i].get(), nullptr);
+        }
+    }
+
+    std::vector<MdbField> fields(MDB_MAX_COLS);
+    std::uint64_t rows = 0;
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        // The row just fetched, cracked again for its null bits and its values' own bytes.
+        int start = 0;
+        size_t size = 0;
+        if (table->cur_row == 0 || mdb_find_row(mdb, int(table->cur_row - 1), &start, &size) != 0)
+            return "a row cannot be found again";
+        start &= offsetMask;
+        if (size == 0 || std::size_t(start) + size > std::size_t(mdb->fmt->pg_size))
+            return "a row lies outside its page";
+        const int cracked = mdb_crack_row(table.get(), start, size, fields.data());
+        if (cracked < int(columns))
+            return "a row cannot be taken apart";
+
+        m_out.begin(jetwire::RowTag);
+        for (unsigned i = 0; i < columns; ++i) {
+            const MdbField& field = fields[i];
+            const MdbColumn* col = column(table.get(), i);
+            if (types[i] == jetwire::Boolean) {
+                // A yes/no value is its null bit.
+                m_out.u8(1);
+                m_out.u8(field.is_null ? 0 : 1);
+                continue;
+            }
+            if (field.is_null) {
+                m_out.u8(0);
+                continue;
+            }
+            m_out.u8(1);
+            const auto* value = static_cast<const unsigned char*>(field.value);
+            const int siz = field.siz;
+            switch (types[i]) {
+            case jetwire::Integer:
+                if (col->col_type == MDB_BYTE && siz == 1)
+                    m_out.u64(value[0]);
+                else if (col->col_type == MDB_INT && siz == 2)
+                    m_out.u64(std::uint64_t(std::int64_t(readLe<std::int16_t>(value))));
+                else if (col->col_type == MDB_LONGINT && siz == 4)
+                    m_out.u64(std::uint64_t(std::int64_t(readLe<std::int32_t>(value))));
+                else
+                    return "an integer of a size it cannot have";
+                break;
+            case jetwire::Real:
+                if (col->col_type == MDB_MONEY && siz == 8)
+                    m_out.f64(double(readLe<std::int64_t>(value)) / 10000.0);
+                else if (col->col_type == MDB_FLOAT && siz == 4)
+                    m_out.f64(double(readLe<float>(value)));
+                else if (col->col_type == MDB_DOUBLE && siz == 8)
+                    m_out.f64(readLe<double>(value));
+                else
+                    return "a number of a size it cannot have";
+                break;
+            case jetwire::DateTime:
+                if (siz != 8)
+                    return "a date of a size it cannot have";
+                m_out.f64(readLe<double>(value));
+                break;
+            case jetwire::Memo:
+                // The stored length (low 30 bits of the memo's header) bounds the text: at most two
+                // bytes of UTF-8 per stored byte, so a memo that might not fit is refused, not cut.
+                if (siz >= MDB_MEMO_OVERHEAD && (readU32(value) & 0x3fffffffu) * 2ull + 16 > bindSize)
+                    return "a memo longer than this reader takes";
+                [[fallthrough]];
+            case jetwire::Text: {
+                const std::size_t length = ::strnlen(bound[i].get(), bindSize);
+                if (length >= bindSize - 1)
+                    return "a text longer than this reader takes";
+                m_out.utf8AsText(std::string_view(bound[i].get(), length));
+                break;
+            }
+            default:
+                if (siz < 0)
+                    return "a value of a negative size";
+                m_out.bytes(value, std::size_t(siz));
+                break;
+            }
+        }
+        if (!m_out.end())
+            return "a row too long for the stream";
+        ++rows;
+    }
+    m_out.begin(jetwire::EndTag);
+    m_out.u64(rows);
+    m_out.end();
+    return {};
+}
+
+} // namespace zanvoro

@@ -1,0 +1,47 @@
+// zanvoro-jet: reads a Jet (Access) file for the program, in a process of its own so that a damaged
+// file can only take this helper down.
+//
+//   zanvoro-jet tables FILE         the user tables and their columns
+//   zanvoro-jet rows FILE TABLE     every row of TABLE (its name compared without regard to ASCII case)
+//
+// The answer is a binary stream on standard output (see JetProtocol.h); exit status 0 when it is whole.
+#include "JetDump.h"
+#include "JetProtocol.h"
+#include "WireWriter.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <string>
+
+int main(int argc, char** argv) {
+    using namespace zanvoro;
+    std::signal(SIGPIPE, SIG_IGN);
+    // The library allocates a bind-sized buffer for every text value it reads; keeping those on the
+    // heap instead of mapping fresh memory each time makes reading many rows fast.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    const bool tables = argc == 3 && std::strcmp(argv[1], "tables") == 0;
+    const bool rows = argc == 4 && std::strcmp(argv[1], "rows") == 0;
+    if (!tables && !rows) {
+        std::fputs("usage: zanvoro-jet tables FILE | zanvoro-jet rows FILE TABLE\n", stderr);
+        return 64;
+    }
+    WireWriter out;
+    std::string failure;
+    {
+        JetDump dump(out);
+        failure = dump.open(argv[2]);
+        if (failure.empty())
+            failure = tables ? dump.listTables() : dump.dumpRows(argv[3]);
+    }
+    if (!failure.empty()) {
+        out.begin(jetwire::FailureTag);
+        out.utf8AsText(failure);
+        out.end();
+        out.flush();
+        return 2;
+    }
+    out.flush();
+    return 0;
+}
