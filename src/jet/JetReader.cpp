@@ -1,8 +1,13 @@
 #include "JetReader.h"
 
 #include "JetError.h"
+#include "JetHeader.h"
+#include "JetStream.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <climits>
 
 namespace zanvoro {
 
@@ -13,6 +18,57 @@ QString& helperOverride() {
     return path;
 }
 
+// Runs the helper with `arguments` and feeds everything it writes to `stream`. The time limit counts
+// the waiting for the helper, not the time the caller's handlers take. A helper that runs out of
+// time, crashes, fails or stops before its stream is whole is a JetError, and it is never left running.
+void runHelper(const QStringList& arguments, std::chrono::milliseconds timeLimit, JetStream& stream) {
+    const QString program = JetReader::helperProgram();
+    QProcess helper;
+    helper.setStandardInputFile(QProcess::nullDevice());
+    helper.setStandardErrorFile(QProcess::nullDevice());
+    helper.start(program, arguments, QIODevice::ReadOnly);
+    if (!helper.waitForStarted())
+        throw JetError(QStringLiteral("The Access reader \"%1\" cannot be started: %2")
+                           .arg(program, helper.errorString()));
+
+    const auto stop = [&helper] {
+        if (helper.state() != QProcess::NotRunning) {
+            helper.kill();
+            helper.waitForFinished(-1);
+        }
+    };
+    qint64 waited = 0;
+    try {
+        for (;;) {
+            const QByteArray chunk = helper.readAllStandardOutput();
+            if (!chunk.isEmpty()) {
+                stream.feed(chunk);
+                continue;
+            }
+            if (helper.state() == QProcess::NotRunning)
+                break;
+            const qint64 left = timeLimit.count() - waited;
+            if (left <= 0)
+                throw JetError(QStringLiteral("The Access reader did not finish within %1 seconds.")
+                                   .arg(double(timeLimit.count()) / 1000.0));
+            QElapsedTimer clock;
+            clock.start();
+            helper.waitForReadyRead(int(std::min<qint64>(left, INT_MAX)));
+            waited += clock.elapsed();
+        }
+        stream.feed(helper.readAllStandardOutput());
+    } catch (...) {
+        stop();
+        throw;
+    }
+    if (helper.exitStatus() != QProcess::NormalExit)
+        throw JetError(QStringLiteral("The Access reader stopped abnormally."));
+    if (helper.exitCode() != 0)
+        throw JetError(QStringLiteral("The Access reader failed (status %1).").arg(helper.exitCode()));
+    if (!stream.finished())
+        throw JetError(QStringLiteral("The Access reader stopped before its answer was whole."));
+}
+
 } // namespace
 
 JetReader::JetReader(QString file, QString password, std::chrono::milliseconds timeLimit)
@@ -21,11 +77,17 @@ JetReader::JetReader(QString file, QString password, std::chrono::milliseconds t
     , m_timeLimit(timeLimit) {}
 
 QList<JetTable> JetReader::tables() {
-    throw JetError(QStringLiteral("not yet"));
+    JetHeader::read(m_file).checkPassword(m_password);
+    QList<JetTable> found;
+    JetStream stream(JetStream::Mode::Tables, [&found](const JetTable& table) { found.append(table); });
+    runHelper({QStringLiteral("tables"), m_file}, m_timeLimit, stream);
+    return found;
 }
 
-void JetReader::readRows(const QString&, const RowHandler&) {
-    throw JetError(QStringLiteral("not yet"));
+void JetReader::readRows(const QString& table, const RowHandler& onRow) {
+    JetHeader::read(m_file).checkPassword(m_password);
+    JetStream stream(JetStream::Mode::Rows, {}, onRow);
+    runHelper({QStringLiteral("rows"), m_file, table}, m_timeLimit, stream);
 }
 
 void JetReader::setHelperProgram(const QString& path) {

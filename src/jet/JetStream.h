@@ -1,0 +1,52 @@
+#pragma once
+
+#include "JetColumn.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+
+namespace zanvoro {
+
+// Takes the helper's stream (see JetProtocol.h) in pieces as they arrive and checks every byte of it:
+// the opening, each frame's length and tag, every value against its column's type, the text as UTF-16,
+// the counts at the end, and that nothing follows the end. Anything else is a JetError.
+class JetStream {
+public:
+    using TableHandler = std::function<void(const JetTable&)>;
+    using RowHandler = std::function<void(const JetTable&, const QVariantList&)>;
+
+    // What was asked of the helper: its tables, or the rows of one table (one table frame, then rows).
+    enum class Mode { Tables, Rows };
+
+    JetStream(Mode mode, TableHandler onTable, RowHandler onRow = {});
+
+    // Appends bytes and hands on every whole frame among them. Throws JetError.
+    void feed(const QByteArray& bytes);
+    // Whether the end frame has come (with its count right).
+    bool finished() const { return m_finished; }
+
+    // A day number of the file (days since 1899-12-30, the fraction the time of day) as a local date
+    // and time; nullopt when it lies outside the years 100 to 9999.
+    static std::optional<QDateTime> dateTimeFromDays(double days);
+
+private:
+    void frame(char tag, const QByteArray& payload);
+    JetTable table(const QByteArray& payload) const;
+    QVariantList row(const QByteArray& payload) const;
+
+    Mode m_mode;
+    TableHandler m_onTable;
+    RowHandler m_onRow;
+    QByteArray m_buffer;
+    qsizetype m_position = 0;
+    bool m_opened = false;
+    bool m_finished = false;
+    std::optional<JetTable> m_table;
+    quint64 m_tables = 0;
+    quint64 m_rows = 0;
+};
+
+} // namespace zanvoro
