@@ -168,6 +168,8 @@ JetTable JetStream::table(const QByteArray& payload) const {
     for (int i = 0; i < count; ++i) {
         JetColumn c;
         c.name = in.text();
+        if (c.name.isEmpty())
+            throw garbage(QStringLiteral("a column without a name"));
         const auto type = in.number<quint8>();
         if (type >= jetwire::TypeCount)
             throw garbage(QStringLiteral("a column of an unknown type"));

@@ -71,12 +71,34 @@ template <typename T> T readLe(const void* p) {
     return v;
 }
 
+// Whether the columns read make a definition at all: the library takes whatever bytes it finds, so a
+// damaged definition shows as columns without names, repeated names or numbers, or fixed values that lie
+// outside any row.
+bool plausible(MdbTableDef* table) {
+    unsigned variable = 0;
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        const MdbColumn* col = column(table, i);
+        if (col->name[0] == '\0' || (i > 0 && col->col_num <= column(table, i - 1)->col_num))
+            return false;
+        if (col->is_fixed &&
+            (col->fixed_offset < 0 || col->col_size < 0 || col->fixed_offset + col->col_size > 4096))
+            return false;
+        variable += col->is_fixed ? 0 : 1;
+        for (unsigned j = 0; j < i; ++j)
+            if (g_ascii_strcasecmp(col->name, column(table, j)->name) == 0)
+                return false;
+    }
+    return variable == table->num_var_cols;
+}
+
 // A table and its columns as read; null when the definition cannot be read.
 TablePtr readTable(MdbCatalogEntry* entry) {
     TablePtr table(mdb_read_table(entry));
-    if (!table || !mdb_read_columns(table.get()) || !table->columns || table->columns->len != table->num_cols)
+    if (!table || table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
         return nullptr;
-    if (table->num_cols == 0 || table->num_cols > MDB_MAX_COLS)
+    if (!mdb_read_columns(table.get()) || !table->columns || table->columns->len != table->num_cols)
+        return nullptr;
+    if (!plausible(table.get()))
         return nullptr;
     return table;
 }
