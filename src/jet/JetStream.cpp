@@ -4,6 +4,7 @@
 #include "JetProtocol.h"
 
 #include <QDateTime>
+#include <QSysInfo>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -19,13 +20,13 @@ JetError garbage(const QString& what) {
 // Reads the values of one frame's payload; every read is checked against what is left.
 class Cursor {
 public:
-    explicit Cursor(const QByteArray& bytes)
+    explicit Cursor(QByteArrayView bytes)
         : m_bytes(bytes) {}
 
     const char* take(qsizetype n) {
         if (n < 0 || n > m_bytes.size() - m_at)
             throw garbage(QStringLiteral("a value runs past the end of its frame"));
-        const char* p = m_bytes.constData() + m_at;
+        const char* p = m_bytes.data() + m_at;
         m_at += n;
         return p;
     }
@@ -40,16 +41,19 @@ public:
         return QByteArray(take(qsizetype(n)), qsizetype(n));
     }
     QString text() {
-        const QByteArray raw = bytes();
-        if (raw.size() % 2 != 0)
+        const quint32 n = number<quint32>();
+        if (n % 2 != 0)
             throw garbage(QStringLiteral("a text of an odd number of bytes"));
-        QString s(raw.size() / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < s.size(); ++i)
-            s[i] = QChar(qFromLittleEndian<quint16>(raw.constData() + 2 * i));
+        const char* raw = take(qsizetype(n));
+        QString s(qsizetype(n / 2), Qt::Uninitialized);
+        std::memcpy(s.data(), raw, n); // the stream is UTF-16LE, as QString holds it here
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
         for (qsizetype i = 0; i < s.size(); ++i) {
-            if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            if (!QChar::isSurrogate(u[i]))
+                continue;
+            if (QChar::isHighSurrogate(u[i]) && i + 1 < s.size() && QChar::isLowSurrogate(u[i + 1]))
                 ++i;
-            else if (s[i].isSurrogate())
+            else
                 throw garbage(QStringLiteral("a text that is not UTF-16"));
         }
         return s;
@@ -60,9 +64,11 @@ public:
     }
 
 private:
-    const QByteArray& m_bytes;
+    QByteArrayView m_bytes;
     qsizetype m_at = 0;
 };
+
+static_assert(QSysInfo::ByteOrder == QSysInfo::LittleEndian, "text is taken over as the stream holds it");
 
 } // namespace
 
@@ -106,7 +112,7 @@ void JetStream::feed(const QByteArray& bytes) {
             throw garbage(QStringLiteral("a frame of %1 bytes").arg(length));
         if (m_buffer.size() - m_position - jetwire::frameHeaderSize < qsizetype(length))
             break;
-        frame(head[0], m_buffer.mid(m_position + jetwire::frameHeaderSize, length));
+        frame(head[0], QByteArrayView(head + jetwire::frameHeaderSize, qsizetype(length)));
         m_position += jetwire::frameHeaderSize + length;
     }
     if (m_finished && m_buffer.size() > m_position)
@@ -118,7 +124,7 @@ void JetStream::feed(const QByteArray& bytes) {
     }
 }
 
-void JetStream::frame(char tag, const QByteArray& payload) {
+void JetStream::frame(char tag, QByteArrayView payload) {
     switch (tag) {
     case jetwire::TableTag:
         if (m_mode == Mode::Rows && m_table)
@@ -158,7 +164,7 @@ void JetStream::frame(char tag, const QByteArray& payload) {
     }
 }
 
-JetTable JetStream::table(const QByteArray& payload) const {
+JetTable JetStream::table(QByteArrayView payload) const {
     Cursor in(payload);
     JetTable t;
     t.name = in.text();
@@ -180,7 +186,7 @@ JetTable JetStream::table(const QByteArray& payload) const {
     return t;
 }
 
-QVariantList JetStream::row(const QByteArray& payload) const {
+QVariantList JetStream::row(QByteArrayView payload) const {
     Cursor in(payload);
     QVariantList values;
     values.reserve(m_table->columns.size());

@@ -3,6 +3,7 @@
 #include "JetColumn.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QVariantList>
 #include <functional>
@@ -33,9 +34,9 @@ public:
     static std::optional<QDateTime> dateTimeFromDays(double days);
 
 private:
-    void frame(char tag, const QByteArray& payload);
-    JetTable table(const QByteArray& payload) const;
-    QVariantList row(const QByteArray& payload) const;
+    void frame(char tag, QByteArrayView payload);
+    JetTable table(QByteArrayView payload) const;
+    QVariantList row(QByteArrayView payload) const;
 
     Mode m_mode;
     TableHandler m_onTable;

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <glib.h>
 #include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little, "the stream is written in the machine's order");
@@ -69,16 +68,52 @@ void WireWriter::bytes(const void* data, std::size_t size) {
 }
 
 void WireWriter::utf8AsText(std::string_view utf8) {
-    glong units = 0;
-    gunichar2* text = g_utf8_to_utf16(utf8.data(), static_cast<glong>(utf8.size()), nullptr, &units, nullptr);
-    if (!text) {
-        // The library hands out valid UTF-8; anything else is sent as nothing readable.
+    // Written in place: the length first, then the UTF-16 units as they are decoded.
+    const std::size_t lengthAt = m_frame.size();
+    u32(0);
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = p + utf8.size();
+    bool valid = true;
+    while (p < end && valid) {
+        std::uint32_t c = *p++;
+        int more = 0;
+        if (c >= 0xf0 && c < 0xf5) {
+            c &= 0x07;
+            more = 3;
+        } else if (c >= 0xe0 && c < 0xf0) {
+            c &= 0x0f;
+            more = 2;
+        } else if (c >= 0xc2 && c < 0xe0) {
+            c &= 0x1f;
+            more = 1;
+        } else if (c >= 0x80) {
+            valid = false;
+        }
+        for (int i = 0; i < more && valid; ++i) {
+            if (p == end || (*p & 0xc0) != 0x80)
+                valid = false;
+            else
+                c = c << 6 | (*p++ & 0x3f);
+        }
+        if (!valid || (more == 2 && (c < 0x800 || (c >= 0xd800 && c < 0xe000))) ||
+            (more == 3 && (c < 0x10000 || c > 0x10ffff))) {
+            valid = false;
+        } else if (c >= 0x10000) {
+            u16(std::uint16_t(0xd800 + ((c - 0x10000) >> 10)));
+            u16(std::uint16_t(0xdc00 + ((c - 0x10000) & 0x3ff)));
+        } else {
+            u16(std::uint16_t(c));
+        }
+    }
+    if (!valid) {
+        // The library hands out valid UTF-8; anything else goes on as a text the reader refuses.
+        m_frame.resize(lengthAt);
         u32(1);
         u8(0);
         return;
     }
-    bytes(text, static_cast<std::size_t>(units) * 2);
-    g_free(text);
+    const auto bytes = static_cast<std::uint32_t>(m_frame.size() - lengthAt - 4);
+    std::memcpy(m_frame.data() + lengthAt, &bytes, 4);
 }
 
 bool WireWriter::end() {

@@ -18,9 +18,11 @@
 int main(int argc, char** argv) {
     using namespace zanvoro;
     std::signal(SIGPIPE, SIG_IGN);
-    // The library allocates a bind-sized buffer for every text value it reads; keeping those on the
-    // heap instead of mapping fresh memory each time makes reading many rows fast.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    // The library allocates a bind-sized buffer (16 MB) for every text value it reads and frees it
+    // again; keeping that memory in the heap, neither mapped afresh nor handed back each time, makes
+    // reading many rows fast.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     const bool tables = argc == 3 && std::strcmp(argv[1], "tables") == 0;
     const bool rows = argc == 4 && std::strcmp(argv[1], "rows") == 0;
     if (!tables && !rows) {
