@@ -1,4 +1,4 @@
-// list_benchmark [db-path] [--repetitions N] [--cards N]
+// list_benchmark [db-path] [--repetitions N] [--cards N] [--keystrokes N] [--keystrokes-only]
 //
 // Times the card list the way the main window uses it (SqlDataset: open, then the grid's first
 // screen) against the sqlite3 command-line shell running the same statement to completion, on a
@@ -7,9 +7,13 @@
 #include "AppError.h"
 #include "BenchDatabase.h"
 #include "CardListProbe.h"
+#include "CardSearch.h"
+#include "CardTextCopy.h"
 #include "ClassTree.h"
 #include "DbConnection.h"
+#include "KeystrokeProbe.h"
 #include "MemoryProbe.h"
+#include "ProcessMemory.h"
 #include "Samples.h"
 #include "ShellQuery.h"
 #include "SqlDataset.h"
@@ -36,6 +40,19 @@ struct Settings {
     QString database;
     int repetitions = 5;
     int cards = 1000000;
+    int keystrokes = 30;
+    bool keystrokesOnly = false;
+};
+
+constexpr double kFrameMs = 16.0;
+constexpr double kLateFrameMs = 33.0;
+constexpr double kCopyTargetMb = 60.0;
+
+// One quick-search case: the texts left in the box by each keystroke, all of which are measured.
+struct KeystrokeCase {
+    const char* label;
+    QString column;
+    QStringList texts;
 };
 
 // One list the benchmark opens both ways, and what it measured.
@@ -120,16 +137,85 @@ bool printMemory(const char* label, const QString& database, const QString& sql)
     return met;
 }
 
+// f.: the quick search keystroke by keystroke, with the in-memory copy and with the engine alone.
+bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs) {
+    KeystrokeProbe keystrokes(connection, probe);
+    const double beforeMb = ProcessMemory::residentMb();
+    const double readMs = keystrokes.readCopy();
+    const double afterMb = ProcessMemory::residentMb();
+    const double copyMb = static_cast<double>(keystrokes.copy().snapshot()->table().bytes()) / (1024.0 * 1024.0);
+    const bool memoryMet = copyMb <= kCopyTargetMb && afterMb - beforeMb <= kCopyTargetMb;
+    std::printf("\nf. quick search keystrokes, %d runs each after one warm-up; keystroke until the list's keys "
+                "and first %d rows are read\n",
+                runs, CardListProbe::kScreenRows);
+    std::printf("copy of Name and Company: read in %.0f ms on a worker thread; holds %.1f MB, resident set "
+                "%.1f -> %.1f MB (+%.1f MB); <= %.0f MB? %s\n",
+                readMs, copyMb, beforeMb, afterMb, afterMb - beforeMb, kCopyTargetMb, verdict(memoryMet));
+    const KeystrokeCase cases[] = {
+        {"one Chinese character", QStringLiteral("Name"), {QStringLiteral("王")}},
+        {"two characters", QStringLiteral("Name"), {QStringLiteral("王伟")}},
+        {"ASCII, mixed case", QStringLiteral("Name"), {QStringLiteral("aN")}},
+        {"'%' pattern", QStringLiteral("Name"), {QStringLiteral("王%伟")}},
+        {"'_' pattern", QStringLiteral("Name"), {QStringLiteral("王_伟")}},
+        {"no match", QStringLiteral("Name"), {QStringLiteral("没有此人")}},
+        {"name typed key by key", QStringLiteral("Name"),
+         {QStringLiteral("王"), QStringLiteral("王晓"), QStringLiteral("王晓明")}},
+        {"company, Chinese", QStringLiteral("Company"), {QStringLiteral("有限公司")}},
+        {"company, ASCII", QStringLiteral("Company"), {QStringLiteral("co., LTD")}},
+        {"empty box", QStringLiteral("Name"), {QString()}},
+    };
+    std::printf("%-24s %-9s %8s | %9s %9s %9s %-6s | %9s %9s\n", "case", "text", "rows", "copy med", "p95",
+                "UI busy", "frame?", "engine", "p95");
+    std::printf("%s\n", QByteArray(110, '-').constData());
+    bool allMet = memoryMet;
+    for (const KeystrokeCase& item : cases) {
+        KeystrokeProbe::Timing all;
+        for (const QString& text : item.texts) {
+            KeystrokeProbe::Timing timing;
+            keystrokes.measure(item.column, text, runs, timing);
+            for (double value : timing.copy.values())
+                all.copy.add(value);
+            for (double value : timing.copyBusy.values())
+                all.copyBusy.add(value);
+            for (double value : timing.engine.values())
+                all.engine.add(value);
+            all.rows = timing.rows;
+            if (item.texts.size() > 1)
+                std::printf("  %-22s %-9s %8d | %9.2f %9.2f %9.2f %-6s | %9.1f %9.1f\n", "", qUtf8Printable(text),
+                            timing.rows, timing.copy.median(), timing.copy.percentile(0.95),
+                            timing.copyBusy.median(), "", timing.engine.median(), timing.engine.percentile(0.95));
+        }
+        const bool met = all.copy.median() <= kFrameMs && all.copy.percentile(0.95) <= kLateFrameMs;
+        allMet = allMet && met;
+        std::printf("%-24s %-9s %8d | %9.2f %9.2f %9.2f %-6s | %9.1f %9.1f\n", item.label,
+                    item.texts.size() > 1 ? "(all)" : qUtf8Printable(item.texts.first()), all.rows,
+                    all.copy.median(), all.copy.percentile(0.95), all.copyBusy.median(), verdict(met),
+                    all.engine.median(), all.engine.percentile(0.95));
+        std::fflush(stdout);
+    }
+    std::printf("copy = the search on the copy off the interface thread, then the keys opened in the list; "
+                "UI busy = the part of it on the interface thread (start, open, first screen);\n"
+                "engine = the statement run by the engine on the interface thread, as without the copy. "
+                "Target: median <= %.0f ms, p95 <= %.0f ms; the search uses %d threads\n",
+                kFrameMs, kLateFrameMs, CardSearch::scanThreads());
+    return allMet;
+}
+
 bool parse(const QStringList& args, Settings& settings) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        if ((arg == QLatin1String("--repetitions") || arg == QLatin1String("--cards")) &&
+        if ((arg == QLatin1String("--repetitions") || arg == QLatin1String("--cards") ||
+             arg == QLatin1String("--keystrokes")) &&
             i + 1 < args.size()) {
             bool ok = false;
             const int value = args.at(++i).toInt(&ok);
             if (!ok || value < 1)
                 return false;
-            (arg == QLatin1String("--cards") ? settings.cards : settings.repetitions) = value;
+            (arg == QLatin1String("--cards")        ? settings.cards
+             : arg == QLatin1String("--keystrokes") ? settings.keystrokes
+                                                    : settings.repetitions) = value;
+        } else if (arg == QLatin1String("--keystrokes-only")) {
+            settings.keystrokesOnly = true;
         } else if (!arg.startsWith(QLatin1Char('-')) && settings.database.isEmpty()) {
             settings.database = arg;
         } else {
@@ -174,6 +260,11 @@ int run(const Settings& settings) {
                 "first %d rows x 11 grid columns\n\n",
                 settings.repetitions, CardListProbe::kScreenRows);
     std::fflush(stdout);
+    if (settings.keystrokesOnly) {
+        const bool met = measureKeystrokes(connection, probe, settings.keystrokes);
+        std::printf("\n%s\n", met ? "all targets met" : "some targets MISSED");
+        return 0;
+    }
 
     ListCase cases[] = {
         listCase("a. all cards", allSql, allSql),
@@ -221,6 +312,7 @@ int run(const Settings& settings) {
     std::printf("%-22s %8d %5s %9.2f\n", "d. scroll, last row", CardListProbe::kScreenRows, "", end.median());
     allMet = printMemory("e. memory, all cards", database, allSql) && allMet;
     allMet = printMemory("e2. memory, b3", database, treeSql) && allMet;
+    allMet = measureKeystrokes(connection, probe, settings.keystrokes) && allMet;
 
     std::printf("\nspread over the runs, min..max ms:\n");
     for (const ListCase& item : cases)
@@ -254,11 +346,13 @@ int main(int argc, char** argv) {
             return MemoryProbe::runChild(args.at(1), args.at(2));
         Settings settings;
         if (!parse(args, settings)) {
-            std::fputs("usage: list_benchmark [db-path] [--repetitions N] [--cards N]\n", stderr);
+            std::fputs("usage: list_benchmark [db-path] [--repetitions N] [--cards N] [--keystrokes N] "
+                       "[--keystrokes-only]\n",
+                       stderr);
             return 2;
         }
         return run(settings);
-    } catch (const AppError& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "list_benchmark: %s\n", error.what());
         return 1;
     }

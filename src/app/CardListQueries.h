@@ -2,11 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace zanvoro {
 
-class DbConnection;
 class SqlDataset;
+class TDM;
 
 // The statements of the main window's card list, and the deletion of a card. Typed values are
 // bound as parameters, never pasted into a statement.
@@ -19,8 +20,13 @@ public:
     static void showClasses(SqlDataset& list, const QList<int>& classKeys);
     // The cards whose column contains the text anywhere; "%" and "_" in the text are wildcards.
     static void quickSearch(SqlDataset& list, const QString& column, const QString& text);
+    // The same list, its answer found beforehand (the keys of the cards, in number order).
+    static void showSearchResult(SqlDataset& list, const QString& column, const QString& text,
+                                 std::vector<qint64> keys);
+    // The pattern quickSearch matches the column against.
+    static QString searchPattern(const QString& text);
     // Deletes the list's current card together with its notes, in one transaction.
-    static void deleteCurrentCard(DbConnection& connection, SqlDataset& list);
+    static void deleteCurrentCard(TDM& dm, SqlDataset& list);
 };
 
 } // namespace zanvoro

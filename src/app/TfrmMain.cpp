@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "CardListQueries.h"
+#include "CardSearch.h"
 #include "CardViewPage.h"
 #include "ClassPicker.h"
 #include "DBGrid.h"
@@ -54,6 +55,7 @@ QString clockText() {
 TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     : QMainWindow(parent)
     , qryCardList(new SqlDataset(dm.conn, this))
+    , cardSearch(new CardSearch(dm.cardText, this))
     , m_dm(dm) {
     buildWindow();
 
@@ -66,7 +68,12 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(edtName, &QLineEdit::textChanged, this, &TfrmMain::edtNameChange);
     connect(edtCompany, &QLineEdit::textChanged, this, &TfrmMain::edtCompanyChange);
     connect(DBGrid1, &DBGrid::dblClick, this, &TfrmMain::DBGrid1DblClick);
-    DBGrid1->setDeleteHandler([this] { CardListQueries::deleteCurrentCard(m_dm.conn, *qryCardList); });
+    DBGrid1->setDeleteHandler([this] { CardListQueries::deleteCurrentCard(m_dm, *qryCardList); });
+    // Every card stored or deleted through the list (the card view's edits, both deletions).
+    connect(qryCardList, &SqlDataset::rowWritten, this, [this](qint64 key) { m_dm.cardsChanged({key}); });
+    connect(cardSearch, &CardSearch::finished, this, [this](const CardSearch::Result& result) {
+        showQuickSearch(result.column, result.pattern, result.answered, result.keys);
+    });
     connect(tabGrid, &QToolButton::clicked, this, [this] { showTab(kGridTab); });
     connect(tabView, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
 
@@ -209,7 +216,30 @@ void TfrmMain::edtCompanyChange(const QString& text) {
 }
 
 void TfrmMain::QuickSearch(const QString& column, const QString& text) {
+    // The copy answers off this thread, and the answer replaces the list when it comes, unless
+    // something else replaced the list meanwhile. Without a copy the engine answers here and now.
+    m_searchText = text;
+    m_searchOpening = qryCardList->openCount();
+    if (cardSearch->start(column, CardListQueries::searchPattern(text)))
+        return;
     ErrorDisplay::guard([this, &column, &text] { CardListQueries::quickSearch(*qryCardList, column, text); });
+}
+
+bool TfrmMain::isSearching() const {
+    return cardSearch->isBusy();
+}
+
+void TfrmMain::showQuickSearch(const QString& column, const QString& pattern, bool answered,
+                               std::vector<qint64> keys) {
+    Q_UNUSED(pattern);
+    if (qryCardList->openCount() != m_searchOpening)
+        return;
+    ErrorDisplay::guard([&] {
+        if (answered)
+            CardListQueries::showSearchResult(*qryCardList, column, m_searchText, std::move(keys));
+        else
+            CardListQueries::quickSearch(*qryCardList, column, m_searchText);
+    });
 }
 
 void TfrmMain::DeleteCardClick() {
@@ -224,7 +254,7 @@ void TfrmMain::DeleteCardClick() {
                                QStringLiteral("确定"), QMessageBox::Warning,
                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
-        CardListQueries::deleteCurrentCard(m_dm.conn, *qryCardList);
+        CardListQueries::deleteCurrentCard(m_dm, *qryCardList);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -15,6 +16,7 @@ class QTreeWidgetItem;
 
 namespace zanvoro {
 
+class CardSearch;
 class CardViewPage;
 class ClassPicker;
 class CommandBar;
@@ -42,6 +44,8 @@ public:
     static QColor rowColour(int recNo);
 
     SqlDataset* qryCardList = nullptr;
+    // Answers the quick search from the in-memory copy of the cards, off the interface thread.
+    CardSearch* cardSearch = nullptr;
     std::unique_ptr<TTreeUtils> ClassTree;
     std::unique_ptr<TTreeUtils> PickerTree;
     bool FirstShow = true;
@@ -88,6 +92,8 @@ public:
     void edtNameChange(const QString& text);
     void edtCompanyChange(const QString& text);
     void QuickSearch(const QString& column, const QString& text);
+    // A quick search started and not yet shown.
+    bool isSearching() const;
     void DeleteCardClick();
     void DBGrid1DblClick();
     void AddCardClick();
@@ -127,9 +133,13 @@ private:
     void FormClose();
     void tmr1Timer();
     void refreshCardList();
+    void showQuickSearch(const QString& column, const QString& pattern, bool answered,
+                         std::vector<qint64> keys);
 
     TDM& m_dm;
     bool m_placed = false;
+    QString m_searchText;        // the text of the quick search under way
+    quint64 m_searchOpening = 0; // the list's opening it is to replace
 };
 
 } // namespace zanvoro

@@ -26,6 +26,7 @@ const QString kNone = QStringLiteral("无");
 
 TFrmAddCard::TFrmAddCard(TDM& dm, QWidget* parent)
     : QDialog(parent)
+    , m_dm(dm)
     , m_connection(dm.conn) {
     buildWindow();
 
@@ -139,12 +140,13 @@ QString TFrmAddCard::memoText() const {
 
 void TFrmAddCard::SaveCard() {
     // The next number and the insert go together, so two stores never share a number.
-    m_connection.transaction([this] {
+    int id = 0;
+    m_connection.transaction([this, &id] {
         // The highest number straight from the key, not by reading every row.
         const int highest = m_connection.scalar(QStringLiteral("select max(ID) from NameCard")).toInt();
         if (highest == std::numeric_limits<int>::max())
             throw DbError(QStringLiteral("No card number is left above %1").arg(highest));
-        const int id = highest + 1;
+        id = highest + 1;
 
         SqlDataset query(m_connection);
         query.setSql(
@@ -168,6 +170,7 @@ void TFrmAddCard::SaveCard() {
         query.setParam(QStringLiteral("CardMemo"), memoText());
         query.execSql();
     });
+    m_dm.cardsChanged({id});
 }
 
 } // namespace zanvoro

@@ -69,6 +69,7 @@ private:
     void FormCreate();
     void FormClose();
 
+    TDM& m_dm;
     DbConnection& m_connection;
 };
 

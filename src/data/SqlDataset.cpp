@@ -62,17 +62,31 @@ QString SqlDataset::statementToRun() const {
 }
 
 void SqlDataset::open() {
+    openWith(nullptr);
+}
+
+void SqlDataset::openWithKeys(std::vector<qint64> keys) {
+    openWith(&keys);
+}
+
+void SqlDataset::openWith(const std::vector<qint64>* keys) {
     if (isActive())
         return;
     m_shape = StatementShape::parse(statementToRun());
+    if (keys && !m_shape.keyed)
+        throw DbError(QStringLiteral("Row keys can only be given for a query over one table"));
     m_cache.clear();
     m_allRows.clear();
     if (m_shape.keyed) {
         loadFields();
-        loadKeys();
+        if (keys)
+            m_keys = *keys;
+        else
+            loadKeys();
     } else {
         loadAllRows();
     }
+    ++m_openCount;
     m_state = State::Browse;
     m_current = isEmpty() ? -1 : 0;
     m_bof = true;
@@ -362,6 +376,7 @@ void SqlDataset::postUpdate() {
     query.addBindValue(m_keys.at(static_cast<std::size_t>(m_current)));
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
+    Q_EMIT rowWritten(m_keys.at(static_cast<std::size_t>(m_current)));
 }
 
 void SqlDataset::postInsert() {
@@ -389,6 +404,7 @@ void SqlDataset::postInsert() {
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
     m_keys.push_back(query.lastInsertId().toLongLong());
+    Q_EMIT rowWritten(m_keys.back());
 }
 
 void SqlDataset::post() {
@@ -452,6 +468,7 @@ void SqlDataset::remove() {
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
     const int row = m_current;
+    const qint64 key = m_keys.at(static_cast<std::size_t>(row));
     Q_EMIT rowAboutToBeRemoved(row);
     m_keys.erase(m_keys.begin() + row);
     m_cache.clear();
@@ -459,6 +476,7 @@ void SqlDataset::remove() {
     m_bof = m_eof = isEmpty();
     Q_EMIT rowRemoved(row);
     Q_EMIT currentChanged(m_current);
+    Q_EMIT rowWritten(key);
 }
 
 void SqlDataset::refresh() {

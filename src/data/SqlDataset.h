@@ -42,7 +42,13 @@ public:
     void setMasterLink(SqlDataset* master, const QString& masterField, const QString& detailField);
 
     void open();
+    // Opens a one-table statement with its answer given: the row keys it would read, in its order
+    // (for a caller that found them another way). Rows are read on demand as after open(); a
+    // refresh runs the statement itself.
+    void openWithKeys(std::vector<qint64> keys);
     void close();
+    // Goes up with every opening: tells whether the dataset was opened again since a moment.
+    quint64 openCount() const { return m_openCount; }
     bool isActive() const { return m_state != State::Inactive; }
     // Runs the statement as one that returns no rows; gives the number of rows affected.
     int execSql();
@@ -94,10 +100,13 @@ Q_SIGNALS:
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void stateChanged(SqlDataset::State state);
+    // A row of the table was stored (updated or inserted) or deleted through this dataset.
+    void rowWritten(qint64 key);
 
 private:
     void requireActive() const;
     void requireCurrent() const;
+    void openWith(const std::vector<qint64>* keys);
     void loadKeys();
     void loadFields();
     void loadAllRows();
@@ -132,6 +141,7 @@ private:
     std::vector<bool> m_changed;
     bool m_modified = false;
     int m_returnRow = -1; // where an append that is cancelled goes back to
+    quint64 m_openCount = 0;
 };
 
 } // namespace zanvoro

@@ -19,6 +19,7 @@ void TDM::DataModuleCreate() {
     else
         CardDatabase::create(conn.filePath());
     conn.open();
+    cardText.rebuild();
 }
 
 QString TDM::shownDatabasePath() const {

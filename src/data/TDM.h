@@ -1,6 +1,9 @@
 #pragma once
 
+#include "CardTextCopy.h"
 #include "DbConnection.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -19,7 +22,16 @@ public:
     // spelled so whatever the letter case of the directory actually found.
     QString shownDatabasePath() const;
 
+    // Every writer of cards calls one of these two once its change is stored, so that what is kept
+    // of the cards in memory (the quick search's copy) stays equal to the file: cardsChanged with
+    // the numbers of the cards added, edited or deleted, cardsReplaced when the whole card table
+    // changed (initialisation, restore, upgrade) or another file took its place.
+    void cardsChanged(const QList<qint64>& keys) { cardText.cardsChanged(keys); }
+    void cardsReplaced() { cardText.rebuild(); }
+
     DbConnection conn;
+    // Read from the file after DataModuleCreate, on a worker thread.
+    CardTextCopy cardText{conn};
 
 private:
     QString m_appDir;

@@ -41,6 +41,13 @@ void TResThread::DoRestore(Tf_sjhy& form) {
     try {
         DatabaseRestore::checkCardDatabase(path);
         waitForTreeFills();
+        // The quick search's copy is read on a connection of its own too; it is read anew from the
+        // file in place afterwards, whichever that is.
+        form.dm().cardText.stop();
+        struct ReadCardsAfterwards {
+            TDM& dm;
+            ~ReadCardsAfterwards() { dm.cardsReplaced(); }
+        } readCardsAfterwards{form.dm()};
         DatabaseRestore::putInPlace(form.dm().conn, path);
         MessageBoxes::show(&form, QStringLiteral("数据还原成功."), notice, QMessageBox::NoIcon);
         form.ProBar1->setValue(0);

@@ -66,6 +66,7 @@ void Tfrmcsh::cshClick() {
                 qryCsh->execSql();
             }
         });
+        m_dm.cardsReplaced();
     });
 }
 

@@ -8,6 +8,8 @@
 #include "TreeFillNotifier.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -30,8 +32,16 @@ void MainWindowFixture::SetUp() {
     run(QStringLiteral("insert into NoteCard values (1, '2026-01-01 00:00:00', '张三 note'),"
                        " (2, '2026-01-02 00:00:00', '李四 note'), (1, '2026-01-03 00:00:00', '张三 again')"));
     MessageBoxes::clearShown();
+    // Written behind the program's back: the quick search's copy is read again from the file.
+    dm.cardsReplaced();
+    dm.cardText.waitForReading();
+    ASSERT_TRUE(dm.cardText.snapshot());
 
     main = std::make_unique<TfrmMain>(dm);
+    // A search runs off the interface thread; a test's typing waits for its answer, as a person
+    // reading the list does.
+    for (QLineEdit* box : {main->edtName, main->edtCompany})
+        QObject::connect(box, &QLineEdit::textChanged, main.get(), [this] { waitForQuickSearch(); });
     QSignalSpy filled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
     QTimer::singleShot(0, [] {
         if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
@@ -43,6 +53,13 @@ void MainWindowFixture::SetUp() {
     // active window.
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+}
+
+void MainWindowFixture::waitForQuickSearch() {
+    const QDeadlineTimer deadline(5000);
+    while (main->isSearching() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_FALSE(main->isSearching());
 }
 
 void MainWindowFixture::TearDown() {

@@ -37,6 +37,8 @@ protected:
     QStringList gridNames() const;
     // Clicks the class of that text in the class tree.
     void selectClass(const QString& text);
+    // Processes events until the quick search under way has been shown.
+    void waitForQuickSearch();
 
     TempDir dir;
     TDM dm{dir.path()};

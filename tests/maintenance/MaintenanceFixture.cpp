@@ -23,6 +23,8 @@ void MaintenanceFixture::SetUp() {
                        " (3, '王五', '无', 0, '所有名片')"));
     run(QStringLiteral("insert into NoteCard values (1, '2026-01-01 00:00:00', '张三 note'),"
                        " (2, '2026-01-02 00:00:00', '李四 note')"));
+    dm.cardsReplaced();
+    dm.cardText.waitForReading(); // no connection of the program reads the file behind a test's back
     MessageBoxes::clearShown();
 }
 

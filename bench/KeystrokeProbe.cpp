@@ -1,0 +1,92 @@
+#include "KeystrokeProbe.h"
+
+#include "CardListProbe.h"
+#include "CardSearch.h"
+#include "CardTextCopy.h"
+#include "DbConnection.h"
+#include "SqlDataset.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <stdexcept>
+
+namespace zanvoro::bench {
+namespace {
+
+QString statement(const QString& column) {
+    return QStringLiteral("select * from NameCard where ") + column + QStringLiteral(" Like :text Order By ID");
+}
+
+} // namespace
+
+KeystrokeProbe::KeystrokeProbe(DbConnection& connection, CardListProbe& screen)
+    : m_connection(connection)
+    , m_screen(screen)
+    , m_copy(std::make_unique<CardTextCopy>(connection))
+    , m_search(std::make_unique<CardSearch>(*m_copy)) {}
+
+KeystrokeProbe::~KeystrokeProbe() = default;
+
+double KeystrokeProbe::readCopy() {
+    const auto start = Samples::Clock::now();
+    m_copy->rebuild();
+    m_copy->waitForReading();
+    if (!m_copy->snapshot())
+        throw std::runtime_error("the quick search copy could not be read");
+    return Samples::millisecondsSince(start);
+}
+
+void KeystrokeProbe::measure(const QString& column, const QString& text, int runs, Timing& timing) {
+    double busy = 0;
+    int rows = 0;
+    byCopy(column, text, busy, rows); // warm-up
+    byEngine(column, text, rows);
+    for (int i = 0; i < runs; ++i) {
+        timing.copy.add(byCopy(column, text, busy, rows));
+        timing.copyBusy.add(busy);
+        int engineRows = 0;
+        timing.engine.add(byEngine(column, text, engineRows));
+        if (engineRows != rows)
+            throw std::runtime_error("the copy and the engine disagree");
+        timing.rows = rows;
+    }
+}
+
+double KeystrokeProbe::byCopy(const QString& column, const QString& text, double& busyMs, int& rows) {
+    SqlDataset list(m_connection);
+    std::vector<qint64> keys;
+    bool done = false;
+    const auto connection = QObject::connect(m_search.get(), &CardSearch::finished,
+                                             [&](const CardSearch::Result& result) {
+                                                 keys = result.keys;
+                                                 done = true;
+                                             });
+    const auto start = Samples::Clock::now();
+    if (!m_search->start(column, u'%' + text + u'%'))
+        throw std::runtime_error("the copy cannot answer");
+    busyMs = Samples::millisecondsSince(start);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const auto shown = Samples::Clock::now();
+    list.setSql(statement(column));
+    list.setParam(QStringLiteral("text"), QString(u'%' + text + u'%'));
+    list.openWithKeys(std::move(keys));
+    m_screen.timeScreen(list, 0);
+    busyMs += Samples::millisecondsSince(shown);
+    QObject::disconnect(connection);
+    rows = list.recordCount();
+    return Samples::millisecondsSince(start);
+}
+
+double KeystrokeProbe::byEngine(const QString& column, const QString& text, int& rows) {
+    SqlDataset list(m_connection);
+    const auto start = Samples::Clock::now();
+    list.setSql(statement(column));
+    list.setParam(QStringLiteral("text"), QString(u'%' + text + u'%'));
+    list.open();
+    m_screen.timeScreen(list, 0);
+    rows = list.recordCount();
+    return Samples::millisecondsSince(start);
+}
+
+} // namespace zanvoro::bench

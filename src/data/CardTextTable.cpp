@@ -1,0 +1,211 @@
+#include "CardTextTable.h"
+
+#include "DbError.h"
+#include "LikePattern.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringView>
+#include <QVariant>
+#include <algorithm>
+#include <cstring>
+
+namespace zanvoro {
+namespace {
+
+constexpr int kRowsBetweenChecks = 1 << 14;
+
+QSqlQuery runForward(QSqlDatabase& database, const QString& sql) {
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw DbError::fromSql(query.lastError());
+    return query;
+}
+
+// The copy reads rows by their key and in number order as one scan, which holds when the card
+// number is the table's row key, as in every card database this program makes.
+bool numberIsRowKey(QSqlDatabase& database) {
+    QSqlQuery info = runForward(database, QStringLiteral("pragma table_info(NameCard)"));
+    int keyColumns = 0;
+    bool idIsKey = false;
+    while (info.next()) {
+        if (info.value(5).toInt() == 0)
+            continue;
+        ++keyColumns;
+        idIsKey = info.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 &&
+                  info.value(2).toString().compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0;
+    }
+    return keyColumns == 1 && idIsKey;
+}
+
+} // namespace
+
+const QStringList& CardTextTable::columns() {
+    static const QStringList names{QStringLiteral("Name"), QStringLiteral("Company")};
+    return names;
+}
+
+QString CardTextTable::selectStatement() {
+    // The engine's LIKE reads a stored value as text, as cast does; a blob, where the engine is
+    // built not to match blobs, counts as no value.
+    QStringList values;
+    for (const QString& column : columns())
+        values.append(QStringLiteral("case when typeof(%1) = 'blob' and "
+                                     "sqlite_compileoption_used('LIKE_DOESNT_MATCH_BLOBS') then null "
+                                     "else cast(%1 as text) end")
+                          .arg(column));
+    return QStringLiteral("select ID, ") + values.join(QStringLiteral(", ")) +
+           QStringLiteral(" from NameCard");
+}
+
+std::shared_ptr<const CardTextTable> CardTextTable::read(QSqlDatabase database,
+                                                         const std::atomic_bool& stop) {
+    if (!database.transaction())
+        throw DbError::fromSql(database.lastError());
+    // One read transaction: the count and the rows come from the same state of the file.
+    struct EndRead {
+        QSqlDatabase& database;
+        ~EndRead() { database.rollback(); }
+    } endRead{database};
+    if (!numberIsRowKey(database))
+        return nullptr;
+    auto table = std::make_shared<CardTextTable>();
+    QSqlQuery count = runForward(database, QStringLiteral("select count(*) from NameCard"));
+    const auto rows = static_cast<std::size_t>(count.next() ? count.value(0).toLongLong() : 0);
+    table->m_keys.reserve(rows);
+    table->m_columns.resize(static_cast<std::size_t>(columns().size()));
+    for (Column& column : table->m_columns) {
+        column.starts.reserve(rows + 1);
+        column.starts.push_back(0);
+        column.nulls.reserve(rows);
+        column.unitCounts.assign(0x10000, 0);
+    }
+    QSqlQuery query = runForward(database, selectStatement() + QStringLiteral(" order by ID"));
+    while (query.next()) {
+        if (table->m_keys.size() % kRowsBetweenChecks == 0 && stop.load(std::memory_order_relaxed))
+            return nullptr;
+        table->m_keys.push_back(query.value(0).toLongLong());
+        for (std::size_t c = 0; c < table->m_columns.size(); ++c) {
+            Column& column = table->m_columns[c];
+            const QVariant value = query.value(static_cast<int>(c) + 1);
+            const std::u16string folded = LikePattern::foldText(value.toString());
+            for (char16_t unit : folded)
+                ++column.unitCounts[unit];
+            column.text.insert(column.text.end(), folded.begin(), folded.end());
+            column.text.push_back(0);
+            column.starts.push_back(static_cast<quint32>(column.text.size()));
+            column.nulls.push_back(value.isNull());
+        }
+    }
+    if (query.lastError().isValid())
+        throw DbError::fromSql(query.lastError());
+    for (Column& column : table->m_columns)
+        column.text.shrink_to_fit();
+    return table;
+}
+
+int CardTextTable::rowOf(qint64 key) const {
+    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    return it != m_keys.end() && *it == key ? static_cast<int>(it - m_keys.begin()) : -1;
+}
+
+std::u16string_view CardTextTable::rowText(const Column& column, int row) {
+    const quint32 start = column.starts[static_cast<std::size_t>(row)];
+    const quint32 end = column.starts[static_cast<std::size_t>(row) + 1] - 1;
+    return {column.text.data() + start, end - start};
+}
+
+std::optional<std::u16string_view> CardTextTable::text(int column, int row) const {
+    const Column& data = m_columns.at(static_cast<std::size_t>(column));
+    if (data.nulls[static_cast<std::size_t>(row)])
+        return std::nullopt;
+    return rowText(data, row);
+}
+
+bool CardTextTable::find(int column, const LikePattern& pattern, int begin, int end,
+                         const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                         std::vector<qint64>& found) const {
+    const Column& data = m_columns.at(static_cast<std::size_t>(column));
+    if (pattern.isWildcardsOnly())
+        return findWildcards(data, pattern, begin, end, hidden, cancelled, found);
+    return findLiteral(data, pattern, begin, end, hidden, cancelled, found);
+}
+
+bool CardTextTable::findWildcards(const Column& column, const LikePattern& pattern, int begin, int end,
+                                  const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                                  std::vector<qint64>& found) const {
+    // "%" and "_" only: the answer depends on the number of characters alone.
+    const auto least = static_cast<quint32>(pattern.minimumLength());
+    for (int row = begin; row < end; ++row) {
+        if ((row - begin) % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
+            return false;
+        const auto r = static_cast<std::size_t>(row);
+        if (column.nulls[r] || (!hidden.empty() && hidden[r]))
+            continue;
+        bool match = false;
+        if (!pattern.hasAnyRun()) {
+            match = pattern.matches(rowText(column, row));
+        } else {
+            const quint32 units = column.starts[r + 1] - column.starts[r] - 1;
+            // A character is one or two code units.
+            match = units >= 2 * least ||
+                    (units >= least && LikePattern::characterCount(rowText(column, row)) >= least);
+        }
+        if (match)
+            found.push_back(m_keys[r]);
+    }
+    return true;
+}
+
+bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern, int begin, int end,
+                                const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                                std::vector<qint64>& found) const {
+    // Every matching text holds the pattern's longest plain run, so the buffer is searched for that
+    // run (rows end in NUL, which no run holds, so a hit lies within one row), and only the rows
+    // hit are matched against the whole pattern. The search looks for the run's rarest code unit.
+    const std::u16string_view literal = pattern.longestLiteral();
+    std::size_t anchor = 0;
+    for (std::size_t i = 1; i < literal.size(); ++i)
+        if (column.unitCounts[literal[i]] < column.unitCounts[literal[anchor]])
+            anchor = i;
+    const QChar anchorUnit(literal[anchor]);
+    const char16_t* const text = column.text.data();
+    const std::size_t stop = column.starts[static_cast<std::size_t>(end)];
+    std::size_t from = column.starts[static_cast<std::size_t>(begin)];
+    auto rowStart = column.starts.begin() + begin;
+    const auto rowsEnd = column.starts.begin() + end + 1;
+    std::size_t hits = 0;
+    while (from + literal.size() <= stop) {
+        const qsizetype at = QStringView(text + from + anchor, static_cast<qsizetype>(stop - from - anchor))
+                                 .indexOf(anchorUnit);
+        if (at < 0)
+            break;
+        const std::size_t candidate = from + static_cast<std::size_t>(at);
+        if (++hits % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
+            return false;
+        if (candidate + literal.size() > stop ||
+            std::memcmp(text + candidate, literal.data(), literal.size() * sizeof(char16_t)) != 0) {
+            from = candidate + 1;
+            continue;
+        }
+        rowStart = std::upper_bound(rowStart, rowsEnd, static_cast<quint32>(candidate)) - 1;
+        const auto row = static_cast<std::size_t>(rowStart - column.starts.begin());
+        if (!column.nulls[row] && (hidden.empty() || !hidden[row]) &&
+            (pattern.isContains() || pattern.matches(rowText(column, static_cast<int>(row)))))
+            found.push_back(m_keys[row]);
+        from = column.starts[row + 1];
+    }
+    return true;
+}
+
+std::size_t CardTextTable::bytes() const {
+    std::size_t total = m_keys.capacity() * sizeof(qint64);
+    for (const Column& column : m_columns)
+        total += column.text.capacity() * sizeof(char16_t) + column.starts.capacity() * sizeof(quint32) +
+                 column.nulls.capacity() / 8 + column.unitCounts.capacity() * sizeof(quint32);
+    return total;
+}
+
+} // namespace zanvoro

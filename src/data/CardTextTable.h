@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QSqlDatabase;
+
+namespace zanvoro {
+
+class LikePattern;
+
+// The text of the quick search's columns of every card, read once and kept compact: per column
+// one buffer holding each card's text (folded as LikePattern reads it) followed by a NUL, the
+// start of each card's text in it, and which cards have no value. Cards are kept in number order
+// with their row keys, so that a scan gives its answer in the card list's order. Never changed
+// once read; CardTextSnapshot lays later changes over it.
+class CardTextTable {
+public:
+    // The columns a quick search looks in.
+    static const QStringList& columns();
+    // The statement that reads the columns of the cards, ordered by number ("where ..." may follow).
+    static QString selectStatement();
+
+    // Reads every card. Null when the card table is not the one this copy is made for (its ID is
+    // not the row key) or when stop became true; raises DbError on engine errors.
+    static std::shared_ptr<const CardTextTable> read(QSqlDatabase database, const std::atomic_bool& stop);
+
+    int rowCount() const { return static_cast<int>(m_keys.size()); }
+    const std::vector<qint64>& keys() const { return m_keys; }
+    // The row of a key, or -1.
+    int rowOf(qint64 key) const;
+    std::optional<std::u16string_view> text(int column, int row) const;
+
+    // Appends to found the keys of the rows in [begin, end) whose text in column matches, in row
+    // order, leaving out rows marked in hidden (when it is not empty). False when cancelled.
+    bool find(int column, const LikePattern& pattern, int begin, int end, const std::vector<bool>& hidden,
+              const std::atomic_bool& cancelled, std::vector<qint64>& found) const;
+
+    // Bytes held, for the benchmark.
+    std::size_t bytes() const;
+
+private:
+    struct Column {
+        std::vector<char16_t> text;
+        std::vector<quint32> starts; // one more than the rows: the end of the last row's NUL
+        std::vector<bool> nulls;
+        std::vector<quint32> unitCounts; // how often each code unit occurs, to pick a rare one
+    };
+
+    bool findWildcards(const Column& column, const LikePattern& pattern, int begin, int end,
+                       const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                       std::vector<qint64>& found) const;
+    bool findLiteral(const Column& column, const LikePattern& pattern, int begin, int end,
+                     const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                     std::vector<qint64>& found) const;
+    static std::u16string_view rowText(const Column& column, int row);
+
+    std::vector<qint64> m_keys;
+    std::vector<Column> m_columns;
+};
+
+} // namespace zanvoro

@@ -1,0 +1,226 @@
+#include "CardSearch.h"
+#include "CardTextCheck.h"
+#include "DbError.h"
+#include "LikePattern.h"
+#include "SqlDataset.h"
+#include "TDM.h"
+#include "TempDir.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace zanvoro;
+using namespace zanvoro::test;
+
+namespace {
+
+// Cards whose names and companies hold every kind of text the quick search meets, written with
+// bound values so that quotes, a NUL and characters outside the basic plane arrive as they are.
+class CardTextCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dm.DataModuleCreate();
+        const QVariant null;
+        addCard(1, QStringLiteral("王小明"), QStringLiteral("北京王氏有限公司"));
+        addCard(2, QStringLiteral("王五"), QStringLiteral("Acme Ltd."));
+        addCard(3, QStringLiteral("Ann"), QStringLiteral("ANNEX Co"));
+        addCard(4, QStringLiteral("aNNa"), null);
+        addCard(5, null, QStringLiteral("无"));
+        addCard(6, QString(""), QString(""));
+        addCard(7, QStringLiteral("O'Brien"), QStringLiteral("Quote's \"best\""));
+        addCard(8, QStringLiteral("100%_sure"), QStringLiteral("100% Co"));
+        addCard(9, QStringLiteral("𠀀明"), QStringLiteral("😀x公司"));
+        addCard(10, QStringLiteral("Ärger"), QStringLiteral("äpfel"));
+        addCard(11, QString(QStringLiteral("ab") + QChar(0) + QStringLiteral("zz")), QStringLiteral("x"));
+        addCard(12, QStringLiteral("小王"), QStringLiteral("王小二有限公司"));
+        dm.conn.exec(
+            QStringLiteral("insert into NameCard (ID, Name, Company) values (13, X'E78E8B', X'41')"));
+        addCard(2147483000, QStringLiteral("A_n"), QStringLiteral("Ltd"));
+        dm.cardsReplaced();
+    }
+
+    void addCard(qint64 id, const QVariant& name, const QVariant& company) {
+        dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name, Company) values (:id, :name, :company)"),
+                     {{QStringLiteral("id"), id},
+                      {QStringLiteral("name"), name},
+                      {QStringLiteral("company"), company}});
+    }
+
+    TempDir dir;
+    TDM dm{dir.path()};
+};
+
+TEST_F(CardTextCopyTest, AnswersAsTheEngineAfterEveryWrite) {
+    expectCopyMatchesEngine(dm);
+
+    SqlDataset list(dm.conn);
+    QObject::connect(&list, &SqlDataset::rowWritten, [this](qint64 key) { dm.cardsChanged({key}); });
+    list.setSql(QStringLiteral("select * from NameCard order by ID"));
+    list.open();
+    const auto setName = [&list](int row, const QVariant& name) {
+        list.moveTo(row);
+        list.edit();
+        list.setFieldValue(list.fieldIndex(QStringLiteral("Name")), name);
+        list.post();
+    };
+
+    const std::vector<std::pair<const char*, std::function<void()>>> writes{
+        {"a new card",
+         [&] {
+             addCard(14, QStringLiteral("王小丫"), QStringLiteral("ann's 有限公司"));
+             dm.cardsChanged({14});
+         }},
+        {"an edit to another name", [&] { setName(0, QStringLiteral("李明")); }},
+        {"an edit to no name", [&] { setName(1, QVariant()); }},
+        {"an edit of a card with no value", [&] { setName(4, QStringLiteral("ANN 王")); }},
+        {"a card appended through the list",
+         [&] {
+             list.append();
+             list.setFieldValue(list.fieldIndex(QStringLiteral("ID")), 20);
+             list.setFieldValue(list.fieldIndex(QStringLiteral("Name")), QStringLiteral("𠀀王"));
+             list.post();
+         }},
+        {"a deletion",
+         [&] {
+             list.moveTo(2);
+             list.remove();
+         }},
+        {"the highest card deleted and its number given again",
+         [&] {
+             list.refresh();
+             list.last();
+             list.remove();
+             addCard(2147483000, QStringLiteral("aNn"), QStringLiteral("小王"));
+             dm.cardsChanged({2147483000});
+         }},
+        {"a card deleted behind the list",
+         [&] {
+             dm.conn.exec(QStringLiteral("delete from NameCard where ID = 9"));
+             dm.cardsChanged({9});
+         }},
+        {"every card deleted (initialisation)",
+         [&] {
+             dm.conn.exec(QStringLiteral("delete from NameCard"));
+             dm.cardsReplaced();
+         }},
+        {"cards imported wholesale (upgrade)",
+         [&] {
+             addCard(7, QStringLiteral("王ann"), QStringLiteral("100%"));
+             addCard(3, QStringLiteral("_"), QStringLiteral("'"));
+             dm.cardsReplaced();
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        write();
+        expectCopyMatchesEngine(dm);
+    }
+}
+
+TEST_F(CardTextCopyTest, CardsWrittenWhileTheCopyIsReadAreNotLost) {
+    dm.cardText.waitForReading();
+    dm.cardsReplaced(); // reading again
+    addCard(30, QStringLiteral("王后写"), QStringLiteral("晚到有限公司"));
+    dm.cardsChanged({30});
+    dm.conn.exec(QStringLiteral("update NameCard set Name = 'ANN' where ID = 1"));
+    dm.cardsChanged({1});
+    expectCopyMatchesEngine(dm);
+}
+
+TEST_F(CardTextCopyTest, ManyChangesReadTheCopyAgainAndKeepAnswering) {
+    dm.cardText.waitForReading();
+    QList<qint64> keys;
+    for (qint64 key = 100; key < 100 + static_cast<qint64>(CardTextCopy::kMaxChangedCards) + 1; ++key)
+        keys.append(key);
+    dm.conn.exec(
+        QStringLiteral("with recursive Keys(K) as (select 100 union all select K + 1 from Keys where "
+                       "K < 20100) insert into NameCard (ID, Name) select K, 'n' || K from Keys"));
+    dm.cardsChanged(keys);
+    EXPECT_TRUE(dm.cardText.snapshot()); // the old copy with the changes answers meanwhile
+    EXPECT_TRUE(dm.cardText.isReading());
+    expectCopyMatchesEngine(dm);
+    EXPECT_EQ(dm.cardText.snapshot()->changedCount(), 0u);
+}
+
+TEST(CardTextCopy, IsNotMadeWhenTheCardNumberIsNotTheRowKey) {
+    TempDir dir;
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    dm.conn.exec(QStringLiteral("drop table NameCard"));
+    dm.conn.exec(QStringLiteral("create table NameCard (ID integer, Name text, Company text)"));
+    dm.conn.exec(QStringLiteral("insert into NameCard values (2, 'a', 'b'), (1, 'a', 'b')"));
+    dm.cardsReplaced();
+    dm.cardText.waitForReading();
+    EXPECT_FALSE(dm.cardText.snapshot());
+    CardSearch search(dm.cardText);
+    EXPECT_FALSE(search.start(QStringLiteral("Name"), QStringLiteral("%a%")));
+}
+
+TEST(LikePattern, PatternsTheEngineRefusesOrCannotReadAreLeftToIt) {
+    TempDir dir;
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name) values (1, 'a')")); // a row to match
+    const auto engineAccepts = [&dm](const QString& pattern) {
+        try {
+            dm.conn.run(QStringLiteral("select count(*) from NameCard where Name like :p"),
+                        {{QStringLiteral("p"), pattern}});
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    };
+    const QString longest =
+        QStringLiteral("%") + QString(16666, QChar(0x738B)) + QStringLiteral("%"); // 50000 bytes
+    const QString tooLong = longest + QStringLiteral("a");
+    EXPECT_TRUE(engineAccepts(longest));
+    EXPECT_TRUE(LikePattern(longest).isUsable());
+    EXPECT_FALSE(engineAccepts(tooLong));
+    EXPECT_FALSE(LikePattern(tooLong).isUsable());
+    EXPECT_FALSE(LikePattern(QStringLiteral("%a") + QChar(0xD800) + QStringLiteral("%")).isUsable());
+}
+
+TEST_F(CardTextCopyTest, OnlyTheLastOfQuickSearchesIsAnswered) {
+    dm.cardText.waitForReading();
+    CardSearch search(dm.cardText);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    for (const QString& text : {QStringLiteral("王"), QStringLiteral("王小"), QStringLiteral("王小明")})
+        ASSERT_TRUE(search.start(QStringLiteral("Name"), u'%' + text + u'%'));
+    EXPECT_TRUE(search.isBusy());
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.wait(200));
+    ASSERT_EQ(finished.size(), 1);
+    const auto result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_EQ(result.pattern, QStringLiteral("%王小明%"));
+    EXPECT_TRUE(result.answered);
+    EXPECT_EQ(result.keys, std::vector<qint64>{1});
+    EXPECT_FALSE(search.isBusy());
+}
+
+TEST_F(CardTextCopyTest, AQuickSearchWhoseCardsChangedMeanwhileIsRunAgain) {
+    dm.cardText.waitForReading();
+    CardSearch search(dm.cardText);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    ASSERT_TRUE(search.start(QStringLiteral("Company"), QStringLiteral("%有限%")));
+    dm.conn.exec(QStringLiteral("update NameCard set Company = 'gone' where ID = 1"));
+    dm.cardsChanged({1}); // before the answer is delivered
+    ASSERT_TRUE(finished.wait(5000));
+    const auto result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_TRUE(result.answered);
+    EXPECT_EQ(result.keys, std::vector<qint64>{12});
+}
+
+TEST_F(CardTextCopyTest, AQuickSearchWhoseCopyIsGoneIsLeftToTheEngine) {
+    dm.cardText.waitForReading();
+    CardSearch search(dm.cardText);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    ASSERT_TRUE(search.start(QStringLiteral("Company"), QStringLiteral("%有限%")));
+    dm.cardsReplaced();
+    dm.cardText.stop(); // the copy stays unread
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.first().first().value<CardSearch::Result>().answered);
+}
+
+} // namespace

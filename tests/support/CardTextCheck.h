@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace zanvoro {
+class TDM;
+}
+
+namespace zanvoro::test {
+
+// Search texts of every kind the quick search meets: Chinese, ASCII in mixed case, "%" and "_",
+// quotes, characters outside the basic plane, a NUL, no match, empty.
+const QStringList& searchTexts();
+
+// The cards the engine's quick search statement lists for a column and a typed text.
+std::vector<qint64> engineSearch(TDM& dm, const QString& column, const QString& text);
+// The same, answered by the quick search's copy (which must be ready).
+std::vector<qint64> copySearch(TDM& dm, const QString& column, const QString& text);
+
+// Waits for the copy, then checks that it gives the engine's answer for every search text in both
+// searched columns.
+void expectCopyMatchesEngine(TDM& dm);
+
+} // namespace zanvoro::test
