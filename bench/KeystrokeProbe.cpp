@@ -14,7 +14,8 @@ namespace zanvoro::bench {
 namespace {
 
 QString statement(const QString& column) {
-    return QStringLiteral("select * from NameCard where ") + column + QStringLiteral(" Like :text Order By ID");
+    return QStringLiteral("select * from NameCard where ") + column +
+           QStringLiteral(" Like :text Order By ID");
 }
 
 } // namespace
@@ -56,11 +57,11 @@ double KeystrokeProbe::byCopy(const QString& column, const QString& text, double
     SqlDataset list(m_connection);
     std::vector<qint64> keys;
     bool done = false;
-    const auto connection = QObject::connect(m_search.get(), &CardSearch::finished,
-                                             [&](const CardSearch::Result& result) {
-                                                 keys = result.keys;
-                                                 done = true;
-                                             });
+    const auto connection =
+        QObject::connect(m_search.get(), &CardSearch::finished, [&](const CardSearch::Result& result) {
+            keys = result.keys;
+            done = true;
+        });
     const auto start = Samples::Clock::now();
     if (!m_search->start(column, u'%' + text + u'%'))
         throw std::runtime_error("the copy cannot answer");

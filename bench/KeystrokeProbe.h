@@ -22,9 +22,9 @@ class CardListProbe;
 class KeystrokeProbe {
 public:
     struct Timing {
-        Samples copy;       // keystroke until the first screen, with the copy
-        Samples copyBusy;   // of that, the time the interface thread was busy
-        Samples engine;     // keystroke until the first screen, the engine's statement
+        Samples copy;     // keystroke until the first screen, with the copy
+        Samples copyBusy; // of that, the time the interface thread was busy
+        Samples engine;   // keystroke until the first screen, the engine's statement
         int rows = 0;
     };
 

@@ -143,11 +143,13 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
     const double beforeMb = ProcessMemory::residentMb();
     const double readMs = keystrokes.readCopy();
     const double afterMb = ProcessMemory::residentMb();
-    const double copyMb = static_cast<double>(keystrokes.copy().snapshot()->table().bytes()) / (1024.0 * 1024.0);
+    const double copyMb =
+        static_cast<double>(keystrokes.copy().snapshot()->table().bytes()) / (1024.0 * 1024.0);
     const bool memoryMet = copyMb <= kCopyTargetMb && afterMb - beforeMb <= kCopyTargetMb;
-    std::printf("\nf. quick search keystrokes, %d runs each after one warm-up; keystroke until the list's keys "
-                "and first %d rows are read\n",
-                runs, CardListProbe::kScreenRows);
+    std::printf(
+        "\nf. quick search keystrokes, %d runs each after one warm-up; keystroke until the list's keys "
+        "and first %d rows are read\n",
+        runs, CardListProbe::kScreenRows);
     std::printf("copy of Name and Company: read in %.0f ms on a worker thread; holds %.1f MB, resident set "
                 "%.1f -> %.1f MB (+%.1f MB); <= %.0f MB? %s\n",
                 readMs, copyMb, beforeMb, afterMb, afterMb - beforeMb, kCopyTargetMb, verdict(memoryMet));
@@ -158,7 +160,8 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
         {"'%' pattern", QStringLiteral("Name"), {QStringLiteral("王%伟")}},
         {"'_' pattern", QStringLiteral("Name"), {QStringLiteral("王_伟")}},
         {"no match", QStringLiteral("Name"), {QStringLiteral("没有此人")}},
-        {"name typed key by key", QStringLiteral("Name"),
+        {"name typed key by key",
+         QStringLiteral("Name"),
          {QStringLiteral("王"), QStringLiteral("王晓"), QStringLiteral("王晓明")}},
         {"company, Chinese", QStringLiteral("Company"), {QStringLiteral("有限公司")}},
         {"company, ASCII", QStringLiteral("Company"), {QStringLiteral("co., LTD")}},
@@ -181,9 +184,10 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
                 all.engine.add(value);
             all.rows = timing.rows;
             if (item.texts.size() > 1)
-                std::printf("  %-22s %-9s %8d | %9.2f %9.2f %9.2f %-6s | %9.1f %9.1f\n", "", qUtf8Printable(text),
-                            timing.rows, timing.copy.median(), timing.copy.percentile(0.95),
-                            timing.copyBusy.median(), "", timing.engine.median(), timing.engine.percentile(0.95));
+                std::printf("  %-22s %-9s %8d | %9.2f %9.2f %9.2f %-6s | %9.1f %9.1f\n", "",
+                            qUtf8Printable(text), timing.rows, timing.copy.median(),
+                            timing.copy.percentile(0.95), timing.copyBusy.median(), "",
+                            timing.engine.median(), timing.engine.percentile(0.95));
         }
         const bool met = all.copy.median() <= kFrameMs && all.copy.percentile(0.95) <= kLateFrameMs;
         allMet = allMet && met;

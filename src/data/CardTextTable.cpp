@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace zanvoro {
 namespace {
@@ -72,11 +73,22 @@ std::shared_ptr<const CardTextTable> CardTextTable::read(QSqlDatabase database,
     if (!numberIsRowKey(database))
         return nullptr;
     auto table = std::make_shared<CardTextTable>();
-    QSqlQuery count = runForward(database, QStringLiteral("select count(*) from NameCard"));
-    const auto rows = static_cast<std::size_t>(count.next() ? count.value(0).toLongLong() : 0);
+    // The sizes first, so that every buffer is made once at its size: a buffer grown by steps
+    // leaves the memory of the steps behind in the process.
+    QStringList lengths;
+    for (const QString& name : columns())
+        lengths.append(QStringLiteral("sum(length(cast(%1 as text)))").arg(name));
+    QSqlQuery count = runForward(database, QStringLiteral("select count(*), ") + lengths.join(u',') +
+                                               QStringLiteral(" from NameCard"));
+    const bool counted = count.next();
+    const auto rows = static_cast<std::size_t>(counted ? count.value(0).toLongLong() : 0);
     table->m_keys.reserve(rows);
     table->m_columns.resize(static_cast<std::size_t>(columns().size()));
-    for (Column& column : table->m_columns) {
+    for (std::size_t c = 0; c < table->m_columns.size(); ++c) {
+        Column& column = table->m_columns[c];
+        // Characters outside the basic plane take two units: a little room for them.
+        const auto characters = static_cast<std::size_t>(counted ? count.value(int(c) + 1).toLongLong() : 0);
+        column.text.reserve(characters + characters / 64 + rows + 1);
         column.starts.reserve(rows + 1);
         column.starts.push_back(0);
         column.nulls.reserve(rows);
@@ -86,7 +98,10 @@ std::shared_ptr<const CardTextTable> CardTextTable::read(QSqlDatabase database,
     while (query.next()) {
         if (table->m_keys.size() % kRowsBetweenChecks == 0 && stop.load(std::memory_order_relaxed))
             return nullptr;
-        table->m_keys.push_back(query.value(0).toLongLong());
+        const qint64 key = query.value(0).toLongLong();
+        if (key < std::numeric_limits<qint32>::min() || key > std::numeric_limits<qint32>::max())
+            return nullptr;
+        table->m_keys.push_back(static_cast<qint32>(key));
         for (std::size_t c = 0; c < table->m_columns.size(); ++c) {
             Column& column = table->m_columns[c];
             const QVariant value = query.value(static_cast<int>(c) + 1);
@@ -102,13 +117,14 @@ std::shared_ptr<const CardTextTable> CardTextTable::read(QSqlDatabase database,
     if (query.lastError().isValid())
         throw DbError::fromSql(query.lastError());
     for (Column& column : table->m_columns)
-        column.text.shrink_to_fit();
+        if (column.text.capacity() - column.text.size() > column.text.size() / 32)
+            column.text.shrink_to_fit();
     return table;
 }
 
 int CardTextTable::rowOf(qint64 key) const {
     const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-    return it != m_keys.end() && *it == key ? static_cast<int>(it - m_keys.begin()) : -1;
+    return it != m_keys.end() && qint64(*it) == key ? static_cast<int>(it - m_keys.begin()) : -1;
 }
 
 std::u16string_view CardTextTable::rowText(const Column& column, int row) {
@@ -170,12 +186,13 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
     for (std::size_t i = 1; i < literal.size(); ++i)
         if (column.unitCounts[literal[i]] < column.unitCounts[literal[anchor]])
             anchor = i;
+    if (column.unitCounts[literal[anchor]] == 0)
+        return true; // no text holds it
     const QChar anchorUnit(literal[anchor]);
     const char16_t* const text = column.text.data();
     const std::size_t stop = column.starts[static_cast<std::size_t>(end)];
     std::size_t from = column.starts[static_cast<std::size_t>(begin)];
-    auto rowStart = column.starts.begin() + begin;
-    const auto rowsEnd = column.starts.begin() + end + 1;
+    std::size_t row = static_cast<std::size_t>(begin);
     std::size_t hits = 0;
     while (from + literal.size() <= stop) {
         const qsizetype at = QStringView(text + from + anchor, static_cast<qsizetype>(stop - from - anchor))
@@ -190,8 +207,7 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
             from = candidate + 1;
             continue;
         }
-        rowStart = std::upper_bound(rowStart, rowsEnd, static_cast<quint32>(candidate)) - 1;
-        const auto row = static_cast<std::size_t>(rowStart - column.starts.begin());
+        row = rowAt(column, row, static_cast<std::size_t>(end), candidate);
         if (!column.nulls[row] && (hidden.empty() || !hidden[row]) &&
             (pattern.isContains() || pattern.matches(rowText(column, static_cast<int>(row)))))
             found.push_back(m_keys[row]);
@@ -200,8 +216,25 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
     return true;
 }
 
+std::size_t CardTextTable::rowAt(const Column& column, std::size_t from, std::size_t end, std::size_t at) {
+    // Hits mostly fall a few rows on: gallop, then halve.
+    const auto& starts = column.starts;
+    std::size_t low = from;
+    std::size_t step = 1;
+    while (low + step < end && starts[low + step] <= at) {
+        low += step;
+        step *= 2;
+    }
+    const std::size_t high = std::min(low + step, end);
+    return static_cast<std::size_t>(std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(low),
+                                                     starts.begin() + static_cast<std::ptrdiff_t>(high),
+                                                     static_cast<quint32>(at)) -
+                                    starts.begin()) -
+           1;
+}
+
 std::size_t CardTextTable::bytes() const {
-    std::size_t total = m_keys.capacity() * sizeof(qint64);
+    std::size_t total = m_keys.capacity() * sizeof(qint32);
     for (const Column& column : m_columns)
         total += column.text.capacity() * sizeof(char16_t) + column.starts.capacity() * sizeof(quint32) +
                  column.nulls.capacity() / 8 + column.unitCounts.capacity() * sizeof(quint32);

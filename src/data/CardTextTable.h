@@ -28,11 +28,11 @@ public:
     static QString selectStatement();
 
     // Reads every card. Null when the card table is not the one this copy is made for (its ID is
-    // not the row key) or when stop became true; raises DbError on engine errors.
+    // not the row key, or a number beyond 32 bits) or when stop became true; raises DbError on
+    // engine errors.
     static std::shared_ptr<const CardTextTable> read(QSqlDatabase database, const std::atomic_bool& stop);
 
     int rowCount() const { return static_cast<int>(m_keys.size()); }
-    const std::vector<qint64>& keys() const { return m_keys; }
     // The row of a key, or -1.
     int rowOf(qint64 key) const;
     std::optional<std::u16string_view> text(int column, int row) const;
@@ -60,8 +60,10 @@ private:
                      const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                      std::vector<qint64>& found) const;
     static std::u16string_view rowText(const Column& column, int row);
+    // The row whose text holds the buffer position at, searching onwards from row from.
+    static std::size_t rowAt(const Column& column, std::size_t from, std::size_t end, std::size_t at);
 
-    std::vector<qint64> m_keys;
+    std::vector<qint32> m_keys; // card numbers are 32-bit
     std::vector<Column> m_columns;
 };
 

@@ -69,7 +69,7 @@ void SqlDataset::openWithKeys(std::vector<qint64> keys) {
     openWith(&keys);
 }
 
-void SqlDataset::openWith(const std::vector<qint64>* keys) {
+void SqlDataset::openWith(std::vector<qint64>* keys) {
     if (isActive())
         return;
     m_shape = StatementShape::parse(statementToRun());
@@ -80,7 +80,7 @@ void SqlDataset::openWith(const std::vector<qint64>* keys) {
     if (m_shape.keyed) {
         loadFields();
         if (keys)
-            m_keys = *keys;
+            m_keys.swap(*keys);
         else
             loadKeys();
     } else {

@@ -106,7 +106,7 @@ Q_SIGNALS:
 private:
     void requireActive() const;
     void requireCurrent() const;
-    void openWith(const std::vector<qint64>* keys);
+    void openWith(std::vector<qint64>* keys);
     void loadKeys();
     void loadFields();
     void loadAllRows();

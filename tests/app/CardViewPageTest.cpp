@@ -1,5 +1,6 @@
 #include "CardViewPage.h"
 #include "AppInfo.h"
+#include "CardTextCheck.h"
 #include "ClassPicker.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 
 using namespace zanvoro;
+using zanvoro::test::expectCopyMatchesEngine;
 using zanvoro::test::MainWindowFixture;
 
 namespace {
@@ -140,6 +142,9 @@ TEST_F(CardView, StoringShowsTheNewNameEverywhereAndDroppingBringsTheOldOneBack)
     EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("张三丰"));
     EXPECT_EQ(stored(QStringLiteral("select Name as v from NameCard where ID = 1")),
               QStringLiteral("张三丰"));
+    expectCopyMatchesEngine(dm);
+    main->edtName->setText(QStringLiteral("三丰")); // the stored name is found by the quick search
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("张三丰")});
 }
 
 TEST_F(CardView, EditModeBelongsToTheViewNotToOneCard) {

@@ -1,3 +1,4 @@
+#include "CardTextCheck.h"
 #include "DatabaseBackup.h"
 #include "FileDialogs.h"
 #include "MainWindowFixture.h"
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 
 using namespace zanvoro;
+using zanvoro::test::expectCopyMatchesEngine;
 
 namespace {
 
@@ -73,6 +75,7 @@ TEST_F(MaintenanceCommands, ARestoreBringsBackTheArchivesClassesAndCards) {
     EXPECT_EQ(classTexts(main->tvNameClass),
               QStringList({QStringLiteral("所有名片"), QStringLiteral("公司"), QStringLiteral("客户"),
                            QStringLiteral("重要"), QStringLiteral("供应商"), QStringLiteral("朋友")}));
+    expectCopyMatchesEngine(dm);
 }
 
 TEST_F(MaintenanceCommands, ClosingTheRestoreDialogReloadsEveryCard) {
@@ -94,6 +97,7 @@ TEST_F(MaintenanceCommands, AnInitialisationLeavesAnEmptyListAndTheRootAlone) {
     EXPECT_TRUE(gridNames().isEmpty());
     ASSERT_TRUE(refilled.wait(5000));
     EXPECT_EQ(classTexts(main->tvNameClass), QStringList{QStringLiteral("所有名片")});
+    expectCopyMatchesEngine(dm);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CardTextCheck.h"
 #include "CommandBar.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 
 using namespace zanvoro;
+using zanvoro::test::expectCopyMatchesEngine;
 using zanvoro::test::MainWindowFixture;
 using zanvoro::test::TempDir;
 
@@ -127,6 +129,22 @@ TEST_F(MainWindow, TheLastFilterAppliedWins) {
     EXPECT_EQ(gridNames(), QStringList{QStringLiteral("李四")});
 }
 
+TEST_F(MainWindow, OnlyTheLastOfQuickKeystrokesIsShown) {
+    for (const char16_t* text : {u"张", u"李", u"王"})
+        main->QuickSearch(QStringLiteral("Name"), QString::fromUtf16(text)); // no time to answer between
+    waitForQuickSearch();
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("王五")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("王五")});
+}
+
+TEST_F(MainWindow, AClassSelectedWhileASearchRunsWins) {
+    main->QuickSearch(QStringLiteral("Name"), QStringLiteral("三"));
+    selectClass(QStringLiteral("朋友"));
+    waitForQuickSearch();
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("赵六")});
+}
+
 TEST_F(MainWindow, DeletingACardAsksByNameAndTakesItsNotesWithIt) {
     main->qryCardList->first();
     MessageBoxes::setNextAnswer(QMessageBox::No);
@@ -146,6 +164,7 @@ TEST_F(MainWindow, DeletingACardAsksByNameAndTakesItsNotesWithIt) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard")), 1);
     EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("李四"));
+    expectCopyMatchesEngine(dm);
 }
 
 TEST_F(MainWindow, DeletingFromAnEmptyListOrACardWithoutANameDeletesNothing) {
@@ -177,6 +196,7 @@ TEST_F(MainWindow, CtrlDeleteInTheGridAsksTheGridsOwnQuestion) {
     QTest::keyClick(main->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 2")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 2")), 0);
+    expectCopyMatchesEngine(dm);
 }
 
 TEST_F(MainWindow, RowsAreWhiteAndTintedByTheirNumber) {
@@ -288,6 +308,9 @@ TEST_F(MainWindow, ANewCardShowsInTheListWhenItsDialogCloses) {
     main->itmAddCard->click();
     EXPECT_EQ(gridNames().last(), QStringLiteral("孙七"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 8 and Class = 0")), 1);
+    expectCopyMatchesEngine(dm);
+    main->edtName->setText(QStringLiteral("七")); // the quick search finds it at once
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("孙七")});
 }
 
 TEST_F(MainWindow, TheClassTreeShowsTheClassesAddedInTheClassSettings) {
