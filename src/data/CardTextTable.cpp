@@ -17,10 +17,24 @@ namespace {
 
 constexpr int kRowsBetweenChecks = 1 << 14;
 
+constexpr int kSliceRows = 1 << 16;
+
 QSqlQuery runForward(QSqlDatabase& database, const QString& sql) {
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!query.exec(sql))
+        throw DbError::fromSql(query.lastError());
+    return query;
+}
+
+// sql with its one parameter, :after.
+QSqlQuery runForward(QSqlDatabase& database, const QString& sql, qint64 after) {
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    query.bindValue(QStringLiteral(":after"), after);
+    if (!query.exec())
         throw DbError::fromSql(query.lastError());
     return query;
 }
@@ -63,63 +77,79 @@ QString CardTextTable::selectStatement() {
 
 std::shared_ptr<const CardTextTable> CardTextTable::read(QSqlDatabase database,
                                                          const std::atomic_bool& stop) {
-    if (!database.transaction())
-        throw DbError::fromSql(database.lastError());
-    // One read transaction: the count and the rows come from the same state of the file.
-    struct EndRead {
-        QSqlDatabase& database;
-        ~EndRead() { database.rollback(); }
-    } endRead{database};
     if (!numberIsRowKey(database))
         return nullptr;
+    // The table is read in slices by number, each a statement of its own, so that no read lock is
+    // held long enough to keep the program's own writes waiting. A card written meanwhile is
+    // re-read by CardTextCopy once the reading is done, so the copy still ends up equal to the file.
+    const QString slice =
+        QStringLiteral(" where ID > :after order by ID limit ") + QString::number(kSliceRows);
     auto table = std::make_shared<CardTextTable>();
+    table->m_columns.resize(static_cast<std::size_t>(columns().size()));
+
     // The sizes first, so that every buffer is made once at its size: a buffer grown by steps
     // leaves the memory of the steps behind in the process.
     QStringList lengths;
     for (const QString& name : columns())
         lengths.append(QStringLiteral("sum(length(cast(%1 as text)))").arg(name));
-    QSqlQuery count = runForward(database, QStringLiteral("select count(*), ") + lengths.join(u',') +
-                                               QStringLiteral(" from NameCard"));
-    const bool counted = count.next();
-    const auto rows = static_cast<std::size_t>(counted ? count.value(0).toLongLong() : 0);
+    const QString sizes = QStringLiteral("select count(*), max(ID), ") + lengths.join(u',') +
+                          QStringLiteral(" from (select * from NameCard") + slice + u')';
+    std::size_t rows = 0;
+    std::vector<std::size_t> characters(table->m_columns.size(), 0);
+    for (qint64 after = std::numeric_limits<qint64>::min();;) {
+        if (stop.load(std::memory_order_relaxed))
+            return nullptr;
+        QSqlQuery query = runForward(database, sizes, after);
+        if (!query.next() || query.value(0).toLongLong() == 0)
+            break;
+        rows += static_cast<std::size_t>(query.value(0).toLongLong());
+        after = query.value(1).toLongLong();
+        for (std::size_t c = 0; c < characters.size(); ++c)
+            characters[c] += static_cast<std::size_t>(query.value(static_cast<int>(c) + 2).toLongLong());
+    }
     table->m_keys.reserve(rows);
-    table->m_columns.resize(static_cast<std::size_t>(columns().size()));
     for (std::size_t c = 0; c < table->m_columns.size(); ++c) {
         Column& column = table->m_columns[c];
         // Characters outside the basic plane take two units: a little room for them.
-        const auto characters = static_cast<std::size_t>(counted ? count.value(int(c) + 1).toLongLong() : 0);
-        column.text.reserve(characters + characters / 64 + rows + 1);
+        column.text.reserve(characters[c] + characters[c] / 64 + rows + 1);
         column.starts.reserve(rows + 1);
         column.starts.push_back(0);
         column.nulls.reserve(rows);
         column.unitCounts.assign(0x10000, 0);
     }
-    QSqlQuery query = runForward(database, selectStatement() + QStringLiteral(" order by ID"));
-    while (query.next()) {
-        if (table->m_keys.size() % kRowsBetweenChecks == 0 && stop.load(std::memory_order_relaxed))
+
+    for (qint64 after = std::numeric_limits<qint64>::min();;) {
+        if (stop.load(std::memory_order_relaxed))
             return nullptr;
-        const qint64 key = query.value(0).toLongLong();
-        if (key < std::numeric_limits<qint32>::min() || key > std::numeric_limits<qint32>::max())
-            return nullptr;
-        table->m_keys.push_back(static_cast<qint32>(key));
-        for (std::size_t c = 0; c < table->m_columns.size(); ++c) {
-            Column& column = table->m_columns[c];
-            const QVariant value = query.value(static_cast<int>(c) + 1);
-            const std::u16string folded = LikePattern::foldText(value.toString());
-            for (char16_t unit : folded)
-                ++column.unitCounts[unit];
-            column.text.insert(column.text.end(), folded.begin(), folded.end());
-            column.text.push_back(0);
-            column.starts.push_back(static_cast<quint32>(column.text.size()));
-            column.nulls.push_back(value.isNull());
+        QSqlQuery query = runForward(database, selectStatement() + slice, after);
+        const std::size_t before = table->m_keys.size();
+        while (query.next()) {
+            after = query.value(0).toLongLong();
+            if (after < std::numeric_limits<qint32>::min() || after > std::numeric_limits<qint32>::max())
+                return nullptr;
+            table->m_keys.push_back(static_cast<qint32>(after));
+            for (std::size_t c = 0; c < table->m_columns.size(); ++c)
+                table->m_columns[c].append(query.value(static_cast<int>(c) + 1));
         }
+        if (query.lastError().isValid())
+            throw DbError::fromSql(query.lastError());
+        if (table->m_keys.size() == before)
+            break;
     }
-    if (query.lastError().isValid())
-        throw DbError::fromSql(query.lastError());
     for (Column& column : table->m_columns)
         if (column.text.capacity() - column.text.size() > column.text.size() / 32)
             column.text.shrink_to_fit();
     return table;
+}
+
+void CardTextTable::Column::append(const QVariant& value) {
+    const std::u16string folded = LikePattern::foldText(value.toString());
+    for (char16_t unit : folded)
+        ++unitCounts[unit];
+    text.insert(text.end(), folded.begin(), folded.end());
+    text.push_back(0);
+    starts.push_back(static_cast<quint32>(text.size()));
+    nulls.push_back(value.isNull());
 }
 
 int CardTextTable::rowOf(qint64 key) const {

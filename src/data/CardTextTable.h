@@ -10,6 +10,7 @@
 #include <vector>
 
 class QSqlDatabase;
+class QVariant;
 
 namespace zanvoro {
 
@@ -51,6 +52,8 @@ private:
         std::vector<quint32> starts; // one more than the rows: the end of the last row's NUL
         std::vector<bool> nulls;
         std::vector<quint32> unitCounts; // how often each code unit occurs, to pick a rare one
+
+        void append(const QVariant& value);
     };
 
     bool findWildcards(const Column& column, const LikePattern& pattern, int begin, int end,
