@@ -33,3 +33,14 @@ class NewCard(Scenario):
                                    " CardMemo from NameCard where ID > 5"),
                          [(6, "王五", "经理", "星河贸易有限公司", "010-88886666", "wangwu@xinghe.cn", "无", 0,
                            "所有名片", "无")])
+
+        # The quick search finds the new card at once, by a part of its company and of its name.
+        company_box = main.find("text", "公司名称")
+        focus(company_box)
+        type_keys("有限")
+        self.assertEventually(lambda: [row[0] for row in grid_rows(grid, 1)], ["王五"],
+                              "the new card found by its company")
+        name_box = main.find("text", "姓名")
+        focus(name_box)
+        type_keys("张")
+        self.assertEventually(lambda: [row[0] for row in grid_rows(grid, 1)], ["张三"], "the old card by its name")
