@@ -23,6 +23,7 @@
 #include "TfrmLogin.h"
 #include "TfrmZip.h"
 #include "Tfrmcsh.h"
+#include "V1UpgradeOffer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,9 +122,10 @@ void TfrmMain::FormCreate() {
 
 bool TfrmMain::FormShow() {
     if (FirstShow) {
-        // The first-run check of the previous version's data import runs here once that import
-        // exists; until then a correct password closes the login with no check.
-        const TfrmLogin::FirstRunCheck firstRunCheck;
+        // A correct password offers the import of V1.0 data while the database asks for it.
+        const TfrmLogin::FirstRunCheck firstRunCheck = [this](SqlDataset& qryPwd, QWidget* parent) {
+            V1UpgradeOffer::run(m_dm, qryPwd, parent);
+        };
         TfrmLogin frmLogin(m_dm.conn, firstRunCheck);
         if (frmLogin.exec() != QDialog::Accepted)
             return false;

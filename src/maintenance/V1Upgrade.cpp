@@ -1,0 +1,192 @@
+#include "V1Upgrade.h"
+
+#include "DbConnection.h"
+#include "DbError.h"
+#include "FieldType.h"
+#include "JetReader.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+#include <limits>
+
+namespace zanvoro {
+namespace {
+
+// The V1.0 fields carried over, in the order they are written, and where each goes.
+struct Carried {
+    const char* from;
+    const char* to;
+};
+
+constexpr Carried kCardText[] = {{"Name", "Name"},         {"Company", "Company"}, {"Post", "Post"},
+                                 {"Telphone", "Telephone"}, {"Address", "Address"}, {"Zip", "Zip"},
+                                 {"Email", "Email"},       {"Http", "Http"},       {"Fax", "Fax"},
+                                 {"Mobile", "Mobile"}};
+
+const QString kRootClassName = QStringLiteral("所有名片");
+
+// Table and field names match without regard to the case of ASCII letters.
+bool sameName(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
+
+const JetTable& findTable(const QList<JetTable>& tables, const QString& name) {
+    for (const JetTable& table : tables)
+        if (sameName(table.name, name))
+            return table;
+    throw AppError(QStringLiteral("The V1.0 database has no table %1").arg(name));
+}
+
+int columnOf(const JetTable& table, const QString& name) {
+    for (qsizetype i = 0; i < table.columns.size(); ++i)
+        if (sameName(table.columns.at(i).name, name))
+            return static_cast<int>(i);
+    throw AppError(QStringLiteral("Table %1 of the V1.0 database has no field %2").arg(table.name, name));
+}
+
+[[noreturn]] void notConvertible(const QString& field, const QString& what) {
+    throw ConversionError(QStringLiteral("Field '%1' of the V1.0 database cannot be read as %2").arg(field, what));
+}
+
+const QVariant& present(const QVariantList& row, int column, const QString& field) {
+    if (column >= row.size() || row.at(column).isNull())
+        throw ConversionError(
+            QStringLiteral("Field '%1' of the V1.0 database holds no value and cannot be read").arg(field));
+    return row.at(column);
+}
+
+// A value read as text: text as it is, numbers as decimal digits.
+QString asText(const QVariant& value, const QString& field) {
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(value.toLongLong());
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 1e15)
+            return QString::number(static_cast<qlonglong>(number));
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return FieldConvert::storedDateTime(value.toDateTime());
+    default:
+        notConvertible(field, QStringLiteral("text"));
+    }
+}
+
+// A card number: a whole number that fits the card table's 32-bit numbers.
+int asNumber(const QVariant& value, const QString& field) {
+    switch (value.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return FieldConvert::toInteger(asText(value, field), field);
+    default:
+        notConvertible(field, QStringLiteral("a whole number"));
+    }
+}
+
+QString asDateTime(const QVariant& value, const QString& field) {
+    if (value.metaType().id() != QMetaType::QDateTime && value.metaType().id() != QMetaType::QString)
+        notConvertible(field, QStringLiteral("a date and time"));
+    const QVariant stored = FieldConvert::toStored(value, FieldType::DateTime, field);
+    return stored.toString();
+}
+
+QSqlQuery prepare(DbConnection& connection, const QString& sql) {
+    QSqlQuery query(connection.database());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError::fromSql(query.lastError());
+    return query;
+}
+
+void exec(QSqlQuery& query) {
+    if (!query.exec())
+        throw DbError::fromSql(query.lastError());
+}
+
+} // namespace
+
+QString V1Upgrade::password() {
+    return QStringLiteral("Alfzsd OqteGinnkh");
+}
+
+V1Upgrade::V1Upgrade(DbConnection& cards, std::chrono::milliseconds timeLimit)
+    : m_cards(cards)
+    , m_timeLimit(timeLimit) {}
+
+V1Upgrade::Result V1Upgrade::run(const QString& file) {
+    if (file.trimmed().isEmpty())
+        throw AppError(QStringLiteral("No V1.0 database file was chosen"));
+    JetReader reader(file.trimmed(), password(), m_timeLimit);
+    const QList<JetTable> tables = reader.tables();
+    const JetTable& cardTable = findTable(tables, QStringLiteral("Card"));
+    const JetTable& noteTable = findTable(tables, QStringLiteral("Note_Card"));
+
+    const int idColumn = columnOf(cardTable, QStringLiteral("ID"));
+    QList<int> textColumns;
+    for (const Carried& field : kCardText)
+        textColumns.append(columnOf(cardTable, QString::fromLatin1(field.from)));
+    const int memoColumn = columnOf(cardTable, QStringLiteral("CardMemo"));
+    const int dateColumn = columnOf(noteTable, QStringLiteral("Note_date"));
+    const int textColumn = columnOf(noteTable, QStringLiteral("Note_Txt"));
+    const int cardColumn = columnOf(noteTable, QStringLiteral("Card_ID"));
+
+    Result result;
+    m_cards.transaction([&] {
+        QSqlQuery card = prepare(
+            m_cards, QStringLiteral("insert into NameCard (ID, Name, Company, Post, Telephone, Address, Zip, Email,"
+                                    " Http, Fax, Mobile, Class, ClassName, CardMemo)"
+                                    " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        reader.readRows(cardTable.name, [&](const JetTable&, const QVariantList& row) {
+            card.bindValue(0, asNumber(present(row, idColumn, QStringLiteral("ID")), QStringLiteral("ID")));
+            for (qsizetype i = 0; i < textColumns.size(); ++i) {
+                const QString field = QString::fromLatin1(kCardText[i].from);
+                card.bindValue(static_cast<int>(i + 1), asText(present(row, textColumns.at(i), field), field));
+            }
+            card.bindValue(11, 0);
+            card.bindValue(12, kRootClassName);
+            card.bindValue(13, asText(present(row, memoColumn, QStringLiteral("CardMemo")),
+                                      QStringLiteral("CardMemo")));
+            exec(card);
+            ++result.cards;
+        });
+
+        QSqlQuery note = prepare(
+            m_cards, QStringLiteral("insert into NoteCard (Note_date, Note_Txt, Card_ID) values (?, ?, ?)"));
+        reader.readRows(noteTable.name, [&](const JetTable&, const QVariantList& row) {
+            note.bindValue(0, asDateTime(present(row, dateColumn, QStringLiteral("Note_date")),
+                                         QStringLiteral("Note_date")));
+            note.bindValue(1, asText(present(row, textColumn, QStringLiteral("Note_Txt")),
+                                     QStringLiteral("Note_Txt")));
+            // The card's number written out, stored as the number it names.
+            const QString cardId =
+                asText(present(row, cardColumn, QStringLiteral("Card_ID")), QStringLiteral("Card_ID"));
+            note.bindValue(2, FieldConvert::toInteger(cardId, QStringLiteral("Card_ID")));
+            exec(note);
+            ++result.notes;
+        });
+    });
+    return result;
+}
+
+} // namespace zanvoro
