@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QtLogging>
+#include <QtGlobal>
 
 namespace zanvoro {
 

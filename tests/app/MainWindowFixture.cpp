@@ -21,6 +21,8 @@ namespace zanvoro::test {
 
 void MainWindowFixture::SetUp() {
     dm.DataModuleCreate();
+    // The V1.0 upgrade has been offered before.
+    run(QStringLiteral("update UserName set Regchk = 0"));
     run(QStringLiteral("insert into ClassSet values (1, 0, '公司'), (2, 1, '客户'), (3, 1, '供应商'),"
                        " (4, 2, '重要'), (5, 0, '朋友')"));
     run(QStringLiteral(

@@ -10,6 +10,7 @@
 #include "TTreeUtils.h"
 #include "TfrmClassSet.h"
 #include "TfrmLogin.h"
+#include "TfrmSjsj.h"
 #include "TreeFillNotifier.h"
 
 #include <QApplication>
@@ -278,6 +279,27 @@ TEST(MainWindowLogin, EndingTheProgramAtTheLoginNeverShowsTheWindow) {
     EXPECT_FALSE(main.ShowWindow());
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.FirstShow);
+}
+
+TEST(MainWindowLogin, TheFirstLoginOfANewDatabaseOffersTheUpgradeBeforeTheWindowShows) {
+    TempDir dir;
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    TfrmMain main(dm);
+    bool windowShownDuringTheOffer = true;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            auto* offer = qobject_cast<TfrmSjsj*>(QApplication::activeModalWidget());
+            ASSERT_NE(offer, nullptr);
+            windowShownDuringTheOffer = main.isVisible();
+            offer->qx->click();
+        });
+        qobject_cast<TfrmLogin*>(QApplication::activeModalWidget())->RzBtnOk->click();
+    });
+    EXPECT_TRUE(main.ShowWindow());
+    EXPECT_FALSE(windowShownDuringTheOffer);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(dm.conn.scalar(QStringLiteral("select Regchk from UserName")).toInt(), 0);
 }
 
 TEST_F(MainWindow, TheTrayMenuReadsAsTheProgramsMenu) {

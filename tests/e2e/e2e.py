@@ -30,6 +30,8 @@ TIMEOUT = float(os.environ.get("ZANVORO_E2E_TIMEOUT", "20"))
 FIXED_KEYS = ("张三李四王五赵六陈明星河贸易有限公司客户朋友同学经理会计工程师总监"
               "第一次见面再电话联系已签合同北京上海广州市区路街号楼名片记事备注")
 DATABASE = os.path.join("DataBase", "NameCardV20.mdb")
+MAIN = "Zanvoro名片管理系统 V2.0"
+UPGRADE = "系统维护 - 数据升级"
 
 
 def wait_for(condition, what, timeout=TIMEOUT):
@@ -402,14 +404,19 @@ class Scenario(unittest.TestCase):
         return app
 
     def login(self, app, password=""):
-        """Logs in and returns the main window."""
+        """Logs in and returns the main window. The offer to import V1.0 data that the first login
+        of a new database makes is declined with its "取消"."""
         dialog = app.window("登录")
         box = dialog.find("password text")
         focus(box)
         if password:
             type_keys(password)
         press("Return")
-        return app.window("Zanvoro名片管理系统 V2.0")
+        first = wait_for(lambda: next((w for w in app.windows() if w.name in (MAIN, UPGRADE)), None),
+                         "the main window or the upgrade offer")
+        if first.name == UPGRADE:
+            click(first.find("push button", "取消"))
+        return app.window(MAIN)
 
     def start_logged_in(self, password=""):
         app = self.start()

@@ -147,6 +147,7 @@ def main():
         os.environ.update(desktop.start())
         os.environ["ZANVORO_E2E_INSTALLED"] = installed
         os.environ["ZANVORO_E2E_WORK"] = work_dir
+        os.environ["ZANVORO_E2E_BUILD"] = build_dir
         os.environ["ZANVORO_E2E_SCREENSHOTS"] = screenshots
         loader = unittest.TestLoader()
         if args.patterns:

@@ -1,8 +1,6 @@
 """Logging in: the first start on a new database, and a wrong password before the right one."""
 
-from e2e import Scenario, focus, press, type_keys, wait_for
-
-MAIN = "Zanvoro名片管理系统 V2.0"
+from e2e import MAIN, UPGRADE, Scenario, click, focus, press, type_keys, wait_for
 
 
 class Login(Scenario):
@@ -14,8 +12,11 @@ class Login(Scenario):
 
         focus(login.find("password text"))
         press("Return")
+        # A new database offers the import of V1.0 data once; declined, it is not offered again.
+        click(app.window(UPGRADE).find("push button", "取消"))
         main = app.window(MAIN)
         app.wait_window_gone(login)
+        self.assertEqual(app.query("select Regchk from UserName"), [(0,)])
         status = [n.name for n in main.find("status bar").children]
         self.assertTrue(status[0].endswith("NameCardV20.mdb"), status)
 
@@ -38,5 +39,6 @@ class Login(Scenario):
         wait_for(lambda: box.focused, "the focus back in the password box")
         type_keys("7")
         press("Return")
+        click(app.window(UPGRADE).find("push button", "取消"))
         app.window(MAIN)
         app.wait_window_gone(login)

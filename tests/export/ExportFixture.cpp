@@ -13,6 +13,8 @@ namespace zanvoro::test {
 
 void ExportFixture::SetUp() {
     dm.DataModuleCreate();
+    // The V1.0 upgrade has been offered before.
+    dm.conn.exec(QStringLiteral("update UserName set Regchk = 0"));
     dm.conn.exec(QStringLiteral("insert into ClassSet values (1, 0, '客户')"));
     addCard({{QStringLiteral("ID"), 1},
              {QStringLiteral("Name"), QStringLiteral("张三")},

@@ -1,0 +1,125 @@
+#include "TfrmSjsj.h"
+#include "FileDialogs.h"
+#include "JetReader.h"
+#include "JetTestHelper.h"
+#include "MaintenanceFixture.h"
+#include "MessageBoxes.h"
+#include "V1File.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace zanvoro;
+
+namespace {
+
+class UpgradeDialog : public test::MaintenanceFixture {
+protected:
+    void SetUp() override {
+        MaintenanceFixture::SetUp();
+        FileDialogs::setScripted(true);
+        test::useBuiltJetHelper();
+        dialog = std::make_unique<TfrmSjsj>(dm);
+        dialog->show();
+    }
+    void TearDown() override {
+        JetReader::setHelperProgram(QString());
+        MaintenanceFixture::TearDown();
+    }
+    int cards() { return scalar(QStringLiteral("select count(*) from NameCard")).toInt(); }
+    void choose(const QString& name) {
+        FileDialogs::setNextFileName(name);
+        dialog->ex->click();
+    }
+
+    std::unique_ptr<TfrmSjsj> dialog;
+};
+
+TEST_F(UpgradeDialog, ExplainsTheUpgradeInRed) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("系统维护 - 数据升级"));
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->size(), QSize(388, 186));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    EXPECT_EQ(dialog->lblBackDir->text().split(QLatin1Char('\n')),
+              QStringList({QStringLiteral("『数据升级』"), QString(),
+                           QStringLiteral("    如果您是《Zanvoro名片管理系统》的V1.0版用户，在使用本"),
+                           QStringLiteral("版时可以将以前的数据导入到新版本中！请选择V1.0版的数"),
+                           QStringLiteral("据库文件（Zanvoro.mdb）。")}));
+    EXPECT_EQ(dialog->lblBackDir->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(dialog->lblBackDir->font().pixelSize(), 13);
+    EXPECT_FALSE(dialog->lblBackDir->autoFillBackground());
+    EXPECT_EQ(dialog->lblBackDir->parentWidget(), dialog->Panel1);
+    // The whole explanation fits its label.
+    EXPECT_LE(dialog->lblBackDir->sizeHint().width(), dialog->lblBackDir->width());
+    EXPECT_LE(dialog->lblBackDir->sizeHint().height(), dialog->lblBackDir->height());
+    EXPECT_TRUE(dialog->lj->isReadOnly());
+    EXPECT_TRUE(dialog->lj->text().isEmpty());
+    EXPECT_EQ(dialog->ex->text(), QStringLiteral("..."));
+    EXPECT_EQ(dialog->hy->text(), QStringLiteral("升级"));
+    EXPECT_EQ(dialog->qx->text(), QStringLiteral("取消"));
+    const auto* label = qobject_cast<QLabel*>(dialog->lj->parentWidget()->findChildren<QLabel*>().last());
+    EXPECT_EQ(label->text(), QStringLiteral("请指定V1.0版的数据库文件："));
+    EXPECT_EQ(label->buddy(), dialog->lj);
+}
+
+TEST_F(UpgradeDialog, TheBrowseButtonPutsTheTrimmedNameInTheBoxEvenWhenCancelled) {
+    choose(QStringLiteral("  /old/Zanvoro.mdb "));
+    EXPECT_EQ(dialog->lj->text(), QStringLiteral("/old/Zanvoro.mdb"));
+    ASSERT_EQ(FileDialogs::requests().size(), 1);
+    EXPECT_EQ(FileDialogs::requests().first().filter, QStringLiteral("*.mdb"));
+    // A cancelled dialog gives back the name it opened with.
+    dialog->ex->click();
+    EXPECT_EQ(FileDialogs::requests().last().proposedName, QStringLiteral("/old/Zanvoro.mdb"));
+    EXPECT_EQ(dialog->lj->text(), QStringLiteral("/old/Zanvoro.mdb"));
+    choose(QString());
+    EXPECT_TRUE(dialog->lj->text().isEmpty());
+}
+
+TEST_F(UpgradeDialog, ASuccessfulUpgradeSaysSoAndCloses) {
+    test::V1File v1;
+    v1.cards = {test::V1File::card(7, QStringLiteral("赵七"))};
+    v1.notes = {test::V1File::note(QDateTime(QDate(2003, 5, 6), QTime(7, 8, 9)), QStringLiteral("记事"), 7)};
+    const QString path = dir.file(QStringLiteral("Zanvoro.mdb"));
+    v1.write(path);
+    choose(path);
+    dialog->hy->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    const ShownMessage& box = MessageBoxes::shown().first();
+    EXPECT_EQ(box.text, QStringLiteral("数据库升级成功！"));
+    EXPECT_EQ(box.caption, QStringLiteral("提示"));
+    EXPECT_EQ(box.icon, QMessageBox::Information);
+    EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->outcome(), TfrmSjsj::Outcome::Imported);
+    EXPECT_EQ(cards(), 4);
+}
+
+TEST_F(UpgradeDialog, AFailureSaysSoChangesNothingAndCloses) {
+    for (const QString& name : {QString(), QStringLiteral(ZANVORO_SHARED_DATA "/jet/test2V2000.mdb")}) {
+        MessageBoxes::clearShown();
+        dialog->show();
+        choose(name);
+        dialog->hy->click();
+        ASSERT_EQ(MessageBoxes::shown().size(), 1);
+        const ShownMessage& box = MessageBoxes::shown().first();
+        EXPECT_EQ(box.text, QStringLiteral("系统出错！升级没有完成！"));
+        EXPECT_EQ(box.caption, QStringLiteral("错误"));
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->outcome(), TfrmSjsj::Outcome::Failed);
+        EXPECT_EQ(cards(), 3);
+    }
+}
+
+TEST_F(UpgradeDialog, CancelClosesWithoutTouchingAnything) {
+    choose(dir.file(QStringLiteral("Zanvoro.mdb")));
+    dialog->qx->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->outcome(), TfrmSjsj::Outcome::Cancelled);
+    EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+    EXPECT_EQ(cards(), 3);
+}
+
+} // namespace

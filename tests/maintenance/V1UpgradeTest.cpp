@@ -1,0 +1,234 @@
+#include "V1Upgrade.h"
+#include "JetError.h"
+#include "JetReader.h"
+#include "JetTestHelper.h"
+#include "MaintenanceFixture.h"
+#include "V1File.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace zanvoro;
+using namespace std::chrono_literals;
+using test::V1File;
+
+namespace {
+
+const QDateTime kMay6 = QDateTime(QDate(2003, 5, 6), QTime(7, 8, 9));
+
+class Upgrade : public test::MaintenanceFixture {
+protected:
+    void SetUp() override {
+        MaintenanceFixture::SetUp();
+        test::useBuiltJetHelper();
+        v1.cards = {V1File::card(7, QStringLiteral("赵七")), V1File::card(8, QStringLiteral("Ann")),
+                    V1File::card(9, QStringLiteral("钱九"))};
+        v1.notes = {V1File::note(kMay6, QStringLiteral("第一次见面"), 7),
+                    V1File::note(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), QStringLiteral("新年"), 7),
+                    V1File::note(kMay6, QStringLiteral("Ann's note"), 9)};
+        path = dir.file(QStringLiteral("Zanvoro.mdb"));
+    }
+    void TearDown() override {
+        JetReader::setHelperProgram(QString());
+        MaintenanceFixture::TearDown();
+    }
+
+    V1Upgrade::Result upgrade() {
+        v1.write(path);
+        return V1Upgrade(dm.conn, 20s).run(path);
+    }
+    // Every row of both tables, in stored order, as text.
+    QStringList contents() {
+        QStringList rows;
+        for (const char* table : {"NameCard", "NoteCard"}) {
+            QSqlQuery query(dm.conn.database());
+            EXPECT_TRUE(query.exec(QStringLiteral("select * from ") + QString::fromLatin1(table)));
+            while (query.next()) {
+                QStringList cells;
+                for (int i = 0; i < query.record().count(); ++i)
+                    cells.append(query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+                rows.append(cells.join(QLatin1Char('|')));
+            }
+        }
+        return rows;
+    }
+    void expectRefused(const std::function<void()>& attempt) {
+        const QStringList before = contents();
+        EXPECT_THROW(attempt(), AppError);
+        EXPECT_EQ(contents(), before);
+    }
+
+    V1File v1;
+    QString path;
+};
+
+TEST_F(Upgrade, CarriesCardsAndNotesOverWithTheirNumbers) {
+    const V1Upgrade::Result result = upgrade();
+    EXPECT_EQ(result.cards, 3);
+    EXPECT_EQ(result.notes, 3);
+
+    QSqlQuery card(dm.conn.database());
+    ASSERT_TRUE(card.exec(QStringLiteral("select ID, Name, Company, Post, Telephone, Address, Zip, Email, Http,"
+                                         " Fax, Mobile, Class, ClassName, CardMemo from NameCard where ID = 7")));
+    ASSERT_TRUE(card.next());
+    const QVariantList v1Card = V1File::card(7, QStringLiteral("赵七"));
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_EQ(card.value(i).toString(), v1Card.at(i).toString()) << i;
+    EXPECT_EQ(card.value(0).toInt(), 7);
+    EXPECT_EQ(card.value(4).toString(), QStringLiteral("010-7"));
+    EXPECT_EQ(card.value(11).toInt(), 0);
+    EXPECT_EQ(card.value(12).toString(), QStringLiteral("所有名片"));
+    EXPECT_EQ(card.value(13).toString(), QStringLiteral("备注 赵七\n第二行"));
+
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(Note_date || '/' || Note_Txt, ';') from"
+                                    " (select * from NoteCard where Card_ID = 7 order by Note_date)"))
+                  .toString(),
+              QStringLiteral("1999-12-31 23:59:59/新年;2003-05-06 07:08:09/第一次见面"));
+    EXPECT_EQ(scalar(QStringLiteral("select typeof(Card_ID) from NoteCard where Card_ID = 7")).toString(),
+              QStringLiteral("integer"));
+    // What was there before stays.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), 6);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 5);
+}
+
+TEST_F(Upgrade, ReadsNumbersAsTextAndNamesInAnyLetterCase) {
+    v1.cardTable = QStringLiteral("CARD");
+    v1.noteTable = QStringLiteral("note_card");
+    v1.cardColumns[v1.column(QStringLiteral("Card"), QStringLiteral("Telphone"))] = {QStringLiteral("TELPHONE"),
+                                                                                    JetType::Real};
+    v1.cardColumns[v1.column(QStringLiteral("Card"), QStringLiteral("Zip"))].type = JetType::Integer;
+    v1.cardColumns[0].type = JetType::Text;
+    v1.noteColumns[2].type = JetType::Text;
+    v1.cards = {V1File::card(7, QStringLiteral("赵七"))};
+    v1.cards[0][0] = QStringLiteral("7");
+    v1.cards[0][4] = 13812345678.0;
+    v1.cards[0][6] = qlonglong(100007);
+    v1.notes = {V1File::note(kMay6, QStringLiteral("记事"), QStringLiteral("7"))};
+    v1.cardColumns.append({QStringLiteral("Photo"), JetType::Binary}); // not carried over
+    for (QVariantList& row : v1.cards)
+        row.append(QByteArray("\x01\x02", 2));
+
+    upgrade();
+    EXPECT_EQ(scalar(QStringLiteral("select Telephone || '/' || Zip from NameCard where ID = 7")).toString(),
+              QStringLiteral("13812345678/100007"));
+    EXPECT_EQ(scalar(QStringLiteral("select Note_Txt from NoteCard where Card_ID = 7")).toString(),
+              QStringLiteral("记事"));
+}
+
+TEST_F(Upgrade, CardsWithoutNotesAreAllThereIs) {
+    v1.notes.clear();
+    const V1Upgrade::Result result = upgrade();
+    EXPECT_EQ(result.cards, 3);
+    EXPECT_EQ(result.notes, 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
+}
+
+TEST_F(Upgrade, KeepsLongMemosAndCharactersBeyondTheBasicPlane) {
+    const QString memo = QStringLiteral("长备注𠀀😀 ").repeated(3000);
+    v1.cards = {V1File::card(7, QStringLiteral("𠀀 Zhao"))};
+    v1.cards[0][11] = memo;
+    v1.notes.clear();
+    upgrade();
+    EXPECT_EQ(scalar(QStringLiteral("select CardMemo from NameCard where ID = 7")).toString(), memo);
+    EXPECT_EQ(scalar(QStringLiteral("select Name from NameCard where ID = 7")).toString(), QStringLiteral("𠀀 Zhao"));
+}
+
+// Each case spoils the V1.0 file in one way; the upgrade then adds nothing at all.
+struct Spoiled {
+    const char* what;
+    std::function<void(V1File&)> spoil;
+};
+
+class SpoiledFile : public Upgrade, public ::testing::WithParamInterface<Spoiled> {};
+
+TEST_P(SpoiledFile, AddsNothing) {
+    GetParam().spoil(v1);
+    expectRefused([this] { upgrade(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpoiledFile,
+    ::testing::Values(
+        Spoiled{"WrongPassword", [](V1File& f) { f.password = QStringLiteral("Alfzsd OqteGinnk"); }},
+        Spoiled{"NoPassword", [](V1File& f) { f.password.clear(); }},
+        Spoiled{"NoCardTable", [](V1File& f) { f.cardTable.clear(); }},
+        Spoiled{"NoNoteTable", [](V1File& f) { f.noteTable.clear(); }},
+        Spoiled{"NoTelphone", [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("Telphone")); }},
+        Spoiled{"TelephoneSpelledTheNewWay",
+                [](V1File& f) { f.cardColumns[4].name = QStringLiteral("Telephone"); }},
+        Spoiled{"NoCardMemo", [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("CardMemo")); }},
+        Spoiled{"NoNoteText", [](V1File& f) { f.dropColumn(QStringLiteral("Note_Card"), QStringLiteral("Note_Txt")); }},
+        Spoiled{"NullFieldOnTheThirdCard", [](V1File& f) { f.cards[2][2] = QVariant(); }},
+        Spoiled{"NullCardNumber", [](V1File& f) { f.cards[1][0] = QVariant(); }},
+        Spoiled{"NullNoteDate", [](V1File& f) { f.notes[2][0] = QVariant(); }},
+        Spoiled{"NullNoteCard", [](V1File& f) { f.notes[0][2] = QVariant(); }},
+        Spoiled{"NumberAlreadyInUse", [](V1File& f) { f.cards[2][0] = qlonglong(2); }},
+        Spoiled{"NumberTwiceInTheFile", [](V1File& f) { f.cards[2][0] = qlonglong(7); }},
+        Spoiled{"NumberWithAFraction",
+                [](V1File& f) {
+                    f.cardColumns[0].type = JetType::Real;
+                    f.cards[2][0] = 7.5;
+                }},
+        Spoiled{"NoteCardThatIsNoNumber",
+                [](V1File& f) {
+                    f.noteColumns[2].type = JetType::Text;
+                    f.notes[1][2] = QStringLiteral("seven");
+                }}),
+    [](const ::testing::TestParamInfo<Spoiled>& info) { return std::string(info.param.what); });
+
+TEST_F(Upgrade, RefusesFilesThatAreNoV1Database) {
+    const QString text = dir.file(QStringLiteral("text.mdb"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("Standard Jet DB, but not really\n").repeated(200));
+    file.close();
+    for (const QString& name : {QString(), QStringLiteral("   "), dir.file(QStringLiteral("none.mdb")), text,
+                                databasePath(), dir.path()})
+        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(name); });
+}
+
+TEST_F(Upgrade, RefusesDamagedFiles) {
+    v1.write(path);
+    const QByteArray whole = bytes(path);
+    const QString damaged = dir.file(QStringLiteral("damaged.mdb"));
+    const auto writeDamaged = [&](const QByteArray& content) {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    QByteArray flipped = whole;
+    for (qsizetype i = 4096; i < flipped.size(); ++i)
+        flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
+    for (const QByteArray& content : {whole.left(whole.size() / 2), whole.left(4096 + 100), flipped}) {
+        writeDamaged(content);
+        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(damaged); });
+    }
+}
+
+TEST_F(Upgrade, AHelperThatHangsRunsOutOfTime) {
+    v1.write(path);
+    const QString script = dir.file(QStringLiteral("hang.sh"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexec sleep 60\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    JetReader::setHelperProgram(script);
+    QElapsedTimer clock;
+    clock.start();
+    expectRefused([&] { V1Upgrade(dm.conn, 300ms).run(path); });
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST_F(Upgrade, RefusesAccessFilesWithoutTheV1Tables) {
+    const QDir files(QStringLiteral(ZANVORO_SHARED_DATA "/jet"));
+    const QStringList names = files.entryList({QStringLiteral("*.mdb")}, QDir::Files);
+    ASSERT_EQ(names.size(), 5);
+    for (const QString& name : names)
+        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(files.filePath(name)); });
+}
+
+} // namespace
