@@ -14,16 +14,10 @@
 namespace zanvoro {
 namespace {
 
-// The V1.0 fields carried over, in the order they are written, and where each goes.
-struct Carried {
-    const char* from;
-    const char* to;
-};
-
-constexpr Carried kCardText[] = {{"Name", "Name"},         {"Company", "Company"}, {"Post", "Post"},
-                                 {"Telphone", "Telephone"}, {"Address", "Address"}, {"Zip", "Zip"},
-                                 {"Email", "Email"},       {"Http", "Http"},       {"Fax", "Fax"},
-                                 {"Mobile", "Mobile"}};
+// The V1.0 text fields of a card, in the order of the NameCard fields they go to (Name ... Mobile;
+// Telphone goes to Telephone).
+constexpr const char* kCardText[] = {"Name", "Company", "Post", "Telphone", "Address",
+                                     "Zip",  "Email",   "Http", "Fax",      "Mobile"};
 
 const QString kRootClassName = QStringLiteral("所有名片");
 
@@ -58,7 +52,8 @@ int columnOf(const JetTable& table, const QString& name) {
 }
 
 [[noreturn]] void notConvertible(const QString& field, const QString& what) {
-    throw ConversionError(QStringLiteral("Field '%1' of the V1.0 database cannot be read as %2").arg(field, what));
+    throw ConversionError(
+        QStringLiteral("Field '%1' of the V1.0 database cannot be read as %2").arg(field, what));
 }
 
 const QVariant& present(const QVariantList& row, int column, const QString& field) {
@@ -142,31 +137,40 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
     const JetTable& cardTable = findTable(tables, QStringLiteral("Card"));
     const JetTable& noteTable = findTable(tables, QStringLiteral("Note_Card"));
 
-    const int idColumn = columnOf(cardTable, QStringLiteral("ID"));
+    const QString id = QStringLiteral("ID");
+    const QString memo = QStringLiteral("CardMemo");
+    const QString date = QStringLiteral("Note_date");
+    const QString text = QStringLiteral("Note_Txt");
+    const QString cardId = QStringLiteral("Card_ID");
+    QStringList textFields;
     QList<int> textColumns;
-    for (const Carried& field : kCardText)
-        textColumns.append(columnOf(cardTable, QString::fromLatin1(field.from)));
-    const int memoColumn = columnOf(cardTable, QStringLiteral("CardMemo"));
-    const int dateColumn = columnOf(noteTable, QStringLiteral("Note_date"));
-    const int textColumn = columnOf(noteTable, QStringLiteral("Note_Txt"));
-    const int cardColumn = columnOf(noteTable, QStringLiteral("Card_ID"));
+    for (const char* field : kCardText) {
+        textFields.append(QString::fromLatin1(field));
+        textColumns.append(columnOf(cardTable, textFields.last()));
+    }
+    const int idColumn = columnOf(cardTable, id);
+    const int memoColumn = columnOf(cardTable, memo);
+    const int dateColumn = columnOf(noteTable, date);
+    const int textColumn = columnOf(noteTable, text);
+    const int cardColumn = columnOf(noteTable, cardId);
 
     Result result;
     m_cards.transaction([&] {
         QSqlQuery card = prepare(
-            m_cards, QStringLiteral("insert into NameCard (ID, Name, Company, Post, Telephone, Address, Zip, Email,"
-                                    " Http, Fax, Mobile, Class, ClassName, CardMemo)"
-                                    " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            m_cards,
+            QStringLiteral("insert into NameCard (ID, Name, Company, Post, Telephone, Address, Zip, Email,"
+                           " Http, Fax, Mobile, Class, ClassName, CardMemo)"
+                           " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         reader.readRows(cardTable.name, [&](const JetTable&, const QVariantList& row) {
-            card.bindValue(0, asNumber(present(row, idColumn, QStringLiteral("ID")), QStringLiteral("ID")));
+            card.bindValue(0, asNumber(present(row, idColumn, id), id));
             for (qsizetype i = 0; i < textColumns.size(); ++i) {
-                const QString field = QString::fromLatin1(kCardText[i].from);
-                card.bindValue(static_cast<int>(i + 1), asText(present(row, textColumns.at(i), field), field));
+                const QString& field = textFields.at(i);
+                card.bindValue(static_cast<int>(i + 1),
+                               asText(present(row, textColumns.at(i), field), field));
             }
             card.bindValue(11, 0);
             card.bindValue(12, kRootClassName);
-            card.bindValue(13, asText(present(row, memoColumn, QStringLiteral("CardMemo")),
-                                      QStringLiteral("CardMemo")));
+            card.bindValue(13, asText(present(row, memoColumn, memo), memo));
             exec(card);
             ++result.cards;
         });
@@ -174,14 +178,11 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
         QSqlQuery note = prepare(
             m_cards, QStringLiteral("insert into NoteCard (Note_date, Note_Txt, Card_ID) values (?, ?, ?)"));
         reader.readRows(noteTable.name, [&](const JetTable&, const QVariantList& row) {
-            note.bindValue(0, asDateTime(present(row, dateColumn, QStringLiteral("Note_date")),
-                                         QStringLiteral("Note_date")));
-            note.bindValue(1, asText(present(row, textColumn, QStringLiteral("Note_Txt")),
-                                     QStringLiteral("Note_Txt")));
+            note.bindValue(0, asDateTime(present(row, dateColumn, date), date));
+            note.bindValue(1, asText(present(row, textColumn, text), text));
             // The card's number written out, stored as the number it names.
-            const QString cardId =
-                asText(present(row, cardColumn, QStringLiteral("Card_ID")), QStringLiteral("Card_ID"));
-            note.bindValue(2, FieldConvert::toInteger(cardId, QStringLiteral("Card_ID")));
+            note.bindValue(2,
+                           FieldConvert::toInteger(asText(present(row, cardColumn, cardId), cardId), cardId));
             exec(note);
             ++result.notes;
         });

@@ -7,12 +7,12 @@ namespace zanvoro::test {
 
 V1File::V1File()
     : password(V1Upgrade::password()) {
-    cardColumns = {{QStringLiteral("ID"), JetType::Integer},      {QStringLiteral("Name"), JetType::Text},
-                   {QStringLiteral("Company"), JetType::Text},    {QStringLiteral("Post"), JetType::Text},
-                   {QStringLiteral("Telphone"), JetType::Text},   {QStringLiteral("Address"), JetType::Text},
-                   {QStringLiteral("Zip"), JetType::Text},        {QStringLiteral("Email"), JetType::Text},
-                   {QStringLiteral("Http"), JetType::Text},       {QStringLiteral("Fax"), JetType::Text},
-                   {QStringLiteral("Mobile"), JetType::Text},     {QStringLiteral("CardMemo"), JetType::Memo}};
+    cardColumns = {{QStringLiteral("ID"), JetType::Integer},    {QStringLiteral("Name"), JetType::Text},
+                   {QStringLiteral("Company"), JetType::Text},  {QStringLiteral("Post"), JetType::Text},
+                   {QStringLiteral("Telphone"), JetType::Text}, {QStringLiteral("Address"), JetType::Text},
+                   {QStringLiteral("Zip"), JetType::Text},      {QStringLiteral("Email"), JetType::Text},
+                   {QStringLiteral("Http"), JetType::Text},     {QStringLiteral("Fax"), JetType::Text},
+                   {QStringLiteral("Mobile"), JetType::Text},   {QStringLiteral("CardMemo"), JetType::Memo}};
     noteColumns = {{QStringLiteral("Note_date"), JetType::DateTime},
                    {QStringLiteral("Note_Txt"), JetType::Text},
                    {QStringLiteral("Card_ID"), JetType::Integer}};

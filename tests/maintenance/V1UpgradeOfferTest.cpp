@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     dialog.hy->click();
                                 },
                                 1, "0", 4},
-                      OfferCase{"ImportFailed", "1", [](TfrmSjsj& dialog, const QString&) { dialog.hy->click(); },
-                                1, "1", 3}),
+                      OfferCase{"ImportFailed", "1",
+                                [](TfrmSjsj& dialog, const QString&) { dialog.hy->click(); }, 1, "1", 3}),
     [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.what); });
 
 TEST_F(FirstRunCheck, AFlagThatCannotBeStoredRaisesAndStaysSet) {
@@ -119,7 +119,8 @@ TEST_F(FirstRunCheck, AFlagThatCannotBeStoredRaisesAndStaysSet) {
 TEST_F(FirstRunCheck, AtLoginAnErrorKeepsTheLoginOpenAndTheOfferComesBack) {
     run(QStringLiteral("create trigger keep_flag before update on UserName begin select raise(abort, "
                        "'flag kept'); end"));
-    TfrmLogin login(dm.conn, [this](SqlDataset& qryPwd, QWidget* parent) { V1UpgradeOffer::run(dm, qryPwd, parent); });
+    TfrmLogin login(dm.conn,
+                    [this](SqlDataset& qryPwd, QWidget* parent) { V1UpgradeOffer::run(dm, qryPwd, parent); });
     login.show();
     login.edtPwd->setText(QStringLiteral("secret"));
     whenOffered([](TfrmSjsj& dialog) { dialog.qx->click(); });
@@ -145,7 +146,8 @@ TEST_F(FirstRunCheck, AfterAFailedImportTheNextLoginOffersItAgain) {
     check();
     EXPECT_EQ(offers, 2);
     EXPECT_EQ(flag(), QStringLiteral("0"));
-    EXPECT_EQ(scalar(QStringLiteral("select Name from NameCard where ID = 7")).toString(), QStringLiteral("赵七"));
+    EXPECT_EQ(scalar(QStringLiteral("select Name from NameCard where ID = 7")).toString(),
+              QStringLiteral("赵七"));
     check();
     EXPECT_EQ(offers, 2);
 }

@@ -26,9 +26,10 @@ protected:
         test::useBuiltJetHelper();
         v1.cards = {V1File::card(7, QStringLiteral("赵七")), V1File::card(8, QStringLiteral("Ann")),
                     V1File::card(9, QStringLiteral("钱九"))};
-        v1.notes = {V1File::note(kMay6, QStringLiteral("第一次见面"), 7),
-                    V1File::note(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), QStringLiteral("新年"), 7),
-                    V1File::note(kMay6, QStringLiteral("Ann's note"), 9)};
+        v1.notes = {
+            V1File::note(kMay6, QStringLiteral("第一次见面"), 7),
+            V1File::note(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)), QStringLiteral("新年"), 7),
+            V1File::note(kMay6, QStringLiteral("Ann's note"), 9)};
         path = dir.file(QStringLiteral("Zanvoro.mdb"));
     }
     void TearDown() override {
@@ -49,7 +50,8 @@ protected:
             while (query.next()) {
                 QStringList cells;
                 for (int i = 0; i < query.record().count(); ++i)
-                    cells.append(query.value(i).isNull() ? QStringLiteral("<null>") : query.value(i).toString());
+                    cells.append(query.value(i).isNull() ? QStringLiteral("<null>")
+                                                         : query.value(i).toString());
                 rows.append(cells.join(QLatin1Char('|')));
             }
         }
@@ -71,8 +73,9 @@ TEST_F(Upgrade, CarriesCardsAndNotesOverWithTheirNumbers) {
     EXPECT_EQ(result.notes, 3);
 
     QSqlQuery card(dm.conn.database());
-    ASSERT_TRUE(card.exec(QStringLiteral("select ID, Name, Company, Post, Telephone, Address, Zip, Email, Http,"
-                                         " Fax, Mobile, Class, ClassName, CardMemo from NameCard where ID = 7")));
+    ASSERT_TRUE(
+        card.exec(QStringLiteral("select ID, Name, Company, Post, Telephone, Address, Zip, Email, Http,"
+                                 " Fax, Mobile, Class, ClassName, CardMemo from NameCard where ID = 7")));
     ASSERT_TRUE(card.next());
     const QVariantList v1Card = V1File::card(7, QStringLiteral("赵七"));
     for (int i = 1; i <= 10; ++i)
@@ -97,8 +100,8 @@ TEST_F(Upgrade, CarriesCardsAndNotesOverWithTheirNumbers) {
 TEST_F(Upgrade, ReadsNumbersAsTextAndNamesInAnyLetterCase) {
     v1.cardTable = QStringLiteral("CARD");
     v1.noteTable = QStringLiteral("note_card");
-    v1.cardColumns[v1.column(QStringLiteral("Card"), QStringLiteral("Telphone"))] = {QStringLiteral("TELPHONE"),
-                                                                                    JetType::Real};
+    v1.cardColumns[v1.column(QStringLiteral("Card"), QStringLiteral("Telphone"))] = {
+        QStringLiteral("TELPHONE"), JetType::Real};
     v1.cardColumns[v1.column(QStringLiteral("Card"), QStringLiteral("Zip"))].type = JetType::Integer;
     v1.cardColumns[0].type = JetType::Text;
     v1.noteColumns[2].type = JetType::Text;
@@ -133,7 +136,8 @@ TEST_F(Upgrade, KeepsLongMemosAndCharactersBeyondTheBasicPlane) {
     v1.notes.clear();
     upgrade();
     EXPECT_EQ(scalar(QStringLiteral("select CardMemo from NameCard where ID = 7")).toString(), memo);
-    EXPECT_EQ(scalar(QStringLiteral("select Name from NameCard where ID = 7")).toString(), QStringLiteral("𠀀 Zhao"));
+    EXPECT_EQ(scalar(QStringLiteral("select Name from NameCard where ID = 7")).toString(),
+              QStringLiteral("𠀀 Zhao"));
 }
 
 // Each case spoils the V1.0 file in one way; the upgrade then adds nothing at all.
@@ -156,11 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
         Spoiled{"NoPassword", [](V1File& f) { f.password.clear(); }},
         Spoiled{"NoCardTable", [](V1File& f) { f.cardTable.clear(); }},
         Spoiled{"NoNoteTable", [](V1File& f) { f.noteTable.clear(); }},
-        Spoiled{"NoTelphone", [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("Telphone")); }},
+        Spoiled{"NoTelphone",
+                [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("Telphone")); }},
         Spoiled{"TelephoneSpelledTheNewWay",
                 [](V1File& f) { f.cardColumns[4].name = QStringLiteral("Telephone"); }},
-        Spoiled{"NoCardMemo", [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("CardMemo")); }},
-        Spoiled{"NoNoteText", [](V1File& f) { f.dropColumn(QStringLiteral("Note_Card"), QStringLiteral("Note_Txt")); }},
+        Spoiled{"NoCardMemo",
+                [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("CardMemo")); }},
+        Spoiled{"NoNoteText",
+                [](V1File& f) { f.dropColumn(QStringLiteral("Note_Card"), QStringLiteral("Note_Txt")); }},
         Spoiled{"NullFieldOnTheThirdCard", [](V1File& f) { f.cards[2][2] = QVariant(); }},
         Spoiled{"NullCardNumber", [](V1File& f) { f.cards[1][0] = QVariant(); }},
         Spoiled{"NullNoteDate", [](V1File& f) { f.notes[2][0] = QVariant(); }},

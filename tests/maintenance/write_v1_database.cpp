@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
     v1.cards = {zanvoro::test::V1File::card(7, QStringLiteral("张三")),
                 zanvoro::test::V1File::card(8, QStringLiteral("李四")),
                 zanvoro::test::V1File::card(9, QStringLiteral("王五"))};
-    v1.notes = {zanvoro::test::V1File::note(QDateTime(QDate(2003, 5, 6), QTime(9, 30)), QStringLiteral("第一次见面"), 7),
-                zanvoro::test::V1File::note(QDateTime(QDate(2003, 5, 7), QTime(14, 0)), QStringLiteral("再电话联系"), 7)};
+    v1.notes = {zanvoro::test::V1File::note(QDateTime(QDate(2003, 5, 6), QTime(9, 30)),
+                                            QStringLiteral("第一次见面"), 7),
+                zanvoro::test::V1File::note(QDateTime(QDate(2003, 5, 7), QTime(14, 0)),
+                                            QStringLiteral("再电话联系"), 7)};
     try {
         v1.write(QString::fromLocal8Bit(argv[1]));
     } catch (const std::exception& error) {
