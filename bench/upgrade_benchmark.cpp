@@ -1,0 +1,131 @@
+// upgrade_benchmark [v1-file] [--repetitions N] [--cards N]
+//
+// Times the import of a V1.0 card database (N cards, each with one note; 100,000 by default, made
+// once and kept in /tmp when no v1-file is given) into a new card database, as the upgrade dialog
+// runs it, against mdbtools' `mdb-export` of the same two tables (Card, then Note_Card, the output
+// thrown away), measured one right after the other. Both read the file through the same library;
+// the import also checks every value and writes every row.
+
+#include "AppError.h"
+#include "JetReader.h"
+#include "Samples.h"
+#include "TDM.h"
+#include "V1BenchFile.h"
+#include "V1Upgrade.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+using namespace zanvoro;
+using namespace zanvoro::bench;
+
+namespace {
+
+constexpr double kRatioTarget = 2.0;
+
+struct Settings {
+    QString file;
+    int repetitions = 5;
+    int cards = 100000;
+};
+
+bool parse(const QStringList& args, Settings& settings) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        bool ok = true;
+        if (arg == QLatin1String("--repetitions") && i + 1 < args.size())
+            settings.repetitions = args.at(++i).toInt(&ok);
+        else if (arg == QLatin1String("--cards") && i + 1 < args.size())
+            settings.cards = args.at(++i).toInt(&ok);
+        else if (!arg.startsWith(QLatin1String("--")) && settings.file.isEmpty())
+            settings.file = arg;
+        else
+            return false;
+        if (!ok || settings.repetitions < 1 || settings.cards < 1)
+            return false;
+    }
+    return true;
+}
+
+// Both tables exported by mdb-export, one after the other, output to /dev/null; start to exit.
+double exportBoth(const QString& file) {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    const auto start = Samples::Clock::now();
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                         QStringLiteral("mdb-export \"$1\" Card && mdb-export \"$1\" Note_Card"),
+                                         QStringLiteral("sh"), file});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw AppError(QStringLiteral("mdb-export failed: ") +
+                       QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    return Samples::millisecondsSince(start);
+}
+
+// One import into a new card database (made before the clock starts).
+double importOnce(const QString& file, int expected) {
+    QTemporaryDir folder;
+    TDM dm(folder.path());
+    dm.DataModuleCreate();
+    const auto start = Samples::Clock::now();
+    const V1Upgrade::Result result = V1Upgrade(dm.conn, std::chrono::minutes(10)).run(file);
+    const double ms = Samples::millisecondsSince(start);
+    if (result.cards != expected || result.notes != expected)
+        throw AppError(QStringLiteral("imported %1 cards and %2 notes, expected %3 of each")
+                           .arg(result.cards)
+                           .arg(result.notes)
+                           .arg(expected));
+    return ms;
+}
+
+void printLine(const char* label, const Samples& samples) {
+    std::printf("  %-34s %7.0f %7.0f %7.0f  ", label, samples.median(), samples.minimum(), samples.maximum());
+    for (double value : samples.values())
+        std::printf(" %.0f", value);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Settings settings;
+    if (!parse(app.arguments().mid(1), settings)) {
+        std::fputs("usage: upgrade_benchmark [v1-file] [--repetitions N] [--cards N]\n", stderr);
+        return 2;
+    }
+    try {
+        JetReader::setHelperProgram(QStringLiteral(ZANVORO_JET_HELPER));
+        const QString file = settings.file.isEmpty() ? V1BenchFile::ensure(settings.cards) : settings.file;
+        std::printf("upgrade benchmark: %s, %.1f MB, %d cards with %d notes, %d repetitions,"
+                    " ms: median min max, then every run\n",
+                    qPrintable(file), QFileInfo(file).size() / 1e6, settings.cards, settings.cards,
+                    settings.repetitions);
+        Samples ours;
+        Samples theirs;
+        // One round unmeasured, so that the file is in the system's cache for both; then the two
+        // alternate, the order reversed every other round.
+        for (int round = -1; round < settings.repetitions; ++round) {
+            const bool importFirst = round % 2 == 0;
+            const double a = importFirst ? importOnce(file, settings.cards) : exportBoth(file);
+            const double b = importFirst ? exportBoth(file) : importOnce(file, settings.cards);
+            if (round < 0)
+                continue;
+            ours.add(importFirst ? a : b);
+            theirs.add(importFirst ? b : a);
+        }
+        std::printf("  %-34s %7s %7s %7s\n", "", "median", "min", "max");
+        printLine("import (V1Upgrade::run)", ours);
+        printLine("mdb-export Card && Note_Card", theirs);
+        std::printf("  import / mdb-export: %.2f (target at most %.1f)\n", ours.median() / theirs.median(),
+                    kRatioTarget);
+    } catch (const AppError& error) {
+        std::fprintf(stderr, "upgrade_benchmark: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
