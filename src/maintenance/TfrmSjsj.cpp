@@ -36,7 +36,7 @@ void TfrmSjsj::buildWindow() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Panel1 = DialogParts::bevelledPanel(this, QRect(0, 0, 388, 148));
+    Panel1 = DialogParts::bevelledPanel(this, QRect(0, 0, 388, 146));
     lblBackDir = new QLabel(QStringLiteral("『数据升级』\n"
                                            "\n"
                                            "    如果您是《Zanvoro名片管理系统》的V1.0版用户，在使用本\n"
@@ -49,19 +49,19 @@ void TfrmSjsj::buildWindow() {
     lblBackDir->setPalette(red);
     lblBackDir->setAutoFillBackground(false);
     lblBackDir->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblBackDir->setGeometry(12, 10, 366, 84);
+    lblBackDir->setGeometry(12, 6, 366, 98);
 
     auto* pathLabel = new QLabel(QStringLiteral("请指定V1.0版的数据库文件："), Panel1);
-    pathLabel->setGeometry(12, 110, 174, 22);
+    pathLabel->setGeometry(12, 112, 174, 22);
     lj = new QLineEdit(Panel1);
     lj->setReadOnly(true);
-    lj->setGeometry(186, 110, 152, 22);
+    lj->setGeometry(186, 112, 152, 22);
     pathLabel->setBuddy(lj);
-    ex = DialogParts::button(QStringLiteral("..."), 342, 110, Panel1);
+    ex = DialogParts::button(QStringLiteral("..."), 342, 112, Panel1);
     ex->setFixedSize(32, 22);
 
-    hy = DialogParts::button(QStringLiteral("升级"), 104, 155, this);
-    qx = DialogParts::button(QStringLiteral("取消"), 209, 155, this);
+    hy = DialogParts::button(QStringLiteral("升级"), 104, 154, this);
+    qx = DialogParts::button(QStringLiteral("取消"), 209, 154, this);
     setTabOrder(ex, hy);
     setTabOrder(hy, qx);
 }

@@ -125,14 +125,15 @@ QString V1Upgrade::password() {
     return QStringLiteral("Alfzsd OqteGinnkh");
 }
 
-V1Upgrade::V1Upgrade(DbConnection& cards, std::chrono::milliseconds timeLimit)
+V1Upgrade::V1Upgrade(DbConnection& cards, std::chrono::milliseconds timeLimit, QString filePassword)
     : m_cards(cards)
-    , m_timeLimit(timeLimit) {}
+    , m_timeLimit(timeLimit)
+    , m_password(std::move(filePassword)) {}
 
 V1Upgrade::Result V1Upgrade::run(const QString& file) {
     if (file.trimmed().isEmpty())
         throw AppError(QStringLiteral("No V1.0 database file was chosen"));
-    JetReader reader(file.trimmed(), password(), m_timeLimit);
+    JetReader reader(file.trimmed(), m_password, m_timeLimit);
     const QList<JetTable> tables = reader.tables();
     const JetTable& cardTable = findTable(tables, QStringLiteral("Card"));
     const JetTable& noteTable = findTable(tables, QStringLiteral("Note_Card"));

@@ -20,8 +20,10 @@ public:
     // The database password every V1.0 file carries.
     static QString password();
 
-    // timeLimit bounds the reading of the V1.0 file (a damaged file can hang the reader).
-    explicit V1Upgrade(DbConnection& cards, std::chrono::milliseconds timeLimit = std::chrono::seconds(60));
+    // timeLimit bounds the reading of the V1.0 file (a damaged file can hang the reader). The
+    // password is the V1.0 one unless another is given.
+    explicit V1Upgrade(DbConnection& cards, std::chrono::milliseconds timeLimit = std::chrono::seconds(60),
+                       QString filePassword = password());
 
     // Adds the V1.0 cards and notes of file, or, when anything fails, nothing at all. Raises
     // AppError (JetError, DbError, ConversionError) with the cause: no file, a file that is not a
@@ -32,6 +34,7 @@ public:
 private:
     DbConnection& m_cards;
     std::chrono::milliseconds m_timeLimit;
+    QString m_password;
 };
 
 } // namespace zanvoro

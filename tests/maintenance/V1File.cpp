@@ -20,18 +20,21 @@ V1File::V1File()
 
 QVariantList V1File::card(int id, const QString& name) {
     const QString n = QString::number(id);
-    return {qlonglong(id),
-            name,
-            name + QStringLiteral("公司"),
-            QStringLiteral("经理"),
-            QStringLiteral("010-") + n,
-            QStringLiteral("北京市") + n + QStringLiteral("号"),
-            QStringLiteral("100") + n.rightJustified(3, QLatin1Char('0')),
-            QStringLiteral("user") + n + QStringLiteral("@example.com"),
-            QStringLiteral("http://example.com/") + n,
-            QStringLiteral("010-9") + n,
-            QStringLiteral("139") + n.rightJustified(8, QLatin1Char('0')),
-            QStringLiteral("备注 ") + name + QStringLiteral("\n第二行")};
+    const QStringList text = {name,
+                              name + QStringLiteral("公司"),
+                              QStringLiteral("经理"),
+                              QStringLiteral("010-") + n,
+                              QStringLiteral("北京市") + n + QStringLiteral("号"),
+                              QStringLiteral("100") + n.rightJustified(3, QLatin1Char('0')),
+                              QStringLiteral("user") + n + QStringLiteral("@example.com"),
+                              QStringLiteral("http://example.com/") + n,
+                              QStringLiteral("010-9") + n,
+                              QStringLiteral("139") + n.rightJustified(8, QLatin1Char('0')),
+                              QStringLiteral("备注 ") + name + QStringLiteral("\n第二行")};
+    QVariantList row = {qlonglong(id)};
+    for (const QString& value : text)
+        row.append(value);
+    return row;
 }
 
 QVariantList V1File::note(const QDateTime& date, const QString& text, const QVariant& cardId) {

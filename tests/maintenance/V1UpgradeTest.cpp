@@ -57,10 +57,22 @@ protected:
         }
         return rows;
     }
-    void expectRefused(const std::function<void()>& attempt) {
+    // The attempt fails, changes nothing, and gives the cause.
+    QString refused(const std::function<void()>& attempt) {
         const QStringList before = contents();
-        EXPECT_THROW(attempt(), AppError);
+        QString cause;
+        try {
+            attempt();
+            ADD_FAILURE() << "not refused";
+        } catch (const AppError& error) {
+            cause = error.message();
+        }
         EXPECT_EQ(contents(), before);
+        return cause;
+    }
+    void expectRefused(const std::function<void()>& attempt, const QString& cause) {
+        const QString given = refused(attempt);
+        EXPECT_TRUE(given.contains(cause)) << given.toStdString();
     }
 
     V1File v1;
@@ -144,46 +156,58 @@ TEST_F(Upgrade, KeepsLongMemosAndCharactersBeyondTheBasicPlane) {
 struct Spoiled {
     const char* what;
     std::function<void(V1File&)> spoil;
+    const char* cause;
 };
 
 class SpoiledFile : public Upgrade, public ::testing::WithParamInterface<Spoiled> {};
 
 TEST_P(SpoiledFile, AddsNothing) {
     GetParam().spoil(v1);
-    expectRefused([this] { upgrade(); });
+    expectRefused([this] { upgrade(); }, QString::fromUtf8(GetParam().cause));
 }
+
+const char* const kPassword = "password does not match";
+const char* const kNoValue = "holds no value";
+const char* const kTaken = "UNIQUE constraint failed: NameCard.ID";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpoiledFile,
     ::testing::Values(
-        Spoiled{"WrongPassword", [](V1File& f) { f.password = QStringLiteral("Alfzsd OqteGinnk"); }},
-        Spoiled{"NoPassword", [](V1File& f) { f.password.clear(); }},
-        Spoiled{"NoCardTable", [](V1File& f) { f.cardTable.clear(); }},
-        Spoiled{"NoNoteTable", [](V1File& f) { f.noteTable.clear(); }},
+        Spoiled{"WrongPassword", [](V1File& f) { f.password = QStringLiteral("Alfzsd OqteGinnk"); },
+                kPassword},
+        Spoiled{"NoPassword", [](V1File& f) { f.password.clear(); }, kPassword},
+        Spoiled{"NoCardTable", [](V1File& f) { f.cardTable.clear(); }, "no table Card"},
+        Spoiled{"NoNoteTable", [](V1File& f) { f.noteTable.clear(); }, "no table Note_Card"},
         Spoiled{"NoTelphone",
-                [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("Telphone")); }},
+                [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("Telphone")); },
+                "no field Telphone"},
         Spoiled{"TelephoneSpelledTheNewWay",
-                [](V1File& f) { f.cardColumns[4].name = QStringLiteral("Telephone"); }},
+                [](V1File& f) { f.cardColumns[4].name = QStringLiteral("Telephone"); }, "no field Telphone"},
         Spoiled{"NoCardMemo",
-                [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("CardMemo")); }},
+                [](V1File& f) { f.dropColumn(QStringLiteral("Card"), QStringLiteral("CardMemo")); },
+                "no field CardMemo"},
         Spoiled{"NoNoteText",
-                [](V1File& f) { f.dropColumn(QStringLiteral("Note_Card"), QStringLiteral("Note_Txt")); }},
-        Spoiled{"NullFieldOnTheThirdCard", [](V1File& f) { f.cards[2][2] = QVariant(); }},
-        Spoiled{"NullCardNumber", [](V1File& f) { f.cards[1][0] = QVariant(); }},
-        Spoiled{"NullNoteDate", [](V1File& f) { f.notes[2][0] = QVariant(); }},
-        Spoiled{"NullNoteCard", [](V1File& f) { f.notes[0][2] = QVariant(); }},
-        Spoiled{"NumberAlreadyInUse", [](V1File& f) { f.cards[2][0] = qlonglong(2); }},
-        Spoiled{"NumberTwiceInTheFile", [](V1File& f) { f.cards[2][0] = qlonglong(7); }},
+                [](V1File& f) { f.dropColumn(QStringLiteral("Note_Card"), QStringLiteral("Note_Txt")); },
+                "no field Note_Txt"},
+        Spoiled{"NullFieldOnTheThirdCard", [](V1File& f) { f.cards[2][2] = QVariant(); }, kNoValue},
+        Spoiled{"NullCardNumber", [](V1File& f) { f.cards[1][0] = QVariant(); }, kNoValue},
+        Spoiled{"NullMemo", [](V1File& f) { f.cards[0][11] = QVariant(); }, kNoValue},
+        Spoiled{"NullNoteDate", [](V1File& f) { f.notes[2][0] = QVariant(); }, kNoValue},
+        Spoiled{"NullNoteCard", [](V1File& f) { f.notes[0][2] = QVariant(); }, kNoValue},
+        Spoiled{"NumberAlreadyInUse", [](V1File& f) { f.cards[2][0] = qlonglong(2); }, kTaken},
+        Spoiled{"NumberTwiceInTheFile", [](V1File& f) { f.cards[2][0] = qlonglong(7); }, kTaken},
         Spoiled{"NumberWithAFraction",
                 [](V1File& f) {
                     f.cardColumns[0].type = JetType::Real;
                     f.cards[2][0] = 7.5;
-                }},
+                },
+                "'7.5' is not a valid integer"},
         Spoiled{"NoteCardThatIsNoNumber",
                 [](V1File& f) {
                     f.noteColumns[2].type = JetType::Text;
                     f.notes[1][2] = QStringLiteral("seven");
-                }}),
+                },
+                "'seven' is not a valid integer"}),
     [](const ::testing::TestParamInfo<Spoiled>& info) { return std::string(info.param.what); });
 
 TEST_F(Upgrade, RefusesFilesThatAreNoV1Database) {
@@ -192,9 +216,15 @@ TEST_F(Upgrade, RefusesFilesThatAreNoV1Database) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("Standard Jet DB, but not really\n").repeated(200));
     file.close();
-    for (const QString& name : {QString(), QStringLiteral("   "), dir.file(QStringLiteral("none.mdb")), text,
-                                databasePath(), dir.path()})
-        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(name); });
+    const QList<std::pair<QString, const char*>> cases = {
+        {QString(), "No V1.0 database file"},
+        {QStringLiteral("   "), "No V1.0 database file"},
+        {dir.file(QStringLiteral("none.mdb")), "No such file"},
+        {text, "not an Access"},
+        {databasePath(), "not an Access"},
+        {dir.path(), "directory"}};
+    for (const auto& [name, cause] : cases)
+        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(name); }, QString::fromUtf8(cause));
 }
 
 TEST_F(Upgrade, RefusesDamagedFiles) {
@@ -211,7 +241,7 @@ TEST_F(Upgrade, RefusesDamagedFiles) {
         flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);
     for (const QByteArray& content : {whole.left(whole.size() / 2), whole.left(4096 + 100), flipped}) {
         writeDamaged(content);
-        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(damaged); });
+        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(damaged); }, QStringLiteral("cannot be read"));
     }
 }
 
@@ -226,16 +256,24 @@ TEST_F(Upgrade, AHelperThatHangsRunsOutOfTime) {
     JetReader::setHelperProgram(script);
     QElapsedTimer clock;
     clock.start();
-    expectRefused([&] { V1Upgrade(dm.conn, 300ms).run(path); });
+    expectRefused([&] { V1Upgrade(dm.conn, 300ms).run(path); }, QStringLiteral("did not finish"));
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST_F(Upgrade, RefusesAccessFilesWithoutTheV1Tables) {
-    const QDir files(QStringLiteral(ZANVORO_SHARED_DATA "/jet"));
-    const QStringList names = files.entryList({QStringLiteral("*.mdb")}, QDir::Files);
-    ASSERT_EQ(names.size(), 5);
-    for (const QString& name : names)
-        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(files.filePath(name)); });
+    // Files a real Access wrote, with their own passwords: they open, and have no table Card.
+    const QList<std::pair<QString, QString>> files = {
+        {QStringLiteral("V2000_with-password.mdb"), QStringLiteral("password")},
+        {QStringLiteral("V2000_no-password.mdb"), QString()},
+        {QStringLiteral("db-enc.mdb"), QString()},
+        {QStringLiteral("test2V2000.mdb"), QString()},
+        {QStringLiteral("testUnicodeCompV2003.mdb"), QString()}};
+    for (const auto& [name, password] : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = test::realJetFile(name);
+        expectRefused([&] { V1Upgrade(dm.conn, 20s, password).run(file); }, QStringLiteral("no table Card"));
+        expectRefused([&] { V1Upgrade(dm.conn, 20s).run(file); }, QString::fromUtf8(kPassword));
+    }
 }
 
 } // namespace
