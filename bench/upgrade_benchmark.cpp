@@ -82,6 +82,16 @@ double importOnce(const QString& file, int expected) {
     return ms;
 }
 
+// Both tables read through the reader with nothing done with the rows: the import's share of reading.
+double readOnly(const QString& file) {
+    const auto start = Samples::Clock::now();
+    JetReader reader(file, V1Upgrade::password(), std::chrono::minutes(10));
+    qint64 rows = 0;
+    for (const char* table : {"Card", "Note_Card"})
+        reader.readRows(QString::fromLatin1(table), [&rows](const JetTable&, const QVariantList&) { ++rows; });
+    return Samples::millisecondsSince(start);
+}
+
 void printLine(const char* label, const Samples& samples) {
     std::printf("  %-34s %7.0f %7.0f %7.0f  ", label, samples.median(), samples.minimum(), samples.maximum());
     for (double value : samples.values())
@@ -107,20 +117,24 @@ int main(int argc, char** argv) {
                     settings.repetitions);
         Samples ours;
         Samples theirs;
+        Samples reading;
         // One round unmeasured, so that the file is in the system's cache for both; then the two
         // alternate, the order reversed every other round.
         for (int round = -1; round < settings.repetitions; ++round) {
             const bool importFirst = round % 2 == 0;
             const double a = importFirst ? importOnce(file, settings.cards) : exportBoth(file);
             const double b = importFirst ? exportBoth(file) : importOnce(file, settings.cards);
+            const double r = readOnly(file);
             if (round < 0)
                 continue;
             ours.add(importFirst ? a : b);
             theirs.add(importFirst ? b : a);
+            reading.add(r);
         }
         std::printf("  %-34s %7s %7s %7s\n", "", "median", "min", "max");
         printLine("import (V1Upgrade::run)", ours);
         printLine("mdb-export Card && Note_Card", theirs);
+        printLine("reading alone (JetReader)", reading);
         std::printf("  import / mdb-export: %.2f (target at most %.1f)\n", ours.median() / theirs.median(),
                     kRatioTarget);
     } catch (const AppError& error) {

@@ -1,12 +1,12 @@
 #include "LockedDatabaseFile.h"
 
 #include "DbError.h"
+#include "EngineStatement.h"
 #include "FileIo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -21,13 +21,6 @@ namespace zanvoro {
 namespace {
 
 constexpr qint64 kBlock = qint64{4} << 20;
-
-sqlite3* engineHandle(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The database driver gives no engine handle"));
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // A descriptor of the file at path that the engine holds open for reading, or -1. While any
 // connection of this process holds a lock on the file, the engine closes none of its descriptors
@@ -65,7 +58,7 @@ LockedDatabaseFile::LockedDatabaseFile(const QString& path)
     if (!read.exec(QStringLiteral("select count(*) from sqlite_master")) || !read.next())
         throw DbError::fromSql(read.lastError());
     read.finish();
-    sqlite3* handle = engineHandle(db);
+    sqlite3* handle = EngineStatement::handle(db);
     if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file ||
         !m_file->pMethods)
         throw DbError(QStringLiteral("The database file cannot be read"));

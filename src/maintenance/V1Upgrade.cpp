@@ -2,13 +2,16 @@
 
 #include "DbConnection.h"
 #include "DbError.h"
+#include "EngineStatement.h"
 #include "FieldType.h"
 #include "JetReader.h"
+#include "JetRowFeed.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDatabase>
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace zanvoro {
@@ -99,24 +102,22 @@ int asNumber(const QVariant& value, const QString& field) {
     }
 }
 
+// A date and time in the form the card database stores.
 QString asDateTime(const QVariant& value, const QString& field) {
-    if (value.metaType().id() != QMetaType::QDateTime && value.metaType().id() != QMetaType::QString)
+    if (value.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        const QDate day = when.date();
+        const QTime time = when.time();
+        if (day.isValid() && day.year() >= 1 && day.year() <= 9999) {
+            char text[20];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", day.year(), day.month(),
+                          day.day(), time.hour(), time.minute(), time.second());
+            return QString::fromLatin1(text, 19);
+        }
+    }
+    if (value.metaType().id() != QMetaType::QString)
         notConvertible(field, QStringLiteral("a date and time"));
-    const QVariant stored = FieldConvert::toStored(value, FieldType::DateTime, field);
-    return stored.toString();
-}
-
-QSqlQuery prepare(DbConnection& connection, const QString& sql) {
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-    return query;
-}
-
-void exec(QSqlQuery& query) {
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
+    return FieldConvert::toStored(value, FieldType::DateTime, field).toString();
 }
 
 } // namespace
@@ -155,38 +156,47 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
     const int textColumn = columnOf(noteTable, text);
     const int cardColumn = columnOf(noteTable, cardId);
 
+    // The rows are read on a thread of their own while the ones read so far are written here.
+    JetRowFeed feed(file.trimmed(), m_password, m_timeLimit, {cardTable.name, noteTable.name});
     Result result;
     m_cards.transaction([&] {
-        QSqlQuery card = prepare(
-            m_cards,
-            QStringLiteral("insert into NameCard (ID, Name, Company, Post, Telephone, Address, Zip, Email,"
-                           " Http, Fax, Mobile, Class, ClassName, CardMemo)"
-                           " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        reader.readRows(cardTable.name, [&](const JetTable&, const QVariantList& row) {
-            card.bindValue(0, asNumber(present(row, idColumn, id), id));
-            for (qsizetype i = 0; i < textColumns.size(); ++i) {
-                const QString& field = textFields.at(i);
-                card.bindValue(static_cast<int>(i + 1),
-                               asText(present(row, textColumns.at(i), field), field));
+        const QSqlDatabase db = m_cards.database();
+        EngineStatement card(
+            db, QStringLiteral("insert into NameCard (ID, Name, Company, Post, Telephone, Address,"
+                               " Zip, Email, Http, Fax, Mobile, Class, ClassName, CardMemo)"
+                               " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        card.bind(12, 0);
+        card.bind(13, kRootClassName);
+        EngineStatement note(
+            db, QStringLiteral("insert into NoteCard (Note_date, Note_Txt, Card_ID) values (?, ?, ?)"));
+        QString texts[std::size(kCardText) + 1];
+        JetRowFeed::Batch batch;
+        while (feed.next(batch)) {
+            for (const QVariantList& row : std::as_const(batch.rows)) {
+                if (batch.table == 0) {
+                    card.bind(1, asNumber(present(row, idColumn, id), id));
+                    for (qsizetype i = 0; i < textColumns.size(); ++i) {
+                        const QString& field = textFields.at(i);
+                        texts[i] = asText(present(row, textColumns.at(i), field), field);
+                        card.bind(static_cast<int>(i + 2), texts[i]);
+                    }
+                    texts[std::size(kCardText)] = asText(present(row, memoColumn, memo), memo);
+                    card.bind(14, texts[std::size(kCardText)]);
+                    card.run();
+                    ++result.cards;
+                } else {
+                    const QString when = asDateTime(present(row, dateColumn, date), date);
+                    const QString what = asText(present(row, textColumn, text), text);
+                    note.bind(1, when);
+                    note.bind(2, what);
+                    // The card's number written out, stored as the number it names.
+                    note.bind(
+                        3, FieldConvert::toInteger(asText(present(row, cardColumn, cardId), cardId), cardId));
+                    note.run();
+                    ++result.notes;
+                }
             }
-            card.bindValue(11, 0);
-            card.bindValue(12, kRootClassName);
-            card.bindValue(13, asText(present(row, memoColumn, memo), memo));
-            exec(card);
-            ++result.cards;
-        });
-
-        QSqlQuery note = prepare(
-            m_cards, QStringLiteral("insert into NoteCard (Note_date, Note_Txt, Card_ID) values (?, ?, ?)"));
-        reader.readRows(noteTable.name, [&](const JetTable&, const QVariantList& row) {
-            note.bindValue(0, asDateTime(present(row, dateColumn, date), date));
-            note.bindValue(1, asText(present(row, textColumn, text), text));
-            // The card's number written out, stored as the number it names.
-            note.bindValue(2,
-                           FieldConvert::toInteger(asText(present(row, cardColumn, cardId), cardId), cardId));
-            exec(note);
-            ++result.notes;
-        });
+        }
     });
     return result;
 }

@@ -210,6 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "'seven' is not a valid integer"}),
     [](const ::testing::TestParamInfo<Spoiled>& info) { return std::string(info.param.what); });
 
+TEST_F(Upgrade, AFaultyFirstCardOfALongFileStopsTheReading) {
+    v1.cards.clear();
+    for (int id = 1; id <= 20000; ++id)
+        v1.cards.append(V1File::card(id + 100, QStringLiteral("名片")));
+    v1.cards[0][3] = QVariant();
+    expectRefused([this] { upgrade(); }, QStringLiteral("'Post' of the V1.0 database holds no value"));
+}
+
 TEST_F(Upgrade, RefusesFilesThatAreNoV1Database) {
     const QString text = dir.file(QStringLiteral("text.mdb"));
     QFile file(text);

@@ -1,0 +1,51 @@
+#include "EngineStatement.h"
+
+#include "DbError.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+#include <sqlite3.h>
+
+namespace zanvoro {
+
+EngineStatement::EngineStatement(const QSqlDatabase& db, const QString& sql)
+    : m_db(handle(db)) {
+    if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &m_statement, nullptr) != SQLITE_OK)
+        fail();
+}
+
+EngineStatement::~EngineStatement() {
+    sqlite3_finalize(m_statement);
+}
+
+void EngineStatement::bind(int position, const QString& text) {
+    if (sqlite3_bind_text16(m_statement, position, text.utf16(), static_cast<int>(text.size() * 2),
+                            SQLITE_STATIC) != SQLITE_OK)
+        fail();
+}
+
+void EngineStatement::bind(int position, int value) {
+    if (sqlite3_bind_int(m_statement, position, value) != SQLITE_OK)
+        fail();
+}
+
+void EngineStatement::run() {
+    const int status = sqlite3_step(m_statement);
+    sqlite3_reset(m_statement);
+    if (status != SQLITE_DONE && status != SQLITE_ROW)
+        fail();
+}
+
+sqlite3* EngineStatement::handle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("The database driver gives no engine handle"));
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void EngineStatement::fail() const {
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+} // namespace zanvoro

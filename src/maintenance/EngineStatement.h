@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zanvoro {
+
+// One statement prepared on the engine's own handle of an open connection, for writing many rows
+// quickly: values are bound by position (from 1) and the statement is run once per row. Bound
+// values stay bound until bound again. Raises DbError with the engine's text.
+class EngineStatement {
+public:
+    EngineStatement(const QSqlDatabase& db, const QString& sql);
+    ~EngineStatement();
+    EngineStatement(const EngineStatement&) = delete;
+    EngineStatement& operator=(const EngineStatement&) = delete;
+
+    // The text is not copied: it must stay unchanged until run() has returned.
+    void bind(int position, const QString& text);
+    void bind(int position, int value);
+    void run();
+
+    // The engine's handle of a connection the QtSql driver opened.
+    static sqlite3* handle(const QSqlDatabase& db);
+
+private:
+    [[noreturn]] void fail() const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+} // namespace zanvoro
