@@ -1,16 +1,17 @@
 // upgrade_benchmark [v1-file] [--repetitions N] [--cards N]
 //
-// Times the import of a V1.0 card database (N cards, each with one note; 100,000 by default, made
-// once and kept in /tmp when no v1-file is given) into a new card database, as the upgrade dialog
-// runs it, against mdbtools' `mdb-export` of the same two tables (Card, then Note_Card, the output
-// thrown away), measured one right after the other. Both read the file through the same library;
-// the import also checks every value and writes every row.
+// Times the import of a V1.0 card database (N cards and N notes, 100,000 by default, made once by
+// OldDatabaseGenerator and kept in /tmp when no v1-file is given) into a new card database, as the
+// upgrade dialog runs it, against mdbtools' `mdb-export` of the same two tables (Card, then
+// Note_Card, the output thrown away), measured one right after the other. Both read the file
+// through the same library; the import also checks every value and writes every row. A third line
+// gives the reading alone (JetReader, rows dropped), the import's share of reading.
 
 #include "AppError.h"
 #include "JetReader.h"
+#include "OldDatabaseGenerator.h"
 #include "Samples.h"
 #include "TDM.h"
-#include "V1BenchFile.h"
 #include "V1Upgrade.h"
 
 #include <QCoreApplication>
@@ -110,7 +111,10 @@ int main(int argc, char** argv) {
     }
     try {
         JetReader::setHelperProgram(QStringLiteral(ZANVORO_JET_HELPER));
-        const QString file = settings.file.isEmpty() ? V1BenchFile::ensure(settings.cards) : settings.file;
+        OldDatabaseGenerator::Options old;
+        old.cards = settings.cards;
+        old.notes = settings.cards;
+        const QString file = settings.file.isEmpty() ? OldDatabaseGenerator::ensure(old) : settings.file;
         std::printf("upgrade benchmark: %s, %.1f MB, %d cards with %d notes, %d repetitions,"
                     " ms: median min max, then every run\n",
                     qPrintable(file), QFileInfo(file).size() / 1e6, settings.cards, settings.cards,
