@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 
 using namespace zanvoro;
 using namespace zanvoro::bench;
@@ -53,15 +54,38 @@ bool parse(const QStringList& args, Settings& settings) {
     return true;
 }
 
+// Processor time (user and system) used so far by this process and by its children that ended.
+double cpuMilliseconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+            total += t.tv_sec * 1000.0 + t.tv_usec / 1000.0;
+    }
+    return total;
+}
+
+// Runs one measurement; gives its wall time and adds the processor time it took to cpu.
+double withCpu(const std::function<double()>& measure, Samples& cpu, bool keep) {
+    const double before = cpuMilliseconds();
+    const double wall = measure();
+    if (keep)
+        cpu.add(cpuMilliseconds() - before);
+    return wall;
+}
+
 // Both tables exported by mdb-export, one after the other, output to /dev/null; start to exit.
 double exportBoth(const QString& file) {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     const auto start = Samples::Clock::now();
-    process.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                         QStringLiteral("mdb-export \"$1\" Card && mdb-export \"$1\" Note_Card"),
-                                         QStringLiteral("sh"), file});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    process.start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("mdb-export \"$1\" Card && mdb-export \"$1\" Note_Card"),
+                   QStringLiteral("sh"), file});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         throw AppError(QStringLiteral("mdb-export failed: ") +
                        QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
     return Samples::millisecondsSince(start);
@@ -89,7 +113,8 @@ double readOnly(const QString& file) {
     JetReader reader(file, V1Upgrade::password(), std::chrono::minutes(10));
     qint64 rows = 0;
     for (const char* table : {"Card", "Note_Card"})
-        reader.readRows(QString::fromLatin1(table), [&rows](const JetTable&, const QVariantList&) { ++rows; });
+        reader.readRows(QString::fromLatin1(table),
+                        [&rows](const JetTable&, const QVariantList&) { ++rows; });
     return Samples::millisecondsSince(start);
 }
 
@@ -122,12 +147,19 @@ int main(int argc, char** argv) {
         Samples ours;
         Samples theirs;
         Samples reading;
+        Samples oursCpu;
+        Samples theirsCpu;
         // One round unmeasured, so that the file is in the system's cache for both; then the two
         // alternate, the order reversed every other round.
         for (int round = -1; round < settings.repetitions; ++round) {
             const bool importFirst = round % 2 == 0;
-            const double a = importFirst ? importOnce(file, settings.cards) : exportBoth(file);
-            const double b = importFirst ? exportBoth(file) : importOnce(file, settings.cards);
+            const bool keep = round >= 0;
+            const auto import = [&] {
+                return withCpu([&] { return importOnce(file, settings.cards); }, oursCpu, keep);
+            };
+            const auto exported = [&] { return withCpu([&] { return exportBoth(file); }, theirsCpu, keep); };
+            const double a = importFirst ? import() : exported();
+            const double b = importFirst ? exported() : import();
             const double r = readOnly(file);
             if (round < 0)
                 continue;
@@ -139,8 +171,10 @@ int main(int argc, char** argv) {
         printLine("import (V1Upgrade::run)", ours);
         printLine("mdb-export Card && Note_Card", theirs);
         printLine("reading alone (JetReader)", reading);
-        std::printf("  import / mdb-export: %.2f (target at most %.1f)\n", ours.median() / theirs.median(),
-                    kRatioTarget);
+        printLine("processor time, import", oursCpu);
+        printLine("processor time, mdb-export", theirsCpu);
+        std::printf("  import / mdb-export: %.2f (target at most %.1f); processor time: %.2f\n",
+                    ours.median() / theirs.median(), kRatioTarget, oursCpu.median() / theirsCpu.median());
     } catch (const AppError& error) {
         std::fprintf(stderr, "upgrade_benchmark: %s\n", error.what());
         return 1;

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QStringEncoder>
 #include <QVariant>
 #include <sqlite3.h>
 
@@ -20,8 +21,16 @@ EngineStatement::~EngineStatement() {
 }
 
 void EngineStatement::bind(int position, const QString& text) {
-    if (sqlite3_bind_text16(m_statement, position, text.utf16(), static_cast<int>(text.size() * 2),
-                            SQLITE_STATIC) != SQLITE_OK)
+    // Encoded into a buffer kept for the position, so that a row of texts costs no allocation.
+    if (m_texts.size() <= std::size_t(position))
+        m_texts.resize(position + 1);
+    std::string& utf8 = m_texts[position];
+    utf8.resize(std::size_t(text.size()) * 3);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char* end = encoder.appendToBuffer(utf8.data(), text);
+    utf8.resize(std::size_t(end - utf8.data()));
+    if (sqlite3_bind_text(m_statement, position, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC) !=
+        SQLITE_OK)
         fail();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <vector>
 
 class QSqlDatabase;
 struct sqlite3;
@@ -18,7 +20,6 @@ public:
     EngineStatement(const EngineStatement&) = delete;
     EngineStatement& operator=(const EngineStatement&) = delete;
 
-    // The text is not copied: it must stay unchanged until run() has returned.
     void bind(int position, const QString& text);
     void bind(int position, int value);
     void run();
@@ -31,6 +32,7 @@ private:
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
+    std::vector<std::string> m_texts; // the UTF-8 form of each bound text, by position
 };
 
 } // namespace zanvoro

@@ -66,14 +66,20 @@ void JetRowFeed::hand(Batch& batch) {
     if (m_stopped)
         throw Stopped();
     m_ready.push_back(Batch{batch.table, std::move(batch.rows)});
+    std::vector<QList<QVariantList>> spent;
+    spent.swap(m_spent);
     lock.unlock();
     m_changed.notify_all();
+    spent.clear();
     batch.rows = {};
     batch.rows.reserve(kBatchRows);
 }
 
 bool JetRowFeed::next(Batch& batch) {
     std::unique_lock lock(m_mutex);
+    // The rows handed over before are freed on the reading thread.
+    if (!batch.rows.isEmpty())
+        m_spent.push_back(std::move(batch.rows));
     m_changed.wait(lock, [this] { return !m_ready.empty() || m_done; });
     if (!m_ready.empty()) {
         batch = std::move(m_ready.front());

@@ -11,6 +11,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <vector>
 
 class QThread;
 
@@ -32,8 +33,8 @@ public:
     JetRowFeed(const JetRowFeed&) = delete;
     JetRowFeed& operator=(const JetRowFeed&) = delete;
 
-    // Waits for the next batch; false when every table has been read. Raises the reader's error
-    // (JetError) where it stopped.
+    // Waits for the next batch, which replaces the one given; false when every table has been
+    // read. Raises the reader's error (JetError) where it stopped.
     bool next(Batch& batch);
 
 private:
@@ -44,6 +45,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Batch> m_ready;
+    std::vector<QList<QVariantList>> m_spent;
     bool m_done = false;
     bool m_stopped = false;
     std::exception_ptr m_error;

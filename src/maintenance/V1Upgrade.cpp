@@ -11,7 +11,6 @@
 #include <QSqlDatabase>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <limits>
 
 namespace zanvoro {
@@ -91,15 +90,29 @@ QString asText(const QVariant& value, const QString& field) {
 
 // A card number: a whole number that fits the card table's 32-bit numbers.
 int asNumber(const QVariant& value, const QString& field) {
+    qlonglong number = 0;
+    bool ok = false;
     switch (value.metaType().id()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
-    case QMetaType::Double:
-    case QMetaType::QString:
-        return FieldConvert::toInteger(asText(value, field), field);
-    default:
-        notConvertible(field, QStringLiteral("a whole number"));
+        number = value.toLongLong();
+        ok = true;
+        break;
+    case QMetaType::Double: {
+        const double real = value.toDouble();
+        ok = std::isfinite(real) && real == std::trunc(real) && std::fabs(real) < 1e15;
+        number = ok ? static_cast<qlonglong>(real) : 0;
+        break;
     }
+    case QMetaType::QString:
+        number = value.toString().trimmed().toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        notConvertible(field, QStringLiteral("a whole number"));
+    return static_cast<int>(number);
 }
 
 // A date and time in the form the card database stores.
@@ -169,7 +182,6 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
         card.bind(13, kRootClassName);
         EngineStatement note(
             db, QStringLiteral("insert into NoteCard (Note_date, Note_Txt, Card_ID) values (?, ?, ?)"));
-        QString texts[std::size(kCardText) + 1];
         JetRowFeed::Batch batch;
         while (feed.next(batch)) {
             for (const QVariantList& row : std::as_const(batch.rows)) {
@@ -177,21 +189,17 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
                     card.bind(1, asNumber(present(row, idColumn, id), id));
                     for (qsizetype i = 0; i < textColumns.size(); ++i) {
                         const QString& field = textFields.at(i);
-                        texts[i] = asText(present(row, textColumns.at(i), field), field);
-                        card.bind(static_cast<int>(i + 2), texts[i]);
+                        card.bind(static_cast<int>(i + 2),
+                                  asText(present(row, textColumns.at(i), field), field));
                     }
-                    texts[std::size(kCardText)] = asText(present(row, memoColumn, memo), memo);
-                    card.bind(14, texts[std::size(kCardText)]);
+                    card.bind(14, asText(present(row, memoColumn, memo), memo));
                     card.run();
                     ++result.cards;
                 } else {
-                    const QString when = asDateTime(present(row, dateColumn, date), date);
-                    const QString what = asText(present(row, textColumn, text), text);
-                    note.bind(1, when);
-                    note.bind(2, what);
-                    // The card's number written out, stored as the number it names.
-                    note.bind(
-                        3, FieldConvert::toInteger(asText(present(row, cardColumn, cardId), cardId), cardId));
+                    note.bind(1, asDateTime(present(row, dateColumn, date), date));
+                    note.bind(2, asText(present(row, textColumn, text), text));
+                    // The card's number, written out or not, stored as the number it names.
+                    note.bind(3, asNumber(present(row, cardColumn, cardId), cardId));
                     note.run();
                     ++result.notes;
                 }

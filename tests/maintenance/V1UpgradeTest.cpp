@@ -201,13 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
                     f.cardColumns[0].type = JetType::Real;
                     f.cards[2][0] = 7.5;
                 },
-                "'7.5' is not a valid integer"},
+                "'ID' of the V1.0 database cannot be read as a whole number"},
         Spoiled{"NoteCardThatIsNoNumber",
                 [](V1File& f) {
                     f.noteColumns[2].type = JetType::Text;
                     f.notes[1][2] = QStringLiteral("seven");
                 },
-                "'seven' is not a valid integer"}),
+                "'Card_ID' of the V1.0 database cannot be read as a whole number"}),
     [](const ::testing::TestParamInfo<Spoiled>& info) { return std::string(info.param.what); });
 
 TEST_F(Upgrade, AFaultyFirstCardOfALongFileStopsTheReading) {
