@@ -1,4 +1,5 @@
 #include "TfrmSjsj.h"
+#include "CardTextCheck.h"
 #include "FileDialogs.h"
 #include "JetReader.h"
 #include "JetTestHelper.h"
@@ -94,6 +95,10 @@ TEST_F(UpgradeDialog, ASuccessfulUpgradeSaysSoAndCloses) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->outcome(), TfrmSjsj::Outcome::Imported);
     EXPECT_EQ(cards(), 4);
+    // The quick search finds the imported card.
+    dm.cardText.waitForReading();
+    EXPECT_EQ(test::copySearch(dm, QStringLiteral("Name"), QStringLiteral("赵七")), std::vector<qint64>{7});
+    test::expectCopyMatchesEngine(dm);
 }
 
 TEST_F(UpgradeDialog, AFailureSaysSoChangesNothingAndCloses) {
