@@ -208,14 +208,18 @@ bool CardTextTable::findWildcards(const Column& column, const LikePattern& patte
 bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern, int begin, int end,
                                 const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                                 std::vector<qint64>& found) const {
-    // Every matching text holds the pattern's longest plain run, so the buffer is searched for that
-    // run (rows end in NUL, which no run holds, so a hit lies within one row), and only the rows
-    // hit are matched against the whole pattern. The search looks for the run's rarest code unit.
-    const std::u16string_view literal = pattern.longestLiteral();
+    // Every matching text holds each of the pattern's plain runs, so the buffer is searched for
+    // the run with the rarest code unit in this column, by that unit (rows end in NUL, which no run
+    // holds, so a hit lies within one row), and only the rows hit are matched against the whole
+    // pattern.
+    std::u16string_view literal;
     std::size_t anchor = 0;
-    for (std::size_t i = 1; i < literal.size(); ++i)
-        if (column.unitCounts[literal[i]] < column.unitCounts[literal[anchor]])
-            anchor = i;
+    for (const std::u16string& run : pattern.literals())
+        for (std::size_t i = 0; i < run.size(); ++i)
+            if (literal.empty() || column.unitCounts[run[i]] < column.unitCounts[literal[anchor]]) {
+                literal = run;
+                anchor = i;
+            }
     if (column.unitCounts[literal[anchor]] == 0)
         return true; // no text holds it
     const QChar anchorUnit(literal[anchor]);

@@ -41,6 +41,8 @@ LikePattern::LikePattern(const QString& pattern)
         const bool wildcard = i == m_pattern.size() || m_pattern[i] == kAny || m_pattern[i] == kOne;
         if (!wildcard)
             continue;
+        if (i > runStart)
+            m_literals.push_back(m_pattern.substr(runStart, i - runStart));
         if (i - runStart > m_literal.size())
             m_literal = m_pattern.substr(runStart, i - runStart);
         if (i < m_pattern.size() && m_pattern[i] == kOne)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zanvoro {
 
@@ -29,8 +30,8 @@ public:
     bool hasAnyRun() const { return m_hasAnyRun; }
     // The number of "_": the least number of characters a matching text has.
     int minimumLength() const { return m_underscores; }
-    // The longest run of plain characters, which every matching text contains.
-    std::u16string_view longestLiteral() const { return m_literal; }
+    // The runs of plain characters, every one of which a matching text contains.
+    const std::vector<std::u16string>& literals() const { return m_literals; }
     // The pattern is "%", a run of plain characters, "%": a text matches when it contains the run.
     bool isContains() const { return m_contains; }
 
@@ -43,7 +44,8 @@ public:
 
 private:
     std::u16string m_pattern;
-    std::u16string m_literal;
+    std::u16string m_literal; // the longest run
+    std::vector<std::u16string> m_literals;
     int m_underscores = 0;
     bool m_hasAnyRun = false;
     bool m_contains = false;
