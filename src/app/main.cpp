@@ -5,6 +5,7 @@
 #include "GuardedApplication.h"
 #include "TDM.h"
 #include "TfrmMain.h"
+#include "WindowsDatabaseStartup.h"
 
 #include <QIcon>
 
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("zanvoro"));
 
     TDM DM(QCoreApplication::applicationDirPath());
+    // A card database brought over from Windows is converted before anything opens it.
+    ErrorDisplay::guard([&DM] { WindowsDatabaseStartup::run(DM.conn.filePath()); });
     ErrorDisplay::guard([&DM] { DM.DataModuleCreate(); });
 
     QApplication::setApplicationName(appTitle());

@@ -7,11 +7,13 @@
 #include "TDM.h"
 #include "TTreeFill.h"
 #include "Tf_sjhy.h"
+#include "WindowsDatabaseConversion.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTemporaryDir>
 
 namespace zanvoro {
 namespace {
@@ -39,7 +41,17 @@ void TResThread::DoRestore(Tf_sjhy& form) {
     }
     MessageBoxes::show(&form, programFolder(form.dm().databasePath()), appTitle(), QMessageBox::NoIcon);
     try {
-        DatabaseRestore::checkCardDatabase(path);
+        // An archive the Windows program made is converted first, and restored from the conversion.
+        QTemporaryDir scratch;
+        QString source = path;
+        if (WindowsDatabaseConversion::isJetFile(path)) {
+            if (!scratch.isValid())
+                throw AppError(
+                    QStringLiteral("No room for converting the archive: %1").arg(scratch.errorString()));
+            source = scratch.filePath(QStringLiteral("converted.mdb"));
+            WindowsDatabaseConversion::convert(path, source);
+        }
+        DatabaseRestore::checkCardDatabase(source);
         waitForTreeFills();
         // The quick search's copy is read on a connection of its own too; it is read anew from the
         // file in place afterwards, whichever that is.
@@ -48,7 +60,7 @@ void TResThread::DoRestore(Tf_sjhy& form) {
             TDM& dm;
             ~ReadCardsAfterwards() { dm.cardsReplaced(); }
         } readCardsAfterwards{form.dm()};
-        DatabaseRestore::putInPlace(form.dm().conn, path);
+        DatabaseRestore::putInPlace(form.dm().conn, source);
         MessageBoxes::show(&form, QStringLiteral("数据还原成功."), notice, QMessageBox::NoIcon);
         form.ProBar1->setValue(0);
     } catch (const std::exception& error) {

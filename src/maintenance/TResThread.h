@@ -14,7 +14,8 @@ public:
     explicit TResThread(QProgressBar* bar)
         : ProgressWorker(bar) {}
 
-    // Makes the archive of the dialog's path the live database: checks it, closes every connection
+    // Makes the archive of the dialog's path the live database (one the Windows program made is
+    // converted first): checks it, closes every connection
     // to the database file, puts a copy in place (keeping the replaced file) and reopens the shared
     // connection. On failure it tells the user and closes the dialog; the database in force before
     // stays in force.

@@ -3,10 +3,12 @@
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
 #include "FileDialogs.h"
+#include "JetTestHelper.h"
 #include "MaintenanceFixture.h"
 #include "MessageBoxes.h"
 #include "TTreeFill.h"
 #include "TTreeUtils.h"
+#include "V20JetFile.h"
 
 #include <QDir>
 #include <QLabel>
@@ -149,6 +151,45 @@ TEST_P(RefusedRestore, ShowsTheErrorAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(Archives, RefusedRestore,
                          ::testing::Values(BadArchive{"missing.KX", QByteArray()},
                                            BadArchive{"notes.KX", QByteArray("名片 notes, not a database")}));
+
+// An archive the Windows program made is a copy of its Jet file: it is converted and restored from
+// the conversion; the archive itself is only read.
+TEST_F(RestoreDialog, RestoresAnArchiveTheWindowsProgramMade) {
+    test::useBuiltJetHelper();
+    const QString windowsArchive = dir.file(QStringLiteral("windows.KX"));
+    test::V20JetFile::write(windowsArchive, test::V20JetFile::sample());
+    const QByteArray archiveBytes = bytes(windowsArchive);
+    runWorkersBehindMessages();
+    const auto dialog = openDialog();
+    restore(*dialog, windowsArchive);
+
+    EXPECT_EQ(shownTexts(), QStringList({programFolder(), QStringLiteral("数据还原成功.")}));
+    EXPECT_TRUE(dm.conn.isOpen());
+    EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
+              QStringLiteral("旧密码"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(ID) from (select ID from NameCard order by ID)"))
+                  .toString(),
+              QStringLiteral("1,2,7"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 4);
+    EXPECT_EQ(scalar(QStringLiteral("select BackDir from BackDate")).toString(),
+              QStringLiteral("D:\\备份\\名片.KX"));
+    EXPECT_EQ(bytes(windowsArchive), archiveBytes);
+    EXPECT_EQ(mode(databasePath()), 0600u);
+}
+
+TEST_F(RestoreDialog, RefusesAWindowsArchiveWithAnotherPassword) {
+    test::useBuiltJetHelper();
+    const QString windowsArchive = dir.file(QStringLiteral("windows.KX"));
+    test::V20JetFile::write(windowsArchive, test::V20JetFile::sample(), QStringLiteral("other"));
+    const QByteArray before = bytes(databasePath());
+    const auto dialog = openDialog();
+    restore(*dialog, windowsArchive);
+
+    EXPECT_EQ(shownTexts(), QStringList({programFolder(), QStringLiteral("系统出错.")}));
+    EXPECT_EQ(bytes(databasePath()), before);
+    EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
+              QStringLiteral("secret"));
+}
 
 // Running class tree fills read the file on connections of their own: the restore waits for them,
 // and what is read after it comes from the restored file.
