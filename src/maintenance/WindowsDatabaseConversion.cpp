@@ -7,6 +7,7 @@
 #include "FileIo.h"
 #include "JetError.h"
 #include "JetReader.h"
+#include "JetRowFeed.h"
 #include "LocaleText.h"
 #include "ReplacingFile.h"
 
@@ -22,6 +23,9 @@
 
 namespace zanvoro {
 namespace {
+
+// How long the reader may take for one table before the file is taken for one that hangs it.
+constexpr std::chrono::milliseconds kTimeLimit = std::chrono::minutes(5);
 
 struct CardColumn {
     const char* name;
@@ -89,24 +93,29 @@ std::vector<qsizetype> columnPlaces(const CardTable& table, const JetTable& sour
     return places;
 }
 
-// Raises JetError unless every table (and every column of it) is in the file.
-void checkTables(const QList<JetTable>& present) {
+// For each of the six tables, the places of its columns in the file's table. Raises JetError unless
+// every table, and every column of it, is in the file.
+std::vector<std::vector<qsizetype>> placesIn(const QList<JetTable>& present) {
+    std::vector<std::vector<qsizetype>> places;
     for (const CardTable& table : cardTables()) {
         const auto found = std::find_if(present.begin(), present.end(), [&table](const JetTable& source) {
             return source.name.compare(nameOf(table.name), Qt::CaseInsensitive) == 0;
         });
         if (found == present.end())
             throw JetError(QStringLiteral("Not a card database: it has no table %1").arg(nameOf(table.name)));
-        columnPlaces(table, *found);
+        places.push_back(columnPlaces(table, *found));
     }
+    return places;
 }
 
 // A value of the Windows database as this database stores it. A date kept where text is expected
 // (the backup log's time) becomes the text the backup itself writes.
-QVariant stored(const QVariant& value, const CardColumn& column) {
+QVariant stored(const QVariant& value, const CardColumn& column, const QString& name) {
+    if (column.type == FieldType::Text && value.metaType().id() == QMetaType::QString)
+        return value;
     if (column.type == FieldType::Text && value.metaType().id() == QMetaType::QDateTime)
         return LocaleText::dateTime(value.toDateTime());
-    return FieldConvert::toStored(value, column.type, nameOf(column.name));
+    return FieldConvert::toStored(value, column.type, name);
 }
 
 QString insertStatement(const CardTable& table) {
@@ -125,9 +134,10 @@ void run(QSqlQuery& query, const QString& sql) {
         throw DbError::fromSql(query.lastError());
 }
 
-// Replaces the rows a new database comes with by every row of the six tables of reader's file, in
-// one transaction.
-void copyRows(const QString& path, JetReader& reader) {
+// Replaces the rows a new database comes with by every row of the six tables of jetFile, in one
+// transaction. The rows are read on a thread of their own while the engine writes the ones before.
+void copyRows(const QString& path, const QString& jetFile,
+              const std::vector<std::vector<qsizetype>>& places) {
     struct Registration {
         QString name =
             QStringLiteral("zanvoro-convert-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -142,19 +152,30 @@ void copyRows(const QString& path, JetReader& reader) {
         run(query, QStringLiteral("begin"));
         run(query, QStringLiteral("delete from UserName"));
         run(query, QStringLiteral("delete from Zip"));
+        std::vector<QSqlQuery> inserts;
+        QStringList names;
         for (const CardTable& table : cardTables()) {
-            QSqlQuery insert(db);
-            if (!insert.prepare(insertStatement(table)))
-                throw DbError::fromSql(insert.lastError());
-            std::vector<qsizetype> places;
-            reader.readRows(nameOf(table.name), [&](const JetTable& source, const QVariantList& row) {
-                if (places.empty())
-                    places = columnPlaces(table, source);
-                for (size_t i = 0; i < places.size(); ++i)
-                    insert.bindValue(int(i), stored(row.value(places[i]), table.columns[i]));
+            inserts.emplace_back(db);
+            if (!inserts.back().prepare(insertStatement(table)))
+                throw DbError::fromSql(inserts.back().lastError());
+            names << nameOf(table.name);
+        }
+        JetRowFeed feed(jetFile, WindowsDatabaseConversion::password(), kTimeLimit, names);
+        JetRowFeed::Batch batch;
+        while (feed.next(batch)) {
+            const CardTable& table = cardTables()[size_t(batch.table)];
+            const std::vector<qsizetype>& columns = places[size_t(batch.table)];
+            QSqlQuery& insert = inserts[size_t(batch.table)];
+            QStringList columnNames;
+            for (const CardColumn& column : table.columns)
+                columnNames << nameOf(column.name);
+            for (const QVariantList& row : batch.rows) {
+                for (size_t i = 0; i < columns.size(); ++i)
+                    insert.bindValue(
+                        int(i), stored(row.value(columns[i]), table.columns[i], columnNames[qsizetype(i)]));
                 if (!insert.exec())
                     throw DbError::fromSql(insert.lastError());
-            });
+            }
         }
         run(query, QStringLiteral("commit"));
     }
@@ -181,13 +202,13 @@ bool WindowsDatabaseConversion::isJetFile(const QString& path) {
 void WindowsDatabaseConversion::convert(const QString& jetFile, const QString& target) {
     if (QFileInfo::exists(target))
         throw AppError(QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(target)));
-    JetReader reader(jetFile, password());
-    checkTables(reader.tables());
+    JetReader reader(jetFile, password(), kTimeLimit);
+    const std::vector<std::vector<qsizetype>> places = placesIn(reader.tables());
     const QString temporary = target + QStringLiteral(".converting");
     removeDatabaseFile(temporary);
     try {
         CardDatabase::create(temporary);
-        copyRows(temporary, reader);
+        copyRows(temporary, jetFile, places);
         if (QFileInfo::exists(target))
             throw AppError(QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(target)));
         FileIo::rename(temporary, target);
