@@ -25,6 +25,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 
 using namespace zanvoro;
 using namespace zanvoro::bench;
@@ -80,6 +82,23 @@ double shellExport(const QString& database, const QString& file) {
     return Samples::millisecondsSince(start);
 }
 
+// Processor time (user and system) of this process, and of its ended children, in milliseconds: on
+// a busy machine it spreads far less than wall time.
+double ownCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& v) {
+        return static_cast<double>(v.tv_sec) * 1000.0 + static_cast<double>(v.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void report(const char* label, const Samples& samples) {
     std::printf("  %-34s median %8.1f ms   min %8.1f ms   max %8.1f ms\n", label, samples.median(),
                 samples.minimum(), samples.maximum());
@@ -103,22 +122,31 @@ int run(const Settings& settings) {
 
     std::printf("export_benchmark: %s, %d cards listed, %d repetitions\n", qPrintable(database),
                 list.recordCount(), settings.repetitions);
-    Samples oursTimes, shellTimes;
+    Samples oursTimes, shellTimes, oursCpu, shellCpu;
     const double residentBefore = ProcessMemory::residentMb();
     double peakDuring = 0.0;
     for (int i = 0; i < settings.repetitions; ++i) {
+        const double cpuBefore = ownCpuMs();
         const auto start = Samples::Clock::now();
         ExportGridToFile(GridExportClassOf<TGridExportAsCSV>, grid, ours);
         oursTimes.add(Samples::millisecondsSince(start));
+        oursCpu.add(ownCpuMs() - cpuBefore);
         peakDuring = ProcessMemory::peakResidentMb();
+        const double childrenBefore = childrenCpuMs();
         shellTimes.add(shellExport(database, theirs));
+        shellCpu.add(childrenCpuMs() - childrenBefore);
     }
 
+    std::printf(" wall time:\n");
     report("ours (grid -> CSV file)", oursTimes);
     report("sqlite3 -csv (same columns)", shellTimes);
-    const double ratio = oursTimes.median() / shellTimes.median();
-    std::printf("  ratio ours/shell %.2f (target <= %.1f): %s\n", ratio, kRatioTarget,
-                ratio <= kRatioTarget ? "met" : "NOT met");
+    std::printf(" processor time (user + system):\n");
+    report("ours (grid -> CSV file)", oursCpu);
+    report("sqlite3 -csv (same columns)", shellCpu);
+    for (const auto& [label, ratio] : {std::pair{"wall", oursTimes.median() / shellTimes.median()},
+                                       std::pair{"processor", oursCpu.median() / shellCpu.median()}})
+        std::printf("  ratio ours/shell, %s time: %.2f (target <= %.1f): %s\n", label, ratio, kRatioTarget,
+                    ratio <= kRatioTarget ? "met" : "NOT met");
     std::printf("  files: ours %.1f MB, shell %.1f MB\n", QFileInfo(ours).size() / 1048576.0,
                 QFileInfo(theirs).size() / 1048576.0);
     std::printf(

@@ -104,6 +104,8 @@ Q_SIGNALS:
     void rowWritten(qint64 key);
 
 private:
+    friend class DatasetScan; // reads the key list and the statement's shape
+
     void requireActive() const;
     void requireCurrent() const;
     void openWith(std::vector<qint64>* keys);

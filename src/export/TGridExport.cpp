@@ -27,9 +27,7 @@ bool isAscii(QStringView text) {
 } // namespace
 
 TGridExport::TGridExport()
-    : m_encoder("GB18030", QStringConverter::Flag::Stateless) {
-    m_buffer.reserve(2 * kFlushBytes);
-}
+    : m_buffer(2 * kFlushBytes, Qt::Uninitialized) {}
 
 TGridExport::~TGridExport() = default;
 
@@ -57,7 +55,7 @@ void TGridExport::WriteRecordRow(const QList<GridDescription::Column>& columns) 
 
 void TGridExport::WriteGrid(QIODevice& stream) {
     m_stream = &stream;
-    m_buffer.resize(0);
+    m_used = 0;
     Columns = Grid().columns;
     try {
         BeginDocument();
@@ -67,8 +65,8 @@ void TGridExport::WriteGrid(QIODevice& stream) {
             WriteRecordRow(Columns);
     } catch (...) {
         // What was written so far goes out; the document is not finished.
-        m_stream->write(m_buffer);
-        m_buffer.resize(0);
+        m_stream->write(m_buffer.constData(), m_used);
+        m_used = 0;
         m_stream = nullptr;
         throw;
     }
@@ -89,25 +87,29 @@ void TGridExport::WriteToFile(const QString& fileName) {
         throw AppError(WriteFailure(file.errorString()));
 }
 
+char* TGridExport::Reserve(qsizetype bytes) {
+    if (m_used + bytes > m_buffer.size()) {
+        Flush();
+        if (bytes > m_buffer.size())
+            m_buffer.resize(bytes);
+    }
+    return m_buffer.data() + m_used;
+}
+
 void TGridExport::WriteBytes(QByteArrayView bytes) {
-    m_buffer.append(bytes);
-    if (m_buffer.size() >= kFlushBytes)
+    std::copy(bytes.begin(), bytes.end(), Reserve(bytes.size()));
+    m_used += bytes.size();
+    if (m_used >= kFlushBytes)
         Flush();
 }
 
 void TGridExport::WriteText(QStringView text) {
-    const qsizetype start = m_buffer.size();
-    if (isAscii(text)) {
-        m_buffer.resize(start + text.size());
-        char* out = m_buffer.data() + start;
-        for (const QChar c : text)
-            *out++ = static_cast<char>(c.unicode());
-    } else {
-        m_buffer.resize(start + m_encoder.requiredSpace(text.size()));
-        const char* end = m_encoder.appendToBuffer(m_buffer.data() + start, text);
-        m_buffer.resize(end - m_buffer.constData());
-    }
-    if (m_buffer.size() >= kFlushBytes)
+    char* out = Reserve(Gb18030Encoder::requiredSpace(text.size()));
+    char* end = isAscii(text) ? std::transform(text.cbegin(), text.cend(), out,
+                                               [](QChar c) { return static_cast<char>(c.unicode()); })
+                              : m_encoder.appendToBuffer(out, text);
+    m_used = end - m_buffer.constData();
+    if (m_used >= kFlushBytes)
         Flush();
 }
 
@@ -122,11 +124,11 @@ QByteArray TGridExport::Encoded(QStringView text) {
 }
 
 void TGridExport::Flush() {
-    if (m_buffer.isEmpty())
+    if (m_used == 0)
         return;
-    if (m_stream->write(m_buffer) != m_buffer.size())
+    if (m_stream->write(m_buffer.constData(), m_used) != m_used)
         throw AppError(WriteFailure(m_stream->errorString()));
-    m_buffer.resize(0);
+    m_used = 0;
 }
 
 QString TGridExport::WriteFailure(const QString& reason) const {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Gb18030Encoder.h"
 #include "GridDescription.h"
 
 #include <QByteArray>
-#include <QStringEncoder>
 #include <QStringView>
 #include <memory>
 
@@ -73,14 +73,17 @@ protected:
 
 private:
     void Flush();
+    // Room for `bytes` more bytes at the end of the buffer; gives where they go.
+    char* Reserve(qsizetype bytes);
     QString WriteFailure(const QString& reason) const;
 
     const GridDescription* m_grid = nullptr;
     ExportRowSource* m_rows = nullptr;
     QIODevice* m_stream = nullptr;
     QString m_fileName;
-    QByteArray m_buffer;
-    QStringEncoder m_encoder;
+    QByteArray m_buffer; // its whole size is room; m_used bytes of it are written
+    qsizetype m_used = 0;
+    Gb18030Encoder m_encoder;
 };
 
 } // namespace zanvoro
