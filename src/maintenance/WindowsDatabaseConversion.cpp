@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "CardDatabase.h"
 #include "DbError.h"
+#include "EngineStatement.h"
 #include "FieldType.h"
 #include "FileIo.h"
 #include "JetError.h"
@@ -19,6 +20,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 namespace zanvoro {
@@ -129,6 +132,46 @@ QString insertStatement(const CardTable& table) {
         .arg(nameOf(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
+// One insert statement on the engine's own handle: a row's values are bound by place as they are
+// stored (null, integer or text) and the statement run.
+class RowInsert {
+public:
+    RowInsert(const QSqlDatabase& db, const QString& sql)
+        : m_db(EngineStatement::handle(db)) {
+        if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &m_statement, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~RowInsert() { sqlite3_finalize(m_statement); }
+    RowInsert(const RowInsert&) = delete;
+    RowInsert& operator=(const RowInsert&) = delete;
+
+    void bind(int place, const QVariant& value) {
+        int result = SQLITE_OK;
+        if (value.isNull())
+            result = sqlite3_bind_null(m_statement, place);
+        else if (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong)
+            result = sqlite3_bind_int64(m_statement, place, value.toLongLong());
+        else {
+            const QString text = value.toString();
+            result =
+                sqlite3_bind_text16(m_statement, place, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        }
+        if (result != SQLITE_OK)
+            fail();
+    }
+    void run() {
+        if (sqlite3_step(m_statement) != SQLITE_DONE)
+            fail();
+        sqlite3_reset(m_statement);
+    }
+
+private:
+    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
 void run(QSqlQuery& query, const QString& sql) {
     if (!query.exec(sql))
         throw DbError::fromSql(query.lastError());
@@ -152,12 +195,10 @@ void copyRows(const QString& path, const QString& jetFile,
         run(query, QStringLiteral("begin"));
         run(query, QStringLiteral("delete from UserName"));
         run(query, QStringLiteral("delete from Zip"));
-        std::vector<QSqlQuery> inserts;
+        std::vector<std::unique_ptr<RowInsert>> inserts;
         QStringList names;
         for (const CardTable& table : cardTables()) {
-            inserts.emplace_back(db);
-            if (!inserts.back().prepare(insertStatement(table)))
-                throw DbError::fromSql(inserts.back().lastError());
+            inserts.push_back(std::make_unique<RowInsert>(db, insertStatement(table)));
             names << nameOf(table.name);
         }
         JetRowFeed feed(jetFile, WindowsDatabaseConversion::password(), kTimeLimit, names);
@@ -165,16 +206,15 @@ void copyRows(const QString& path, const QString& jetFile,
         while (feed.next(batch)) {
             const CardTable& table = cardTables()[size_t(batch.table)];
             const std::vector<qsizetype>& columns = places[size_t(batch.table)];
-            QSqlQuery& insert = inserts[size_t(batch.table)];
+            RowInsert& insert = *inserts[size_t(batch.table)];
             QStringList columnNames;
             for (const CardColumn& column : table.columns)
                 columnNames << nameOf(column.name);
             for (const QVariantList& row : batch.rows) {
                 for (size_t i = 0; i < columns.size(); ++i)
-                    insert.bindValue(
-                        int(i), stored(row.value(columns[i]), table.columns[i], columnNames[qsizetype(i)]));
-                if (!insert.exec())
-                    throw DbError::fromSql(insert.lastError());
+                    insert.bind(int(i) + 1,
+                                stored(row.value(columns[i]), table.columns[i], columnNames[qsizetype(i)]));
+                insert.run();
             }
         }
         run(query, QStringLiteral("commit"));
