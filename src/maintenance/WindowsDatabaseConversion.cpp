@@ -27,8 +27,9 @@
 namespace zanvoro {
 namespace {
 
-// How long the reader may take for one table before the file is taken for one that hangs it.
-constexpr std::chrono::milliseconds kTimeLimit = std::chrono::minutes(5);
+// How long the reader may take for one table before the file is taken for one that hangs it: the
+// start-up waits that long at most. A table of 100,000 cards takes about half a second.
+constexpr std::chrono::milliseconds kTimeLimit = std::chrono::seconds(60);
 
 struct CardColumn {
     const char* name;
