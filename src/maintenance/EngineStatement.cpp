@@ -14,6 +14,10 @@ EngineStatement::EngineStatement(const QSqlDatabase& db, const QString& sql)
     : m_db(handle(db)) {
     if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &m_statement, nullptr) != SQLITE_OK)
         fail();
+    // One buffer per parameter, made now: the engine keeps pointers into the buffers of texts bound
+    // earlier, so the list of buffers must never be reallocated (a short text lives inside its
+    // string object, which a reallocation would move).
+    m_texts.resize(std::size_t(sqlite3_bind_parameter_count(m_statement)) + 1);
 }
 
 EngineStatement::~EngineStatement() {
@@ -22,9 +26,9 @@ EngineStatement::~EngineStatement() {
 
 void EngineStatement::bind(int position, const QString& text) {
     // Encoded into a buffer kept for the position, so that a row of texts costs no allocation.
-    if (m_texts.size() <= std::size_t(position))
-        m_texts.resize(position + 1);
-    std::string& utf8 = m_texts[position];
+    if (position < 1 || std::size_t(position) >= m_texts.size())
+        throw DbError(QStringLiteral("The statement has no parameter %1").arg(position));
+    std::string& utf8 = m_texts[std::size_t(position)];
     utf8.resize(std::size_t(text.size()) * 3);
     QStringEncoder encoder(QStringEncoder::Utf8);
     char* end = encoder.appendToBuffer(utf8.data(), text);
