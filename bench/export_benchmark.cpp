@@ -8,6 +8,7 @@
 // and the highest resident memory during it, to show that writing does not collect the rows.
 
 #include "AppError.h"
+#include "BenchArguments.h"
 #include "BenchDatabase.h"
 #include "CardGridColumns.h"
 #include "CardListQueries.h"
@@ -34,30 +35,6 @@ using namespace zanvoro::bench;
 namespace {
 
 constexpr double kRatioTarget = 1.5;
-
-struct Settings {
-    QString database;
-    int repetitions = 5;
-    int cards = 1000000;
-};
-
-bool parse(const QStringList& args, Settings& settings) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        bool ok = true;
-        if (arg == QLatin1String("--repetitions") && i + 1 < args.size())
-            settings.repetitions = args.at(++i).toInt(&ok);
-        else if (arg == QLatin1String("--cards") && i + 1 < args.size())
-            settings.cards = args.at(++i).toInt(&ok);
-        else if (!arg.startsWith(QLatin1String("--")) && settings.database.isEmpty())
-            settings.database = arg;
-        else
-            return false;
-        if (!ok || settings.repetitions < 1 || settings.cards < 1)
-            return false;
-    }
-    return true;
-}
 
 // The shell's statement: the grid's columns in the grid's order, the list's rows in its order.
 QString shellStatement() {
@@ -104,9 +81,8 @@ void report(const char* label, const Samples& samples) {
                 samples.minimum(), samples.maximum());
 }
 
-int run(const Settings& settings) {
-    const QString database =
-        settings.database.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.database;
+int run(const BenchArguments& settings) {
+    const QString database = settings.path.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.path;
     QTemporaryDir work;
     if (!work.isValid())
         throw AppError(QStringLiteral("cannot make a temporary directory"));
@@ -160,8 +136,9 @@ int run(const Settings& settings) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Settings settings;
-    if (!parse(app.arguments().mid(1), settings)) {
+    BenchArguments settings;
+    settings.cards = 1000000;
+    if (!settings.parse(app.arguments().mid(1))) {
         std::fprintf(stderr, "usage: export_benchmark [db-path] [--repetitions N] [--cards N]\n");
         return 2;
     }

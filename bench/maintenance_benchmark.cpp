@@ -12,6 +12,7 @@
 // exit exactly as cp is.
 
 #include "AppError.h"
+#include "BenchArguments.h"
 #include "BenchDatabase.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
@@ -37,30 +38,6 @@ using namespace zanvoro::bench;
 namespace {
 
 constexpr double kRatioTarget = 1.2;
-
-struct Settings {
-    QString database;
-    int repetitions = 5;
-    int cards = 2000000;
-};
-
-bool parse(const QStringList& args, Settings& settings) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        bool ok = true;
-        if (arg == QLatin1String("--repetitions") && i + 1 < args.size())
-            settings.repetitions = args.at(++i).toInt(&ok);
-        else if (arg == QLatin1String("--cards") && i + 1 < args.size())
-            settings.cards = args.at(++i).toInt(&ok);
-        else if (!arg.startsWith(QLatin1String("--")) && settings.database.isEmpty())
-            settings.database = arg;
-        else
-            return false;
-        if (!ok || settings.repetitions < 1 || settings.cards < 1)
-            return false;
-    }
-    return true;
-}
 
 // Runs a command to its end and gives its wall time in milliseconds, from start to exit.
 double runCommand(const QString& program, const QStringList& arguments) {
@@ -147,14 +124,15 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--one-backup") || args.value(0) == QLatin1String("--one-restore"))
         return runOne(args);
-    Settings settings;
-    if (!parse(args, settings)) {
+    BenchArguments settings;
+    settings.cards = 2000000;
+    if (!settings.parse(args)) {
         std::fputs("usage: maintenance_benchmark [db-path] [--repetitions N] [--cards N]\n", stderr);
         return 2;
     }
     try {
         const QString source =
-            settings.database.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.database;
+            settings.path.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.path;
         QTemporaryDir work(QFileInfo(source).absolutePath() + QStringLiteral("/zanvoro-maintenance-XXXXXX"));
         if (!work.isValid())
             throw AppError(QStringLiteral("Cannot make a working folder beside ") + source);

@@ -8,6 +8,7 @@
 // gives the reading alone (JetReader, rows dropped), the import's share of reading.
 
 #include "AppError.h"
+#include "BenchArguments.h"
 #include "JetReader.h"
 #include "OldDatabaseGenerator.h"
 #include "Samples.h"
@@ -29,30 +30,6 @@ using namespace zanvoro::bench;
 namespace {
 
 constexpr double kRatioTarget = 2.0;
-
-struct Settings {
-    QString file;
-    int repetitions = 5;
-    int cards = 100000;
-};
-
-bool parse(const QStringList& args, Settings& settings) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        bool ok = true;
-        if (arg == QLatin1String("--repetitions") && i + 1 < args.size())
-            settings.repetitions = args.at(++i).toInt(&ok);
-        else if (arg == QLatin1String("--cards") && i + 1 < args.size())
-            settings.cards = args.at(++i).toInt(&ok);
-        else if (!arg.startsWith(QLatin1String("--")) && settings.file.isEmpty())
-            settings.file = arg;
-        else
-            return false;
-        if (!ok || settings.repetitions < 1 || settings.cards < 1)
-            return false;
-    }
-    return true;
-}
 
 // Processor time (user and system) used so far by this process and by its children that ended.
 double cpuMilliseconds() {
@@ -129,8 +106,9 @@ void printLine(const char* label, const Samples& samples) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    Settings settings;
-    if (!parse(app.arguments().mid(1), settings)) {
+    BenchArguments settings;
+    settings.cards = 100000;
+    if (!settings.parse(app.arguments().mid(1))) {
         std::fputs("usage: upgrade_benchmark [v1-file] [--repetitions N] [--cards N]\n", stderr);
         return 2;
     }
@@ -139,7 +117,7 @@ int main(int argc, char** argv) {
         OldDatabaseGenerator::Options old;
         old.cards = settings.cards;
         old.notes = settings.cards;
-        const QString file = settings.file.isEmpty() ? OldDatabaseGenerator::ensure(old) : settings.file;
+        const QString file = settings.path.isEmpty() ? OldDatabaseGenerator::ensure(old) : settings.path;
         std::printf("upgrade benchmark: %s, %.1f MB, %d cards with %d notes, %d repetitions,"
                     " ms: median min max, then every run\n",
                     qPrintable(file), QFileInfo(file).size() / 1e6, settings.cards, settings.cards,
