@@ -9,6 +9,7 @@
 // mdb-export: `mdb-export FILE TABLE` for each of the six tables, timed from start to exit.
 #include "AppError.h"
 #include "JetReader.h"
+#include "MdbExport.h"
 #include "Samples.h"
 #include "V20JetFile.h"
 #include "WindowsDatabaseConversion.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <cstdio>
 
 using namespace zanvoro;
@@ -28,20 +28,6 @@ namespace {
 const QStringList kTables = {QStringLiteral("NameCard"), QStringLiteral("NoteCard"),
                              QStringLiteral("ClassSet"), QStringLiteral("UserName"),
                              QStringLiteral("BackDate"), QStringLiteral("Zip")};
-
-double mdbExport(const QString& file) {
-    const auto start = Samples::Clock::now();
-    for (const QString& table : kTables) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QStringLiteral("mdb-export"), {file, table});
-        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0)
-            throw AppError(QStringLiteral("mdb-export failed: ") +
-                           QString::fromLocal8Bit(process.readAllStandardError()));
-    }
-    return Samples::millisecondsSince(start);
-}
 
 double convert(const QString& file, const QString& target) {
     QFile::remove(target);
@@ -80,8 +66,8 @@ int main(int argc, char** argv) {
         Samples theirs;
         for (int round = -1; round < repetitions; ++round) {
             // One round unmeasured so the file is in the system's cache; then the order alternates.
-            const double a = round % 2 == 0 ? convert(file, target) : mdbExport(file);
-            const double b = round % 2 == 0 ? mdbExport(file) : convert(file, target);
+            const double a = round % 2 == 0 ? convert(file, target) : MdbExport::milliseconds(file, kTables);
+            const double b = round % 2 == 0 ? MdbExport::milliseconds(file, kTables) : convert(file, target);
             if (round >= 0) {
                 ours.add(round % 2 == 0 ? a : b);
                 theirs.add(round % 2 == 0 ? b : a);

@@ -10,12 +10,12 @@
 
 #include "AppError.h"
 #include "JetReader.h"
+#include "MdbExport.h"
 #include "OldDatabaseGenerator.h"
 #include "Samples.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -49,18 +49,6 @@ bool parse(const QStringList& args, Settings& settings) {
             return false;
     }
     return true;
-}
-
-double mdbExport(const QString& file, const QString& table) {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    const auto start = Samples::Clock::now();
-    process.start(QStringLiteral("mdb-export"), {file, table});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        throw AppError(QStringLiteral("mdb-export failed: ") +
-                       QString::fromLocal8Bit(process.readAllStandardError()));
-    return Samples::millisecondsSince(start);
 }
 
 // Reads the table and touches every value, as an import would; returns the rows read.
@@ -110,8 +98,7 @@ int main(int argc, char** argv) {
              {}},
             {"mdb-export Card + Note_Card",
              [&] {
-                 return mdbExport(file, QStringLiteral("Card")) +
-                        mdbExport(file, QStringLiteral("Note_Card"));
+                 return MdbExport::milliseconds(file, {QStringLiteral("Card"), QStringLiteral("Note_Card")});
              },
              {}},
         };
