@@ -6,11 +6,15 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringView>
 #include <QVariant>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zanvoro {
 namespace {
@@ -18,6 +22,32 @@ namespace {
 constexpr int kRowsBetweenChecks = 1 << 14;
 
 constexpr int kSliceRows = 1 << 16;
+
+// The first place in [from, end) that holds unit, or end. Hits in a dense search are often a few
+// units on, where a call into a general search costs more than the search.
+const char16_t* findUnit(const char16_t* from, const char16_t* end, char16_t unit) {
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    for (; end - from >= 8; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
+        if (mask != 0)
+            return from + (std::countr_zero(static_cast<unsigned>(mask)) / 2);
+    }
+#endif
+    for (; from < end; ++from)
+        if (*from == unit)
+            return from;
+    return end;
+}
+
+// Whether the units at text are run's; runs are short, so a loop beats a call.
+bool sameUnits(const char16_t* text, std::u16string_view run) {
+    for (std::size_t i = 0; i < run.size(); ++i)
+        if (text[i] != run[i])
+            return false;
+    return true;
+}
 
 QSqlQuery runForward(QSqlDatabase& database, const QString& sql) {
     QSqlQuery query(database);
@@ -220,38 +250,49 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
                 literal = run;
                 anchor = i;
             }
-    if (column.unitCounts[literal[anchor]] == 0)
+    const quint32 anchorCount = column.unitCounts[literal[anchor]];
+    if (anchorCount == 0)
         return true; // no text holds it
-    const QChar anchorUnit(literal[anchor]);
+    // A row is found at most once and the unit's count bounds the hits: reserving this part's
+    // share of it spares the result's regrowth, which costs most where most rows match.
+    const auto rows = static_cast<std::size_t>(end - begin);
+    found.reserve(found.size() + std::min(rows, static_cast<std::size_t>(static_cast<double>(anchorCount) *
+                                                                         static_cast<double>(rows) /
+                                                                         static_cast<double>(rowCount())) +
+                                                    rows / 64 + 16));
+    const char16_t anchorUnit = literal[anchor];
     const char16_t* const text = column.text.data();
-    const std::size_t stop = column.starts[static_cast<std::size_t>(end)];
-    std::size_t from = column.starts[static_cast<std::size_t>(begin)];
+    const quint32* const starts = column.starts.data();
+    const std::size_t stop = starts[end];
+    std::size_t from = starts[begin];
     std::size_t row = static_cast<std::size_t>(begin);
     std::size_t hits = 0;
     while (from + literal.size() <= stop) {
-        const qsizetype at = QStringView(text + from + anchor, static_cast<qsizetype>(stop - from - anchor))
-                                 .indexOf(anchorUnit);
-        if (at < 0)
+        const std::size_t candidate =
+            static_cast<std::size_t>(findUnit(text + from + anchor, text + stop, anchorUnit) - text) - anchor;
+        if (candidate + literal.size() > stop)
             break;
-        const std::size_t candidate = from + static_cast<std::size_t>(at);
         if (++hits % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
             return false;
-        if (candidate + literal.size() > stop ||
-            std::memcmp(text + candidate, literal.data(), literal.size() * sizeof(char16_t)) != 0) {
+        if (!sameUnits(text + candidate, literal)) {
             from = candidate + 1;
             continue;
         }
-        row = rowAt(column, row, static_cast<std::size_t>(end), candidate);
+        // Hits mostly fall in the next row or a few on: step, then gallop.
+        if (starts[row + 1] <= candidate && starts[row + 2] > candidate)
+            ++row;
+        else if (starts[row + 1] <= candidate)
+            row = rowAt(column, row, static_cast<std::size_t>(end), candidate);
         if (!column.nulls[row] && (hidden.empty() || !hidden[row]) &&
             (pattern.isContains() || pattern.matches(rowText(column, static_cast<int>(row)))))
             found.push_back(m_keys[row]);
-        from = column.starts[row + 1];
+        from = starts[row + 1];
     }
     return true;
 }
 
 std::size_t CardTextTable::rowAt(const Column& column, std::size_t from, std::size_t end, std::size_t at) {
-    // Hits mostly fall a few rows on: gallop, then halve.
+    // Gallop, then halve.
     const auto& starts = column.starts;
     std::size_t low = from;
     std::size_t step = 1;

@@ -74,6 +74,43 @@ qsizetype LikePattern::characterCount(std::u16string_view text) {
 }
 
 bool LikePattern::matches(std::u16string_view text) const {
+    return m_underscores == 0 ? matchesRuns(text) : matchesGreedily(text);
+}
+
+bool LikePattern::matchesRuns(std::u16string_view text) const {
+    // Without "_" the runs between the "%" only have to appear in order: the first at the start
+    // and the last at the end unless a "%" stands there, the others each at its leftmost place
+    // after the one before, which leaves the most room for the rest. A run holds no lone
+    // surrogate, so one found by its code units starts and ends on whole characters.
+    if (!m_hasAnyRun)
+        return text == std::u16string_view(m_pattern);
+    std::size_t first = 0;
+    std::size_t last = m_literals.size();
+    std::size_t from = 0;
+    std::size_t to = text.size();
+    if (m_pattern.front() != kAny) {
+        if (!text.starts_with(m_literals.front()))
+            return false;
+        from = m_literals.front().size();
+        ++first;
+    }
+    if (m_pattern.back() != kAny) {
+        const std::u16string& run = m_literals.back();
+        if (to - from < run.size() || !text.ends_with(run))
+            return false;
+        to -= run.size();
+        --last;
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        const std::size_t at = text.substr(0, to).find(m_literals[i], from);
+        if (at == std::u16string_view::npos)
+            return false;
+        from = at + m_literals[i].size();
+    }
+    return true;
+}
+
+bool LikePattern::matchesGreedily(std::u16string_view text) const {
     // Greedy matching that goes back to the last "%" on a mismatch. "%" and "_" advance by whole
     // characters, so a run of plain characters is always compared from a character's start, and
     // comparing code units is then comparing characters.

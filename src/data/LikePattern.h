@@ -43,6 +43,9 @@ public:
     static qsizetype characterCount(std::u16string_view text);
 
 private:
+    bool matchesRuns(std::u16string_view text) const;
+    bool matchesGreedily(std::u16string_view text) const;
+
     std::u16string m_pattern;
     std::u16string m_literal; // the longest run
     std::vector<std::u16string> m_literals;

@@ -158,6 +158,31 @@ TEST(CardTextCopy, IsNotMadeWhenTheCardNumberIsNotTheRowKey) {
     EXPECT_FALSE(search.start(QStringLiteral("Name"), QStringLiteral("%a%")));
 }
 
+// Patterns with and without "%" at their ends and between runs, against texts where a run
+// repeats, overlaps the other end or is the whole text: the matcher agrees with the engine.
+TEST(LikePattern, MatchesAsTheEngineDoes) {
+    const QStringList patterns{QStringLiteral(""),      QStringLiteral("abc"),   QStringLiteral("a%"),
+                               QStringLiteral("%c"),    QStringLiteral("a%c"),   QStringLiteral("a%a"),
+                               QStringLiteral("%b%b%"), QStringLiteral("ab%bc"), QStringLiteral("%ab%ab"),
+                               QStringLiteral("a_c"),   QStringLiteral("_%b"),   QStringLiteral("%有%司%"),
+                               QStringLiteral("A%𠀀%")};
+    const QStringList texts{QStringLiteral(""),     QStringLiteral("a"),        QStringLiteral("abc"),
+                            QStringLiteral("ABC"),  QStringLiteral("abbc"),     QStringLiteral("aba"),
+                            QStringLiteral("abab"), QStringLiteral("bcab"),     QStringLiteral("ab𠀀c"),
+                            QStringLiteral("a𠀀"),  QStringLiteral("有限公司"), QStringLiteral("司有")};
+    TempDir dir;
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    for (const QString& pattern : patterns)
+        for (const QString& text : texts) {
+            QSqlQuery query = dm.conn.run(QStringLiteral("select :t like :p"),
+                                          {{QStringLiteral("t"), text}, {QStringLiteral("p"), pattern}});
+            ASSERT_TRUE(query.next());
+            EXPECT_EQ(LikePattern(pattern).matches(LikePattern::foldText(text)), query.value(0).toBool())
+                << "'" << text.toStdString() << "' like '" << pattern.toStdString() << "'";
+        }
+}
+
 TEST(LikePattern, PatternsTheEngineRefusesOrCannotReadAreLeftToIt) {
     TempDir dir;
     TDM dm(dir.path());
