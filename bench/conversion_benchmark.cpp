@@ -7,9 +7,13 @@
 // ours: WindowsDatabaseConversion::convert into a new file (read through the helper process, written
 //       in one transaction), the new file removed after each run.
 // mdb-export: `mdb-export FILE TABLE` for each of the six tables, timed from start to exit.
+//
+// Each side is given in wall time and in processor time (this process's threads, the helper
+// processes, the mdb-export processes).
 #include "AppError.h"
 #include "JetReader.h"
 #include "MdbExport.h"
+#include "ProcessorTime.h"
 #include "Samples.h"
 #include "V20JetFile.h"
 #include "WindowsDatabaseConversion.h"
@@ -19,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 
 using namespace zanvoro;
 using namespace zanvoro::bench;
@@ -28,6 +33,22 @@ namespace {
 const QStringList kTables = {QStringLiteral("NameCard"), QStringLiteral("NoteCard"),
                              QStringLiteral("ClassSet"), QStringLiteral("UserName"),
                              QStringLiteral("BackDate"), QStringLiteral("Zip")};
+
+// Runs one measurement; gives its wall time and adds the processor time it took to cpu.
+double withCpu(const std::function<double()>& measure, Samples& cpu, bool keep) {
+    const double before = processorMilliseconds();
+    const double wall = measure();
+    if (keep)
+        cpu.add(processorMilliseconds() - before);
+    return wall;
+}
+
+void printLine(const char* label, const Samples& samples) {
+    std::printf("  %-34s %7.0f %7.0f %7.0f  ", label, samples.median(), samples.minimum(), samples.maximum());
+    for (double value : samples.values())
+        std::printf(" %.0f", value);
+    std::printf("\n");
+}
 
 double convert(const QString& file, const QString& target) {
     QFile::remove(target);
@@ -64,23 +85,35 @@ int main(int argc, char** argv) {
         const QString target = QDir::temp().filePath(QStringLiteral("zanvoro-bench-converted.mdb"));
         Samples ours;
         Samples theirs;
+        Samples oursCpu;
+        Samples theirsCpu;
         for (int round = -1; round < repetitions; ++round) {
             // One round unmeasured so the file is in the system's cache; then the order alternates.
-            const double a = round % 2 == 0 ? convert(file, target) : MdbExport::milliseconds(file, kTables);
-            const double b = round % 2 == 0 ? MdbExport::milliseconds(file, kTables) : convert(file, target);
-            if (round >= 0) {
-                ours.add(round % 2 == 0 ? a : b);
-                theirs.add(round % 2 == 0 ? b : a);
+            const bool oursFirst = round % 2 == 0;
+            const bool keep = round >= 0;
+            const auto converted = [&] {
+                return withCpu([&] { return convert(file, target); }, oursCpu, keep);
+            };
+            const auto exported = [&] {
+                return withCpu([&] { return MdbExport::milliseconds(file, kTables); }, theirsCpu, keep);
+            };
+            const double a = oursFirst ? converted() : exported();
+            const double b = oursFirst ? exported() : converted();
+            if (keep) {
+                ours.add(oursFirst ? a : b);
+                theirs.add(oursFirst ? b : a);
             }
         }
-        std::printf(
-            "conversion benchmark: %s, %.1f MB, %d cards, %d notes, %d repetitions, ms: median min max\n",
-            qPrintable(file), double(QFileInfo(file).size()) / 1e6, cards, cards, repetitions);
-        std::printf("  %-34s %7.0f %7.0f %7.0f\n", "ours: convert (six tables)", ours.median(),
-                    ours.minimum(), ours.maximum());
-        std::printf("  %-34s %7.0f %7.0f %7.0f\n", "mdb-export of the six tables", theirs.median(),
-                    theirs.minimum(), theirs.maximum());
-        std::printf("  ours / mdb-export: %.2f\n", ours.median() / theirs.median());
+        std::printf("conversion benchmark: %s, %.1f MB, %d cards, %d notes, %d repetitions,"
+                    " ms: median min max, then every run\n",
+                    qPrintable(file), double(QFileInfo(file).size()) / 1e6, cards, cards, repetitions);
+        std::printf("  %-34s %7s %7s %7s\n", "", "median", "min", "max");
+        printLine("ours: convert (six tables)", ours);
+        printLine("mdb-export of the six tables", theirs);
+        printLine("processor time, ours", oursCpu);
+        printLine("processor time, mdb-export", theirsCpu);
+        std::printf("  ours / mdb-export: %.2f (target at most 2.0); processor time: %.2f\n",
+                    ours.median() / theirs.median(), oursCpu.median() / theirsCpu.median());
     } catch (const AppError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

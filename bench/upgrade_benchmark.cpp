@@ -11,6 +11,7 @@
 #include "BenchArguments.h"
 #include "JetReader.h"
 #include "OldDatabaseGenerator.h"
+#include "ProcessorTime.h"
 #include "Samples.h"
 #include "TDM.h"
 #include "V1Upgrade.h"
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 
 using namespace zanvoro;
 using namespace zanvoro::bench;
@@ -31,24 +31,12 @@ namespace {
 
 constexpr double kRatioTarget = 2.0;
 
-// Processor time (user and system) used so far by this process and by its children that ended.
-double cpuMilliseconds() {
-    double total = 0;
-    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage{};
-        getrusage(who, &usage);
-        for (const timeval& t : {usage.ru_utime, usage.ru_stime})
-            total += t.tv_sec * 1000.0 + t.tv_usec / 1000.0;
-    }
-    return total;
-}
-
 // Runs one measurement; gives its wall time and adds the processor time it took to cpu.
 double withCpu(const std::function<double()>& measure, Samples& cpu, bool keep) {
-    const double before = cpuMilliseconds();
+    const double before = processorMilliseconds();
     const double wall = measure();
     if (keep)
-        cpu.add(cpuMilliseconds() - before);
+        cpu.add(processorMilliseconds() - before);
     return wall;
 }
 

@@ -85,6 +85,17 @@ QList<JetTable> JetReader::tables() {
 }
 
 void JetReader::readRows(const QString& table, const RowHandler& onRow) {
+    QVariantList row;
+    readValues(table, [&](const JetTable& source, std::span<const JetValue> values) {
+        row.clear();
+        row.reserve(qsizetype(values.size()));
+        for (const JetValue& value : values)
+            row.append(value.toVariant());
+        onRow(source, row);
+    });
+}
+
+void JetReader::readValues(const QString& table, const ValueHandler& onRow) {
     JetHeader::read(m_file).checkPassword(m_password);
     JetStream stream(JetStream::Mode::Rows, {}, onRow);
     runHelper({QStringLiteral("rows"), m_file, table}, m_timeLimit, stream);

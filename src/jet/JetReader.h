@@ -1,11 +1,13 @@
 #pragma once
 
 #include "JetColumn.h"
+#include "JetValue.h"
 
 #include <QString>
 #include <QVariant>
 #include <chrono>
 #include <functional>
+#include <span>
 
 namespace zanvoro {
 
@@ -16,6 +18,7 @@ namespace zanvoro {
 class JetReader {
 public:
     using RowHandler = std::function<void(const JetTable&, const QVariantList&)>;
+    using ValueHandler = std::function<void(const JetTable&, std::span<const JetValue>)>;
 
     // `password`: the database password to check against the file's header ("" = no password).
     JetReader(QString file, QString password, std::chrono::milliseconds timeLimit = std::chrono::seconds(60));
@@ -29,6 +32,9 @@ public:
     // Boolean = bool; Binary/Other = QByteArray. Throws JetError; rows already delivered before an
     // error stay delivered (the caller decides what to do with them).
     void readRows(const QString& table, const RowHandler& onRow);
+    // The same rows with their values as the stream checked them, before any Qt value is made: for
+    // a caller that turns many rows into something else. The values are valid only during the call.
+    void readValues(const QString& table, const ValueHandler& onRow);
 
     // Where the helper program is looked for: beside the running program unless set (tests set it).
     static void setHelperProgram(const QString& path);

@@ -36,26 +36,29 @@ public:
         std::memcpy(&v, take(8), 8);
         return qFromLittleEndian(v);
     }
-    QByteArray bytes() {
-        const quint32 n = number<quint32>();
-        return QByteArray(take(qsizetype(n)), qsizetype(n));
-    }
-    QString text() {
+    // A text's UTF-16LE bytes, checked to be whole characters.
+    QByteArrayView utf16() {
         const quint32 n = number<quint32>();
         if (n % 2 != 0)
             throw garbage(QStringLiteral("a text of an odd number of bytes"));
-        const char* raw = take(qsizetype(n));
-        QString s(qsizetype(n / 2), Qt::Uninitialized);
-        std::memcpy(s.data(), raw, n); // the stream is UTF-16LE, as QString holds it here
-        const char16_t* u = reinterpret_cast<const char16_t*>(s.constData());
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            if (!QChar::isSurrogate(u[i]))
+        const auto* raw = reinterpret_cast<const uchar*>(take(qsizetype(n)));
+        const qsizetype units = qsizetype(n / 2);
+        for (qsizetype i = 0; i < units; ++i) {
+            const char16_t u = char16_t(raw[2 * i] | raw[2 * i + 1] << 8);
+            if (!QChar::isSurrogate(u))
                 continue;
-            if (QChar::isHighSurrogate(u[i]) && i + 1 < s.size() && QChar::isLowSurrogate(u[i + 1]))
+            const char16_t next = i + 1 < units ? char16_t(raw[2 * i + 2] | raw[2 * i + 3] << 8) : u'\0';
+            if (QChar::isHighSurrogate(u) && QChar::isLowSurrogate(next))
                 ++i;
             else
                 throw garbage(QStringLiteral("a text that is not UTF-16"));
         }
+        return QByteArrayView(reinterpret_cast<const char*>(raw), qsizetype(n));
+    }
+    QString text() {
+        const QByteArrayView raw = utf16();
+        QString s(raw.size() / 2, Qt::Uninitialized);
+        std::memcpy(s.data(), raw.data(), std::size_t(raw.size())); // UTF-16LE, as QString holds it here
         return s;
     }
     void expectEnd() const {
@@ -77,7 +80,7 @@ JetStream::JetStream(Mode mode, TableHandler onTable, RowHandler onRow)
     , m_onTable(std::move(onTable))
     , m_onRow(std::move(onRow)) {}
 
-std::optional<QDateTime> JetStream::dateTimeFromDays(double days) {
+std::optional<std::pair<QDate, QTime>> JetStream::dayAndTime(double days) {
     // 1 January 100 and 31 December 9999, the bounds of the file's dates.
     if (!std::isfinite(days) || days < -657434.0 || days >= 2958466.0)
         return std::nullopt;
@@ -90,7 +93,14 @@ std::optional<QDateTime> JetStream::dateTimeFromDays(double days) {
     const QDate date = QDate(1899, 12, 30).addDays(qint64(whole));
     if (!date.isValid() || date.year() < 100 || date.year() > 9999)
         return std::nullopt;
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return std::pair(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+std::optional<QDateTime> JetStream::dateTimeFromDays(double days) {
+    const auto when = dayAndTime(days);
+    if (!when)
+        return std::nullopt;
+    return QDateTime(when->first, when->second);
 }
 
 void JetStream::feed(const QByteArray& bytes) {
@@ -137,10 +147,10 @@ void JetStream::frame(char tag, QByteArrayView payload) {
     case jetwire::RowTag: {
         if (m_mode != Mode::Rows || !m_table)
             throw garbage(QStringLiteral("a row without its table"));
-        const QVariantList values = row(payload);
+        row(payload);
         ++m_rows;
         if (m_onRow)
-            m_onRow(*m_table, values);
+            m_onRow(*m_table, m_values);
         return;
     }
     case jetwire::EndTag: {
@@ -186,53 +196,55 @@ JetTable JetStream::table(QByteArrayView payload) const {
     return t;
 }
 
-QVariantList JetStream::row(QByteArrayView payload) const {
+void JetStream::row(QByteArrayView payload) {
     Cursor in(payload);
-    QVariantList values;
-    values.reserve(m_table->columns.size());
-    for (const JetColumn& c : m_table->columns) {
+    m_values.resize(std::size_t(m_table->columns.size()));
+    for (qsizetype i = 0; i < m_table->columns.size(); ++i) {
+        const JetColumn& c = m_table->columns.at(i);
+        JetValue& value = m_values[std::size_t(i)];
+        value = JetValue();
+        value.type = c.type;
         const auto present = in.number<quint8>();
         if (present > 1)
             throw garbage(QStringLiteral("a value that is neither null nor present"));
         if (!present) {
             if (c.type == JetType::Boolean)
                 throw garbage(QStringLiteral("a null yes/no value"));
-            values.append(QVariant());
             continue;
         }
+        value.null = false;
         switch (c.type) {
         case JetType::Boolean: {
             const auto b = in.number<quint8>();
             if (b > 1)
                 throw garbage(QStringLiteral("a yes/no value that is neither"));
-            values.append(b == 1);
+            value.integer = b;
             break;
         }
         case JetType::Integer:
-            values.append(qlonglong(in.number<qint64>()));
+            value.integer = in.number<qint64>();
             break;
         case JetType::Real:
-            values.append(in.real());
+            value.real = in.real();
             break;
-        case JetType::DateTime: {
-            const auto when = dateTimeFromDays(in.real());
-            if (!when)
+        case JetType::DateTime:
+            value.real = in.real();
+            if (!dayAndTime(value.real))
                 throw garbage(QStringLiteral("a date outside the years 100 to 9999"));
-            values.append(*when);
             break;
-        }
         case JetType::Text:
         case JetType::Memo:
-            values.append(in.text());
+            value.bytes = in.utf16();
             break;
         case JetType::Binary:
-        case JetType::Other:
-            values.append(in.bytes());
+        case JetType::Other: {
+            const quint32 n = in.number<quint32>();
+            value.bytes = QByteArrayView(in.take(qsizetype(n)), qsizetype(n));
             break;
+        }
         }
     }
     in.expectEnd();
-    return values;
 }
 
 } // namespace zanvoro

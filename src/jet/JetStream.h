@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JetColumn.h"
+#include "JetValue.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -8,6 +9,9 @@
 #include <QVariantList>
 #include <functional>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace zanvoro {
 
@@ -17,7 +21,8 @@ namespace zanvoro {
 class JetStream {
 public:
     using TableHandler = std::function<void(const JetTable&)>;
-    using RowHandler = std::function<void(const JetTable&, const QVariantList&)>;
+    // A row's values in the table's column order; they point into the stream (see JetValue).
+    using RowHandler = std::function<void(const JetTable&, std::span<const JetValue>)>;
 
     // What was asked of the helper: its tables, or the rows of one table (one table frame, then rows).
     enum class Mode { Tables, Rows };
@@ -32,11 +37,13 @@ public:
     // A day number of the file (days since 1899-12-30, the fraction the time of day) as a local date
     // and time; nullopt when it lies outside the years 100 to 9999.
     static std::optional<QDateTime> dateTimeFromDays(double days);
+    // The same day and time of day, without the time zone's work of making a QDateTime.
+    static std::optional<std::pair<QDate, QTime>> dayAndTime(double days);
 
 private:
     void frame(char tag, QByteArrayView payload);
     JetTable table(QByteArrayView payload) const;
-    QVariantList row(QByteArrayView payload) const;
+    void row(QByteArrayView payload);
 
     Mode m_mode;
     TableHandler m_onTable;
@@ -46,6 +53,7 @@ private:
     bool m_opened = false;
     bool m_finished = false;
     std::optional<JetTable> m_table;
+    std::vector<JetValue> m_values; // the last row's, kept for its room
     quint64 m_tables = 0;
     quint64 m_rows = 0;
 };

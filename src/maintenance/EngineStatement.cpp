@@ -43,6 +43,35 @@ void EngineStatement::bind(int position, int value) {
         fail();
 }
 
+void EngineStatement::bindInteger(int position, qint64 value) {
+    if (sqlite3_bind_int64(m_statement, position, value) != SQLITE_OK)
+        fail();
+}
+
+void EngineStatement::bindNull(int position) {
+    if (sqlite3_bind_null(m_statement, position) != SQLITE_OK)
+        fail();
+}
+
+void EngineStatement::bindText(int position, QByteArrayView utf8) {
+    // An empty text is bound as one, not as a null: the pointer given is never null.
+    static const char empty = 0;
+    const char* bytes = utf8.isEmpty() ? &empty : utf8.data();
+    if (sqlite3_bind_text(m_statement, position, bytes, static_cast<int>(utf8.size()), SQLITE_STATIC) !=
+        SQLITE_OK)
+        fail();
+}
+
+void EngineStatement::bind(int position, const QVariant& value) {
+    const int type = value.metaType().id();
+    if (value.isNull())
+        bindNull(position);
+    else if (type == QMetaType::Int || type == QMetaType::LongLong)
+        bindInteger(position, value.toLongLong());
+    else
+        bind(position, value.toString());
+}
+
 void EngineStatement::run() {
     const int status = sqlite3_step(m_statement);
     sqlite3_reset(m_statement);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QVariant>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,13 @@ public:
 
     void bind(int position, const QString& text);
     void bind(int position, int value);
+    void bindInteger(int position, qint64 value);
+    void bindNull(int position);
+    // Binds UTF-8 text without copying it: the bytes must stay where they are until the statement
+    // has run with them.
+    void bindText(int position, QByteArrayView utf8);
+    // A value as the database stores it: null, a whole number (Int, LongLong) or text.
+    void bind(int position, const QVariant& value);
     void run();
 
     // The engine's handle of a connection the QtSql driver opened.

@@ -58,11 +58,14 @@ int columnOf(const JetTable& table, const QString& name) {
         QStringLiteral("Field '%1' of the V1.0 database cannot be read as %2").arg(field, what));
 }
 
-const QVariant& present(const QVariantList& row, int column, const QString& field) {
-    if (column >= row.size() || row.at(column).isNull())
+using Batch = JetRowFeed::Batch;
+
+const JetRowFeed::Value& present(const Batch& batch, qsizetype row, int column, const QString& field) {
+    const JetRowFeed::Value& value = batch.value(row, column);
+    if (value.null)
         throw ConversionError(
             QStringLiteral("Field '%1' of the V1.0 database holds no value and cannot be read").arg(field));
-    return row.at(column);
+    return value;
 }
 
 // A value read as text: text as it is, numbers as decimal digits.
@@ -133,6 +136,30 @@ QString asDateTime(const QVariant& value, const QString& field) {
     return FieldConvert::toStored(value, FieldType::DateTime, field).toString();
 }
 
+// The helpers below take a value as the feed hands it over: texts and whole numbers go to the
+// engine as they are, anything else through the conversions above.
+
+void bindText(EngineStatement& statement, int position, const Batch& batch, const JetRowFeed::Value& value,
+              const QString& field) {
+    if (value.type == JetType::Text || value.type == JetType::Memo)
+        statement.bindText(position, batch.bytes(value));
+    else
+        statement.bind(position, asText(batch.toVariant(value), field));
+}
+
+QString asDateTime(const Batch& batch, const JetRowFeed::Value& value, const QString& field) {
+    if (value.type == JetType::DateTime)
+        return Batch::storedDateTime(value);
+    return asDateTime(batch.toVariant(value), field);
+}
+
+int asNumber(const Batch& batch, const JetRowFeed::Value& value, const QString& field) {
+    if (value.type == JetType::Integer && value.integer >= std::numeric_limits<int>::min() &&
+        value.integer <= std::numeric_limits<int>::max())
+        return static_cast<int>(value.integer);
+    return asNumber(batch.toVariant(value), field);
+}
+
 } // namespace
 
 QString V1Upgrade::password() {
@@ -170,7 +197,10 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
     const int cardColumn = columnOf(noteTable, cardId);
 
     // The rows are read on a thread of their own while the ones read so far are written here.
-    JetRowFeed feed(file.trimmed(), m_password, m_timeLimit, {cardTable.name, noteTable.name});
+    QList<int> cardColumns = {idColumn};
+    cardColumns << textColumns << memoColumn;
+    JetRowFeed feed(file.trimmed(), m_password, m_timeLimit,
+                    {{cardTable.name, cardColumns}, {noteTable.name, {dateColumn, textColumn, cardColumn}}});
     Result result;
     m_cards.transaction([&] {
         const QSqlDatabase db = m_cards.database();
@@ -182,24 +212,25 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
         card.bind(13, kRootClassName);
         EngineStatement note(
             db, QStringLiteral("insert into NoteCard (Note_date, Note_Txt, Card_ID) values (?, ?, ?)"));
-        JetRowFeed::Batch batch;
+        Batch batch;
         while (feed.next(batch)) {
-            for (const QVariantList& row : std::as_const(batch.rows)) {
-                if (batch.table == 0) {
-                    card.bind(1, asNumber(present(row, idColumn, id), id));
-                    for (qsizetype i = 0; i < textColumns.size(); ++i) {
+            for (qsizetype row = 0; row < batch.rows(); ++row) {
+                // The columns come in the order asked for above.
+                if (batch.table() == 0) {
+                    card.bind(1, asNumber(batch, present(batch, row, 0, id), id));
+                    for (qsizetype i = 0; i < textFields.size(); ++i) {
                         const QString& field = textFields.at(i);
-                        card.bind(static_cast<int>(i + 2),
-                                  asText(present(row, textColumns.at(i), field), field));
+                        bindText(card, static_cast<int>(i + 2), batch, present(batch, row, int(i + 1), field),
+                                 field);
                     }
-                    card.bind(14, asText(present(row, memoColumn, memo), memo));
+                    bindText(card, 14, batch, present(batch, row, int(textFields.size() + 1), memo), memo);
                     card.run();
                     ++result.cards;
                 } else {
-                    note.bind(1, asDateTime(present(row, dateColumn, date), date));
-                    note.bind(2, asText(present(row, textColumn, text), text));
+                    note.bind(1, asDateTime(batch, present(batch, row, 0, date), date));
+                    bindText(note, 2, batch, present(batch, row, 1, text), text);
                     // The card's number, written out or not, stored as the number it names.
-                    note.bind(3, asNumber(present(row, cardColumn, cardId), cardId));
+                    note.bind(3, asNumber(batch, present(batch, row, 2, cardId), cardId));
                     note.run();
                     ++result.notes;
                 }

@@ -20,8 +20,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <limits>
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 namespace zanvoro {
@@ -82,25 +82,25 @@ QString nameOf(const char* name) {
 
 // For each column of table, its place among the columns of source. Raises JetError for a column
 // source lacks.
-std::vector<qsizetype> columnPlaces(const CardTable& table, const JetTable& source) {
-    std::vector<qsizetype> places;
+QList<int> columnPlaces(const CardTable& table, const JetTable& source) {
+    QList<int> places;
     for (const CardColumn& column : table.columns) {
-        qsizetype place = -1;
+        int place = -1;
         for (qsizetype i = 0; i < source.columns.size() && place < 0; ++i)
             if (source.columns[i].name.compare(nameOf(column.name), Qt::CaseInsensitive) == 0)
-                place = i;
+                place = int(i);
         if (place < 0)
             throw JetError(QStringLiteral("Not a card database: table %1 has no column %2")
                                .arg(source.name, nameOf(column.name)));
-        places.push_back(place);
+        places.append(place);
     }
     return places;
 }
 
 // For each of the six tables, the places of its columns in the file's table. Raises JetError unless
 // every table, and every column of it, is in the file.
-std::vector<std::vector<qsizetype>> placesIn(const QList<JetTable>& present) {
-    std::vector<std::vector<qsizetype>> places;
+std::vector<QList<int>> placesIn(const QList<JetTable>& present) {
+    std::vector<QList<int>> places;
     for (const CardTable& table : cardTables()) {
         const auto found = std::find_if(present.begin(), present.end(), [&table](const JetTable& source) {
             return source.name.compare(nameOf(table.name), Qt::CaseInsensitive) == 0;
@@ -133,45 +133,31 @@ QString insertStatement(const CardTable& table) {
         .arg(nameOf(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
-// One insert statement on the engine's own handle: a row's values are bound by place as they are
-// stored (null, integer or text) and the statement run.
-class RowInsert {
-public:
-    RowInsert(const QSqlDatabase& db, const QString& sql)
-        : m_db(EngineStatement::handle(db)) {
-        if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &m_statement, nullptr) != SQLITE_OK)
-            fail();
+// Binds one value of the Windows database as this database stores it (see stored()): texts, whole
+// numbers, dates and nulls of the columns' own kinds straight from the feed's batch, anything else
+// through stored().
+void bindStored(EngineStatement& insert, int position, const JetRowFeed::Batch& batch,
+                const JetRowFeed::Value& value, const CardColumn& column, const QString& name) {
+    if (value.null) {
+        insert.bindNull(position);
+        return;
     }
-    ~RowInsert() { sqlite3_finalize(m_statement); }
-    RowInsert(const RowInsert&) = delete;
-    RowInsert& operator=(const RowInsert&) = delete;
-
-    void bind(int place, const QVariant& value) {
-        int result = SQLITE_OK;
-        if (value.isNull())
-            result = sqlite3_bind_null(m_statement, place);
-        else if (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong)
-            result = sqlite3_bind_int64(m_statement, place, value.toLongLong());
-        else {
-            const QString text = value.toString();
-            result =
-                sqlite3_bind_text16(m_statement, place, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-        }
-        if (result != SQLITE_OK)
-            fail();
+    if (column.type == FieldType::Text && (value.type == JetType::Text || value.type == JetType::Memo)) {
+        insert.bindText(position, batch.bytes(value));
+        return;
     }
-    void run() {
-        if (sqlite3_step(m_statement) != SQLITE_DONE)
-            fail();
-        sqlite3_reset(m_statement);
+    if (column.type == FieldType::Integer && value.type == JetType::Integer &&
+        value.integer >= std::numeric_limits<int>::min() &&
+        value.integer <= std::numeric_limits<int>::max()) {
+        insert.bindInteger(position, value.integer);
+        return;
     }
-
-private:
-    [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_statement = nullptr;
-};
+    if (column.type == FieldType::DateTime && value.type == JetType::DateTime) {
+        insert.bind(position, JetRowFeed::Batch::storedDateTime(value));
+        return;
+    }
+    insert.bind(position, stored(batch.toVariant(value), column, name));
+}
 
 void run(QSqlQuery& query, const QString& sql) {
     if (!query.exec(sql))
@@ -180,8 +166,7 @@ void run(QSqlQuery& query, const QString& sql) {
 
 // Replaces the rows a new database comes with by every row of the six tables of jetFile, in one
 // transaction. The rows are read on a thread of their own while the engine writes the ones before.
-void copyRows(const QString& path, const QString& jetFile,
-              const std::vector<std::vector<qsizetype>>& places) {
+void copyRows(const QString& path, const QString& jetFile, const std::vector<QList<int>>& places) {
     struct Registration {
         QString name =
             QStringLiteral("zanvoro-convert-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -196,25 +181,28 @@ void copyRows(const QString& path, const QString& jetFile,
         run(query, QStringLiteral("begin"));
         run(query, QStringLiteral("delete from UserName"));
         run(query, QStringLiteral("delete from Zip"));
-        std::vector<std::unique_ptr<RowInsert>> inserts;
-        QStringList names;
-        for (const CardTable& table : cardTables()) {
-            inserts.push_back(std::make_unique<RowInsert>(db, insertStatement(table)));
-            names << nameOf(table.name);
+        std::vector<std::unique_ptr<EngineStatement>> inserts;
+        std::vector<QStringList> columnNames;
+        QList<JetRowFeed::Table> tables;
+        for (std::size_t t = 0; t < cardTables().size(); ++t) {
+            const CardTable& table = cardTables()[t];
+            inserts.push_back(std::make_unique<EngineStatement>(db, insertStatement(table)));
+            QStringList names;
+            for (const CardColumn& column : table.columns)
+                names << nameOf(column.name);
+            columnNames.push_back(names);
+            tables.append({nameOf(table.name), places[t]});
         }
-        JetRowFeed feed(jetFile, WindowsDatabaseConversion::password(), kTimeLimit, names);
+        JetRowFeed feed(jetFile, WindowsDatabaseConversion::password(), kTimeLimit, tables);
         JetRowFeed::Batch batch;
         while (feed.next(batch)) {
-            const CardTable& table = cardTables()[size_t(batch.table)];
-            const std::vector<qsizetype>& columns = places[size_t(batch.table)];
-            RowInsert& insert = *inserts[size_t(batch.table)];
-            QStringList columnNames;
-            for (const CardColumn& column : table.columns)
-                columnNames << nameOf(column.name);
-            for (const QVariantList& row : batch.rows) {
-                for (size_t i = 0; i < columns.size(); ++i)
-                    insert.bind(int(i) + 1,
-                                stored(row.value(columns[i]), table.columns[i], columnNames[qsizetype(i)]));
+            const CardTable& table = cardTables()[size_t(batch.table())];
+            const QStringList& names = columnNames[size_t(batch.table())];
+            EngineStatement& insert = *inserts[size_t(batch.table())];
+            for (qsizetype row = 0; row < batch.rows(); ++row) {
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    bindStored(insert, int(i) + 1, batch, batch.value(row, i), table.columns[size_t(i)],
+                               names.at(i));
                 insert.run();
             }
         }
@@ -244,7 +232,7 @@ void WindowsDatabaseConversion::convert(const QString& jetFile, const QString& t
     if (QFileInfo::exists(target))
         throw AppError(QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(target)));
     JetReader reader(jetFile, password(), kTimeLimit);
-    const std::vector<std::vector<qsizetype>> places = placesIn(reader.tables());
+    const std::vector<QList<int>> places = placesIn(reader.tables());
     const QString temporary = target + QStringLiteral(".converting");
     removeDatabaseFile(temporary);
     try {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
@@ -101,6 +102,36 @@ TEST_F(WindowsDatabaseConversionTest, CarriesEveryValueOverAndKeepsTheOriginal) 
                                QStringLiteral("BackDate"), QStringLiteral("Zip")};
     for (int i = 0; i < names.size(); ++i)
         EXPECT_EQ(rowsOf(database, names[i]), expectedRows(tables[i])) << names[i].toStdString();
+}
+
+TEST_F(WindowsDatabaseConversionTest, ANoteDatedInTheHourTheClocksSkipKeepsItsDate) {
+    // Where the local clock jumps from 2:00 to 3:00, a note dated 2:30 that day is no valid local
+    // time; the file's date and time of day are still what the note was given.
+    struct LocalZone {
+        const bool had = qEnvironmentVariableIsSet("TZ");
+        const QByteArray before = qgetenv("TZ");
+        LocalZone() {
+            qputenv("TZ", "America/New_York");
+            tzset();
+        }
+        ~LocalZone() {
+            if (had)
+                qputenv("TZ", before);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+    } zone;
+    QList<test::V20Table> tables = test::V20JetFile::sample();
+    tables[1].rows.append({1, QDateTime(QDate(2021, 3, 14), QTime(2, 30)), QStringLiteral("夏令时")});
+    test::V20JetFile::write(database, tables);
+
+    WindowsDatabaseConversion::convertInPlace(database);
+
+    DbConnection connection(database);
+    EXPECT_EQ(connection.scalar(QStringLiteral("select Note_date from NoteCard where Note_Txt = '夏令时'"))
+                  .toString(),
+              QStringLiteral("2021-03-14 02:30:00"));
 }
 
 TEST_F(WindowsDatabaseConversionTest, ConvertedDatabaseServesLoginListAndClassFilter) {
