@@ -39,8 +39,12 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     auto scan = [&](int part) {
         const auto begin = static_cast<int>(rows * part / parts);
         const auto end = static_cast<int>(rows * (part + 1) / parts);
-        complete[static_cast<std::size_t>(part)] = m_table->find(
-            column, pattern, begin, end, m_hidden, cancelled, found[static_cast<std::size_t>(part)]);
+        // Filled here and moved out at the end: the vectors side by side share a cache line, which
+        // every push_back of both threads would otherwise write.
+        std::vector<qint64> keys;
+        complete[static_cast<std::size_t>(part)] =
+            m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys);
+        found[static_cast<std::size_t>(part)] = std::move(keys);
     };
     {
         std::vector<std::jthread> helpers;
