@@ -1,5 +1,6 @@
 #include "V1Upgrade.h"
 
+#include "BulkInsert.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "EngineStatement.h"
@@ -204,36 +205,41 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
     Result result;
     m_cards.transaction([&] {
         const QSqlDatabase db = m_cards.database();
-        EngineStatement card(
-            db, QStringLiteral("insert into NameCard (ID, Name, Company, Post, Telephone, Address,"
-                               " Zip, Email, Http, Fax, Mobile, Class, ClassName, CardMemo)"
-                               " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        card.bind(12, 0);
-        card.bind(13, kRootClassName);
-        EngineStatement note(
-            db, QStringLiteral("insert into NoteCard (Note_date, Note_Txt, Card_ID) values (?, ?, ?)"));
+        BulkInsert cards(db, QStringLiteral("NameCard"),
+                         {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Company"),
+                          QStringLiteral("Post"), QStringLiteral("Telephone"), QStringLiteral("Address"),
+                          QStringLiteral("Zip"), QStringLiteral("Email"), QStringLiteral("Http"),
+                          QStringLiteral("Fax"), QStringLiteral("Mobile"), QStringLiteral("Class"),
+                          QStringLiteral("ClassName"), QStringLiteral("CardMemo")});
+        BulkInsert notes(
+            db, QStringLiteral("NoteCard"),
+            {QStringLiteral("Note_date"), QStringLiteral("Note_Txt"), QStringLiteral("Card_ID")});
+        const QByteArray rootClassName = kRootClassName.toUtf8();
         Batch batch;
+        // The columns of a batch come in the order asked for above.
+        const auto bindCard = [&](EngineStatement& card, qsizetype row, int first) {
+            card.bind(first + 1, asNumber(batch, present(batch, row, 0, id), id));
+            for (qsizetype i = 0; i < textFields.size(); ++i) {
+                const QString& field = textFields.at(i);
+                bindText(card, first + int(i) + 2, batch, present(batch, row, int(i) + 1, field), field);
+            }
+            card.bindInteger(first + 12, 0);
+            card.bindText(first + 13, rootClassName);
+            bindText(card, first + 14, batch, present(batch, row, int(textFields.size()) + 1, memo), memo);
+        };
+        const auto bindNote = [&](EngineStatement& note, qsizetype row, int first) {
+            note.bind(first + 1, asDateTime(batch, present(batch, row, 0, date), date));
+            bindText(note, first + 2, batch, present(batch, row, 1, text), text);
+            // The card's number, written out or not, stored as the number it names.
+            note.bind(first + 3, asNumber(batch, present(batch, row, 2, cardId), cardId));
+        };
         while (feed.next(batch)) {
-            for (qsizetype row = 0; row < batch.rows(); ++row) {
-                // The columns come in the order asked for above.
-                if (batch.table() == 0) {
-                    card.bind(1, asNumber(batch, present(batch, row, 0, id), id));
-                    for (qsizetype i = 0; i < textFields.size(); ++i) {
-                        const QString& field = textFields.at(i);
-                        bindText(card, static_cast<int>(i + 2), batch, present(batch, row, int(i + 1), field),
-                                 field);
-                    }
-                    bindText(card, 14, batch, present(batch, row, int(textFields.size() + 1), memo), memo);
-                    card.run();
-                    ++result.cards;
-                } else {
-                    note.bind(1, asDateTime(batch, present(batch, row, 0, date), date));
-                    bindText(note, 2, batch, present(batch, row, 1, text), text);
-                    // The card's number, written out or not, stored as the number it names.
-                    note.bind(3, asNumber(batch, present(batch, row, 2, cardId), cardId));
-                    note.run();
-                    ++result.notes;
-                }
+            if (batch.table() == 0) {
+                cards.write(batch.rows(), bindCard);
+                result.cards += int(batch.rows());
+            } else {
+                notes.write(batch.rows(), bindNote);
+                result.notes += int(batch.rows());
             }
         }
     });

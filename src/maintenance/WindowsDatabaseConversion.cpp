@@ -1,6 +1,7 @@
 #include "WindowsDatabaseConversion.h"
 
 #include "AppError.h"
+#include "BulkInsert.h"
 #include "CardDatabase.h"
 #include "DbError.h"
 #include "EngineStatement.h"
@@ -122,17 +123,6 @@ QVariant stored(const QVariant& value, const CardColumn& column, const QString& 
     return FieldConvert::toStored(value, column.type, name);
 }
 
-QString insertStatement(const CardTable& table) {
-    QStringList names;
-    QStringList marks;
-    for (const CardColumn& column : table.columns) {
-        names << nameOf(column.name);
-        marks << QStringLiteral("?");
-    }
-    return QStringLiteral("insert into %1 (%2) values (%3)")
-        .arg(nameOf(table.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-}
-
 // Binds one value of the Windows database as this database stores it (see stored()): texts, whole
 // numbers, dates and nulls of the columns' own kinds straight from the feed's batch, anything else
 // through stored().
@@ -181,15 +171,15 @@ void copyRows(const QString& path, const QString& jetFile, const std::vector<QLi
         run(query, QStringLiteral("begin"));
         run(query, QStringLiteral("delete from UserName"));
         run(query, QStringLiteral("delete from Zip"));
-        std::vector<std::unique_ptr<EngineStatement>> inserts;
+        std::vector<std::unique_ptr<BulkInsert>> inserts;
         std::vector<QStringList> columnNames;
         QList<JetRowFeed::Table> tables;
         for (std::size_t t = 0; t < cardTables().size(); ++t) {
             const CardTable& table = cardTables()[t];
-            inserts.push_back(std::make_unique<EngineStatement>(db, insertStatement(table)));
             QStringList names;
             for (const CardColumn& column : table.columns)
                 names << nameOf(column.name);
+            inserts.push_back(std::make_unique<BulkInsert>(db, nameOf(table.name), names));
             columnNames.push_back(names);
             tables.append({nameOf(table.name), places[t]});
         }
@@ -198,13 +188,12 @@ void copyRows(const QString& path, const QString& jetFile, const std::vector<QLi
         while (feed.next(batch)) {
             const CardTable& table = cardTables()[size_t(batch.table())];
             const QStringList& names = columnNames[size_t(batch.table())];
-            EngineStatement& insert = *inserts[size_t(batch.table())];
-            for (qsizetype row = 0; row < batch.rows(); ++row) {
-                for (qsizetype i = 0; i < names.size(); ++i)
-                    bindStored(insert, int(i) + 1, batch, batch.value(row, i), table.columns[size_t(i)],
-                               names.at(i));
-                insert.run();
-            }
+            inserts[size_t(batch.table())]->write(
+                batch.rows(), [&](EngineStatement& insert, qsizetype row, int first) {
+                    for (qsizetype i = 0; i < names.size(); ++i)
+                        bindStored(insert, first + int(i) + 1, batch, batch.value(row, i),
+                                   table.columns[size_t(i)], names.at(i));
+                });
         }
         run(query, QStringLiteral("commit"));
     }
