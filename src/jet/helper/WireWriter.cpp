@@ -68,14 +68,24 @@ void WireWriter::bytes(const void* data, std::size_t size) {
 }
 
 void WireWriter::utf8AsText(std::string_view utf8) {
-    // Written in place: the length first, then the UTF-16 units as they are decoded.
+    // Written in place: the length first, then the UTF-16 units as they are decoded, into room for
+    // the most units the text can have (one per byte), cut to what was written.
     const std::size_t lengthAt = m_frame.size();
-    u32(0);
+    m_frame.resize(lengthAt + 4 + utf8.size() * 2);
+    auto* out = reinterpret_cast<unsigned char*>(m_frame.data() + lengthAt + 4);
+    const auto unit = [&out](std::uint32_t u) {
+        *out++ = static_cast<unsigned char>(u);
+        *out++ = static_cast<unsigned char>(u >> 8);
+    };
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = p + utf8.size();
     bool valid = true;
     while (p < end && valid) {
         std::uint32_t c = *p++;
+        if (c < 0x80) {
+            unit(c);
+            continue;
+        }
         int more = 0;
         if (c >= 0xf0 && c < 0xf5) {
             c &= 0x07;
@@ -86,7 +96,7 @@ void WireWriter::utf8AsText(std::string_view utf8) {
         } else if (c >= 0xc2 && c < 0xe0) {
             c &= 0x1f;
             more = 1;
-        } else if (c >= 0x80) {
+        } else {
             valid = false;
         }
         for (int i = 0; i < more && valid; ++i) {
@@ -99,10 +109,10 @@ void WireWriter::utf8AsText(std::string_view utf8) {
             (more == 3 && (c < 0x10000 || c > 0x10ffff))) {
             valid = false;
         } else if (c >= 0x10000) {
-            u16(std::uint16_t(0xd800 + ((c - 0x10000) >> 10)));
-            u16(std::uint16_t(0xdc00 + ((c - 0x10000) & 0x3ff)));
+            unit(0xd800 + ((c - 0x10000) >> 10));
+            unit(0xdc00 + ((c - 0x10000) & 0x3ff));
         } else {
-            u16(std::uint16_t(c));
+            unit(c);
         }
     }
     if (!valid) {
@@ -112,7 +122,9 @@ void WireWriter::utf8AsText(std::string_view utf8) {
         u8(0);
         return;
     }
-    const auto bytes = static_cast<std::uint32_t>(m_frame.size() - lengthAt - 4);
+    const std::size_t written = std::size_t(reinterpret_cast<char*>(out) - m_frame.data());
+    m_frame.resize(written);
+    const auto bytes = static_cast<std::uint32_t>(written - lengthAt - 4);
     std::memcpy(m_frame.data() + lengthAt, &bytes, 4);
 }
 
