@@ -62,6 +62,9 @@ private:
     bool findLiteral(const Column& column, const LikePattern& pattern, int begin, int end,
                      const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                      std::vector<qint64>& found) const;
+    bool findDense(const Column& column, std::u16string_view run, int begin, int end,
+                   const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                   std::vector<qint64>& found) const;
     static std::u16string_view rowText(const Column& column, int row);
     // The row whose text holds the buffer position at, searching onwards from row from.
     static std::size_t rowAt(const Column& column, std::size_t from, std::size_t end, std::size_t at);

@@ -52,6 +52,28 @@ protected:
     TDM dm{dir.path()};
 };
 
+// Where most rows hold the searched text, rows are tested whole, sixteen places at a time: the
+// text at every place across and beyond those windows, in long rows, cut by a row's end, and in
+// the last rows of the buffer.
+TEST_F(CardTextCopyTest, AnswersAsTheEngineWhereMostCardsMatch) {
+    const QString filler = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789abcdefghij");
+    qint64 id = 100;
+    for (int at : {0, 1, 7, 8, 14, 15, 16, 17, 31, 32, 33, 40})
+        for (const QString& tail : {QString(), QStringLiteral("x"), filler.left(20)}) {
+            addCard(id++, QString(QStringLiteral("王") + filler.left(at) + tail),
+                    QString(filler.left(at) + QStringLiteral("有限公司") + tail));
+            addCard(id++, QString(filler.left(at) + QStringLiteral("王")),
+                    QString(QStringLiteral("有限公") + filler.left(at)));
+        }
+    addCard(id++, QStringLiteral("王王"), QStringLiteral("司北京有限公司有限公司"));
+    addCard(id++, QStringLiteral("王"), QStringLiteral("有限公司"));
+    dm.cardsReplaced();
+    expectCopyMatchesEngine(dm);
+    EXPECT_EQ(copySearch(dm, QStringLiteral("Company"), QStringLiteral("有限公司")),
+              engineSearch(dm, QStringLiteral("Company"), QStringLiteral("有限公司")));
+    EXPECT_EQ(engineSearch(dm, QStringLiteral("Company"), QStringLiteral("有限公司")).size(), 40u);
+}
+
 TEST_F(CardTextCopyTest, AnswersAsTheEngineAfterEveryWrite) {
     expectCopyMatchesEngine(dm);
 
