@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "LikePattern.h"
+#include "UnitSearch.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,7 +10,6 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -20,6 +20,10 @@
 namespace zanvoro {
 namespace {
 
+using unitsearch::findUnit;
+using unitsearch::prefetchAhead;
+using unitsearch::sameUnits;
+
 constexpr int kRowsBetweenChecks = 1 << 14;
 
 constexpr int kSliceRows = 1 << 16;
@@ -27,34 +31,6 @@ constexpr int kSliceRows = 1 << 16;
 // A run this short, of a unit in more than one row in kDenseShare, is looked for row by row.
 constexpr std::size_t kMaxDenseRun = 8;
 constexpr qint64 kDenseShare = 4;
-
-// How far ahead of a scan its memory is asked for. The search reads tens of megabytes front to
-// back, and on the machines measured the hardware's own read-ahead left it waiting on memory for
-// two thirds of its time; asking ahead made a pass over the buffer three times as fast.
-constexpr std::size_t kPrefetchBytes = 4096;
-
-template <typename T> void prefetchAhead(const T* at) {
-    __builtin_prefetch(reinterpret_cast<const char*>(at) + kPrefetchBytes);
-}
-
-// The first place in [from, end) that holds unit, or end. Hits in a dense search are often a few
-// units on, where a call into a general search costs more than the search.
-const char16_t* findUnit(const char16_t* from, const char16_t* end, char16_t unit) {
-#ifdef __SSE2__
-    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
-    for (; end - from >= 8; from += 8) {
-        prefetchAhead(from);
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
-        if (mask != 0)
-            return from + (std::countr_zero(static_cast<unsigned>(mask)) / 2);
-    }
-#endif
-    for (; from < end; ++from)
-        if (*from == unit)
-            return from;
-    return end;
-}
 
 #ifdef __SSE2__
 // Bit i is set when run (given as its units, each repeated across a register) starts at at + i,
@@ -71,14 +47,6 @@ unsigned runStarts(const char16_t* at, const __m128i* units, std::size_t count) 
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
 }
 #endif
-
-// Whether the units at text are run's; runs are short, so a loop beats a call.
-bool sameUnits(const char16_t* text, std::u16string_view run) {
-    for (std::size_t i = 0; i < run.size(); ++i)
-        if (text[i] != run[i])
-            return false;
-    return true;
-}
 
 QSqlQuery runForward(QSqlDatabase& database, const QString& sql) {
     QSqlQuery query(database);
@@ -291,9 +259,8 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
                                                                          static_cast<double>(rows) /
                                                                          static_cast<double>(rowCount())) +
                                                     rows / 64 + 16));
-    if (pattern.isContains() && literal.size() <= kMaxDenseRun &&
-        static_cast<qint64>(anchorCount) * kDenseShare > rowCount())
-        return findDense(column, literal, begin, end, hidden, cancelled, found);
+    if (literal.size() <= kMaxDenseRun && static_cast<qint64>(anchorCount) * kDenseShare > rowCount())
+        return findDense(column, pattern, literal, begin, end, hidden, cancelled, found);
     const char16_t anchorUnit = literal[anchor];
     const char16_t* const text = column.text.data();
     const quint32* const starts = column.starts.data();
@@ -327,12 +294,13 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
     return true;
 }
 
-bool CardTextTable::findDense(const Column& column, std::u16string_view run, int begin, int end,
-                              const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                              std::vector<qint64>& found) const {
+bool CardTextTable::findDense(const Column& column, const LikePattern& pattern, std::u16string_view run,
+                              int begin, int end, const std::vector<bool>& hidden,
+                              const std::atomic_bool& cancelled, std::vector<qint64>& found) const {
     // Most rows hold the run here, so following its occurrences row to row would mostly guess
     // wrong at each branch. Each row is instead tested whole, sixteen places at a time, and its
-    // key written whether or not it matched, to be kept or overwritten.
+    // key written whether or not it matched, to be kept or overwritten. A row that holds the run
+    // then goes through the whole pattern, unless the pattern is that run between two "%".
     const char16_t* const text = column.text.data();
     const quint32* const starts = column.starts.data();
     const std::size_t size = run.size();
@@ -366,6 +334,8 @@ bool CardTextTable::findDense(const Column& column, std::u16string_view run, int
             hit = std::u16string_view(text + from, nul - from).find(run) != std::u16string_view::npos;
         }
         hit = hit & !column.nulls[r] & (hidden.empty() || !hidden[r]);
+        if (hit && !pattern.isContains())
+            hit = pattern.matches(std::u16string_view(text + from, nul - from));
         batch[kept] = m_keys[r];
         kept += hit ? 1 : 0;
         if (kept == batch.size()) {

@@ -62,8 +62,8 @@ private:
     bool findLiteral(const Column& column, const LikePattern& pattern, int begin, int end,
                      const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                      std::vector<qint64>& found) const;
-    bool findDense(const Column& column, std::u16string_view run, int begin, int end,
-                   const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+    bool findDense(const Column& column, const LikePattern& pattern, std::u16string_view run, int begin,
+                   int end, const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                    std::vector<qint64>& found) const;
     static std::u16string_view rowText(const Column& column, int row);
     // The row whose text holds the buffer position at, searching onwards from row from.

@@ -1,5 +1,7 @@
 #include "LikePattern.h"
 
+#include "UnitSearch.h"
+
 namespace zanvoro {
 namespace {
 
@@ -102,8 +104,8 @@ bool LikePattern::matchesRuns(std::u16string_view text) const {
         --last;
     }
     for (std::size_t i = first; i < last; ++i) {
-        const std::size_t at = text.substr(0, to).find(m_literals[i], from);
-        if (at == std::u16string_view::npos)
+        const std::size_t at = unitsearch::findRun(text, from, to, m_literals[i]);
+        if (at == to)
             return false;
         from = at + m_literals[i].size();
     }
