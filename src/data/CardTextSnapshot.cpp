@@ -3,10 +3,16 @@
 #include "LikePattern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <thread>
 
 namespace zanvoro {
+namespace {
+
+constexpr int kPiecesPerThread = 8;
+
+} // namespace
 
 CardTextSnapshot::CardTextSnapshot(std::shared_ptr<const CardTextTable> table)
     : m_table(std::move(table)) {}
@@ -32,31 +38,41 @@ CardTextSnapshot::withCards(const std::map<qint64, std::optional<Texts>>& cards)
 std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const LikePattern& pattern,
                                                           const std::atomic_bool& cancelled,
                                                           int threads) const {
+    // The rows are cut into more pieces than threads and each thread takes the next piece left,
+    // so a thread slowed down by other work on its core does not hold up the answer.
     const auto rows = static_cast<qint64>(m_table->rowCount());
-    const int parts = std::max(1, threads);
-    std::vector<std::vector<qint64>> found(static_cast<std::size_t>(parts));
-    std::vector<char> complete(static_cast<std::size_t>(parts), 0);
-    auto scan = [&](int part) {
-        const auto begin = static_cast<int>(rows * part / parts);
-        const auto end = static_cast<int>(rows * (part + 1) / parts);
-        // Filled here and moved out at the end: the vectors side by side share a cache line, which
-        // every push_back of both threads would otherwise write.
-        std::vector<qint64> keys;
-        complete[static_cast<std::size_t>(part)] =
-            m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys);
-        found[static_cast<std::size_t>(part)] = std::move(keys);
+    const int helpers = std::max(0, threads - 1);
+    const int pieces = helpers == 0 ? 1 : kPiecesPerThread * (helpers + 1);
+    std::vector<std::vector<qint64>> found(static_cast<std::size_t>(pieces));
+    std::atomic_int next{0};
+    std::atomic_bool stopped{false};
+    auto scan = [&] {
+        for (int piece = next++; piece < pieces && !stopped; piece = next++) {
+            const auto begin = static_cast<int>(rows * piece / pieces);
+            const auto end = static_cast<int>(rows * (piece + 1) / pieces);
+            // Filled here and moved out at the end: vectors side by side share a cache line,
+            // which every push_back of both threads would otherwise write.
+            std::vector<qint64> keys;
+            if (!m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys))
+                stopped = true;
+            found[static_cast<std::size_t>(piece)] = std::move(keys);
+        }
     };
     {
-        std::vector<std::jthread> helpers;
-        for (int part = 1; part < parts; ++part)
-            helpers.emplace_back(scan, part);
-        scan(0);
+        std::vector<std::jthread> started;
+        for (int helper = 0; helper < helpers; ++helper)
+            started.emplace_back(scan);
+        scan();
     }
-    if (std::find(complete.begin(), complete.end(), 0) != complete.end())
+    if (stopped)
         return std::nullopt;
-    std::vector<qint64> keys = std::move(found[0]);
-    for (std::size_t part = 1; part < found.size(); ++part)
-        keys.insert(keys.end(), found[part].begin(), found[part].end());
+    std::size_t total = 0;
+    for (const std::vector<qint64>& piece : found)
+        total += piece.size();
+    std::vector<qint64> keys;
+    keys.reserve(total);
+    for (const std::vector<qint64>& piece : found)
+        keys.insert(keys.end(), piece.begin(), piece.end());
     if (m_changed.empty())
         return keys;
     std::vector<qint64> changed;

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "LikePattern.h"
+#include "ShortRowMatcher.h"
 #include "UnitSearch.h"
 
 #include <QSqlDatabase>
@@ -304,6 +305,9 @@ bool CardTextTable::findDense(const Column& column, const LikePattern& pattern, 
     const char16_t* const text = column.text.data();
     const quint32* const starts = column.starts.data();
     const std::size_t size = run.size();
+    // Other patterns are matched piece by piece in one go where the row is short enough.
+    const ShortRowMatcher shortRows(pattern.folded());
+    const bool byPieces = !pattern.isContains() && shortRows.isUsable();
     std::array<qint64, 4096> batch{};
     std::size_t kept = 0;
 #ifdef __SSE2__
@@ -320,22 +324,30 @@ bool CardTextTable::findDense(const Column& column, const LikePattern& pattern, 
         prefetchAhead(m_keys.data() + r);
         const std::size_t from = starts[r];
         const std::size_t nul = starts[r + 1] - 1;
+        std::optional<bool> matched;
+        if (byPieces && nul - from <= ShortRowMatcher::kMaxUnits &&
+            from + ShortRowMatcher::kReadUnits <= column.text.size())
+            matched = shortRows.matches(text + from, nul - from);
         bool hit = false;
+        if (matched) {
+            hit = *matched;
+        } else {
 #ifdef __SSE2__
-        if (nul + 16 <= column.text.size()) {
-            for (std::size_t at = from; at + size <= nul; at += 16) {
-                const std::size_t last = nul - size - at; // the last place the run can start, from at
-                const unsigned places = last >= 15 ? 0xFFFFu : (2u << last) - 1;
-                hit |= (runStarts(text + at, units, size) & places) != 0;
-            }
-        } else
+            if (nul + 16 <= column.text.size()) {
+                for (std::size_t at = from; at + size <= nul; at += 16) {
+                    const std::size_t last = nul - size - at; // the last place the run can start, from at
+                    const unsigned places = last >= 15 ? 0xFFFFu : (2u << last) - 1;
+                    hit |= (runStarts(text + at, units, size) & places) != 0;
+                }
+            } else
 #endif
-        {
-            hit = std::u16string_view(text + from, nul - from).find(run) != std::u16string_view::npos;
+            {
+                hit = std::u16string_view(text + from, nul - from).find(run) != std::u16string_view::npos;
+            }
+            if (hit && !pattern.isContains())
+                hit = pattern.matches(std::u16string_view(text + from, nul - from));
         }
         hit = hit & !column.nulls[r] & (hidden.empty() || !hidden[r]);
-        if (hit && !pattern.isContains())
-            hit = pattern.matches(std::u16string_view(text + from, nul - from));
         batch[kept] = m_keys[r];
         kept += hit ? 1 : 0;
         if (kept == batch.size()) {

@@ -36,6 +36,8 @@ public:
     bool isContains() const { return m_contains; }
 
     bool matches(std::u16string_view foldedText) const;
+    // The pattern as it matches: cut at its first NUL, ASCII letters in lower case.
+    std::u16string_view folded() const { return m_pattern; }
 
     // A text as the matcher reads it: cut at its first NUL, ASCII letters in lower case.
     static std::u16string foldText(QStringView text);
