@@ -42,14 +42,19 @@ void KeystrokeProbe::measure(const QString& column, const QString& text, int run
     int rows = 0;
     byCopy(column, text, busy, rows); // warm-up
     byEngine(column, text, rows);
+    // Each way's runs follow one another, as keystrokes do: an engine run in between reads
+    // hundreds of megabytes of the file and leaves the next search with the copy evicted from
+    // the processor's caches, which typing never does.
     for (int i = 0; i < runs; ++i) {
         timing.copy.add(byCopy(column, text, busy, rows));
         timing.copyBusy.add(busy);
+    }
+    timing.rows = rows;
+    for (int i = 0; i < runs; ++i) {
         int engineRows = 0;
         timing.engine.add(byEngine(column, text, engineRows));
         if (engineRows != rows)
             throw std::runtime_error("the copy and the engine disagree");
-        timing.rows = rows;
     }
 }
 

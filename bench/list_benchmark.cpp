@@ -165,6 +165,8 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
          {QStringLiteral("王"), QStringLiteral("王晓"), QStringLiteral("王晓明")}},
         {"company, Chinese", QStringLiteral("Company"), {QStringLiteral("有限公司")}},
         {"company, ASCII", QStringLiteral("Company"), {QStringLiteral("co., LTD")}},
+        {"company, '%', most rows", QStringLiteral("Company"), {QStringLiteral("有%司")}},
+        {"company, '_', most rows", QStringLiteral("Company"), {QStringLiteral("有_公司")}},
         {"empty box", QStringLiteral("Name"), {QString()}},
     };
     std::printf("%-24s %-9s %8s | %9s %9s %9s %-6s | %9s %9s\n", "case", "text", "rows", "copy med", "p95",
