@@ -34,15 +34,6 @@ const QStringList kTables = {QStringLiteral("NameCard"), QStringLiteral("NoteCar
                              QStringLiteral("ClassSet"), QStringLiteral("UserName"),
                              QStringLiteral("BackDate"), QStringLiteral("Zip")};
 
-// Runs one measurement; gives its wall time and adds the processor time it took to cpu.
-double withCpu(const std::function<double()>& measure, Samples& cpu, bool keep) {
-    const double before = processorMilliseconds();
-    const double wall = measure();
-    if (keep)
-        cpu.add(processorMilliseconds() - before);
-    return wall;
-}
-
 void printLine(const char* label, const Samples& samples) {
     std::printf("  %-34s %7.0f %7.0f %7.0f  ", label, samples.median(), samples.minimum(), samples.maximum());
     for (double value : samples.values())

@@ -31,15 +31,6 @@ namespace {
 
 constexpr double kRatioTarget = 2.0;
 
-// Runs one measurement; gives its wall time and adds the processor time it took to cpu.
-double withCpu(const std::function<double()>& measure, Samples& cpu, bool keep) {
-    const double before = processorMilliseconds();
-    const double wall = measure();
-    if (keep)
-        cpu.add(processorMilliseconds() - before);
-    return wall;
-}
-
 // Both tables exported by mdb-export, one after the other, output to /dev/null; start to exit.
 double exportBoth(const QString& file) {
     QProcess process;
