@@ -2,6 +2,7 @@
 
 import os
 import sqlite3
+import subprocess
 
 from e2e import Scenario, click, focus, grid_cell, grid_column, press, tree_items, type_keys, wait_for
 
@@ -28,6 +29,26 @@ class Maintenance(Scenario):
         self.assertIn(text, [n.name for n in box.walk() if n.role == "label"])
         click(box.find("push button", button))
         app.wait_window_gone(box)
+
+    def restore_from(self, app, main, archive, last_backup=None):
+        """Restores the archive through the restore dialog, picking it in the file dialog."""
+        self.command(main, "数据库", "数据库恢复")
+        restore = app.window("系统维护 - 数据还原")
+        if last_backup is not None:
+            self.assertEqual(restore.find("text", "最后备份文件：").text, last_backup)
+            self.screenshot("the restore dialog")
+        click(restore.find("push button", "..."))
+        files = app.window("Open", role="dialog")
+        focus(files.find("text", "File name:"))
+        type_keys(archive)
+        press("Return")
+        app.wait_window_gone(files)
+        self.assertEqual(restore.find("text", "请指定已备份的文件：").text, archive)
+        click(restore.find("push button", "还原"))
+        self.answer(app, TITLE, self.prefix)
+        self.answer(app, "提示", "数据还原成功.")
+        click(restore.find("push button", "关闭"))
+        app.wait_window_gone(restore)
 
     def test_a_backup_restored_after_a_card_was_deleted_brings_the_card_back(self):
         self.seed(CARDS)
@@ -57,22 +78,7 @@ class Maintenance(Scenario):
         self.answer(app, "确定", "您真的要删除 李四 的名片吗？", "Yes")
         self.assertEventually(lambda: grid_column(grid, 0), ["张三", "王五"], "the list without 李四")
 
-        self.command(main, "数据库", "数据库恢复")
-        restore = app.window("系统维护 - 数据还原")
-        self.assertEqual(restore.find("text", "最后备份文件：").text, archive)
-        self.screenshot("the restore dialog")
-        click(restore.find("push button", "..."))
-        files = app.window("Open", role="dialog")
-        focus(files.find("text", "File name:"))
-        type_keys(archive)
-        press("Return")
-        app.wait_window_gone(files)
-        self.assertEqual(restore.find("text", "请指定已备份的文件：").text, archive)
-        click(restore.find("push button", "还原"))
-        self.answer(app, TITLE, self.prefix)
-        self.answer(app, "提示", "数据还原成功.")
-        click(restore.find("push button", "关闭"))
-        app.wait_window_gone(restore)
+        self.restore_from(app, main, archive, last_backup=archive)
 
         self.assertEventually(lambda: grid_column(grid, 0), ["张三", "李四", "王五"], "the list with 李四 back")
         tree = main.find("tree", "名片分类")
@@ -81,6 +87,31 @@ class Maintenance(Scenario):
         # The archive was taken before its own backup was logged.
         self.assertEqual(app.query("select count(*) from BackDate"), [(0,)])
         self.assertTrue(os.path.exists(app.database + ".bak"))
+
+    def test_an_archive_the_windows_program_made_is_restored_and_left_as_it_was(self):
+        tool = os.path.join(os.environ["ZANVORO_E2E_BUILD"], "tests", "maintenance", "write_v20_database")
+        if not os.path.exists(tool):
+            self.fail("%s is missing: build the target write_v20_database" % tool)
+        archive = os.path.join(self.prefix, "windows.KX")
+        subprocess.run([tool, archive, "3"], check=True)
+        with open(archive, "rb") as f:
+            original = f.read()
+        self.seed(CARDS)
+        app, main = self.start_logged_in("abc")
+
+        self.restore_from(app, main, archive)
+
+        grid = main.find("table", "名片列表")
+        self.assertEventually(lambda: grid_column(grid, 0), ["名片1", "名片2", "名片3"], "the archive's cards")
+        self.screenshot("the cards of a windows archive")
+        focus(main.find("text", "姓名"))  # the quick search answers from the restored cards
+        type_keys("2")
+        self.assertEventually(lambda: grid_column(grid, 0), ["名片2"], "the card found by the quick search")
+        self.assertEqual(app.query("select count(*) from NoteCard"), [(3,)])
+        with open(archive, "rb") as f:
+            self.assertEqual(f.read(), original)
+        app.stop()
+        self.login(self.start(), "secret")  # the Windows program's password came with the archive
 
     def test_an_initialisation_empties_cards_and_classes_and_keeps_the_password(self):
         self.seed(CARDS)
