@@ -304,7 +304,7 @@ bool CardTextTable::findDense(const Column& column, const LikePattern& pattern, 
     // then goes through the whole pattern, unless the pattern is that run between two "%".
     const char16_t* const text = column.text.data();
     const quint32* const starts = column.starts.data();
-    const std::size_t size = run.size();
+    [[maybe_unused]] const std::size_t size = run.size();
     // Other patterns are matched piece by piece in one go where the row is short enough.
     const ShortRowMatcher shortRows(pattern.folded());
     const bool byPieces = !pattern.isContains() && shortRows.isUsable();

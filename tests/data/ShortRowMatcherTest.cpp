@@ -12,10 +12,18 @@ using namespace zanvoro::test;
 
 namespace {
 
+// Without SSE2 the matcher takes no pattern, and the general matcher answers instead.
+#ifdef __SSE2__
+#define SKIP_WITHOUT_VECTORS()
+#else
+#define SKIP_WITHOUT_VECTORS() GTEST_SKIP() << "built without SSE2"
+#endif
+
 // Every pattern against every text, the engine's own like as the judge: pieces with and without
 // "_", at the start, the end and across the sixteenth place, texts of 0 to 32 units, and texts
 // with a character outside the basic plane, which a pattern with "_" leaves to the full matcher.
 TEST(ShortRowMatcher, MatchesAsTheEngineDoesOrSaysItCannotTell) {
+    SKIP_WITHOUT_VECTORS();
     const QStringList patterns{
         QStringLiteral("%a%"),       QStringLiteral("%有%司%"), QStringLiteral("%有_公司%"),
         QStringLiteral("%_%"),       QStringLiteral("%p%q%"),   QStringLiteral("%ab%ba%"),
@@ -66,6 +74,7 @@ TEST(ShortRowMatcher, MatchesAsTheEngineDoesOrSaysItCannotTell) {
 }
 
 TEST(ShortRowMatcher, TakesOnlyPiecesBetweenPercentSigns) {
+    SKIP_WITHOUT_VECTORS();
     for (const char* pattern : {"a%", "%a", "a", "%%", "%", "%a%b%c%d%e%", "%abcdefghi%"})
         EXPECT_FALSE(ShortRowMatcher(LikePattern(QString::fromUtf8(pattern)).folded()).isUsable()) << pattern;
     EXPECT_TRUE(ShortRowMatcher(LikePattern(QStringLiteral("%%a%%b%")).folded()).isUsable());
