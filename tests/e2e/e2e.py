@@ -194,6 +194,16 @@ class App:
         texts = [n.name for n in box.walk() if n.role == "label" and n.name]
         return box, texts
 
+    def choose_file(self, path, caption="Open"):
+        """Types the path into the file dialog with this caption, replacing what it proposes,
+        and takes it with Return."""
+        files = self.window(caption, role="dialog")
+        focus(files.find("text", "File name:"))
+        press("ctrl+a")
+        type_keys(path)
+        press("Return")
+        self.wait_window_gone(files)
+
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.terminate()

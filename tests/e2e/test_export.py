@@ -8,7 +8,7 @@ import os
 
 import xlrd
 
-from e2e import Scenario, click, focus, grid_rows, press, type_keys
+from e2e import Scenario, click, grid_rows
 
 CARDS = """
     insert into ClassSet (ID, PID, Name) values (1, 0, '客户');
@@ -88,12 +88,7 @@ class Export(Scenario):
                 dialog = app.window("导出数据")
                 click(dialog.find("radio button", item))
                 click(dialog.find("push button", "浏 览"))
-                files = app.window("Save As", role="dialog")
-                focus(files.find("text", "File name:"))
-                press("ctrl+a")
-                type_keys(path)
-                press("Return")
-                app.wait_window_gone(files)
+                app.choose_file(path, "Save As")
                 self.assertEqual(dialog.find("text", "文件保存到").text, path)
                 if name == "cards.xls":
                     self.screenshot("the export dialog with a file chosen")

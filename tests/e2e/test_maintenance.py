@@ -4,7 +4,7 @@ import os
 import sqlite3
 import subprocess
 
-from e2e import Scenario, click, focus, grid_cell, grid_column, press, tree_items, type_keys, wait_for
+from e2e import Scenario, click, focus, grid_cell, grid_column, tree_items, type_keys, wait_for
 
 TITLE = "Zanvoro名片管理系统 V2.0"
 CARDS = """
@@ -38,11 +38,7 @@ class Maintenance(Scenario):
             self.assertEqual(restore.find("text", "最后备份文件：").text, last_backup)
             self.screenshot("the restore dialog")
         click(restore.find("push button", "..."))
-        files = app.window("Open", role="dialog")
-        focus(files.find("text", "File name:"))
-        type_keys(archive)
-        press("Return")
-        app.wait_window_gone(files)
+        app.choose_file(archive)
         self.assertEqual(restore.find("text", "请指定已备份的文件：").text, archive)
         click(restore.find("push button", "还原"))
         self.answer(app, TITLE, self.prefix)

@@ -3,7 +3,7 @@
 import os
 import subprocess
 
-from e2e import MAIN, UPGRADE, Scenario, click, focus, grid_column, press, type_keys
+from e2e import MAIN, UPGRADE, Scenario, click, focus, grid_column, press
 
 
 class Upgrade(Scenario):
@@ -31,11 +31,7 @@ class Upgrade(Scenario):
         self.screenshot("dialog")
 
         click(dialog.find("push button", "..."))
-        files = app.window("Open", role="dialog")
-        focus(files.find("text", "File name:"))
-        type_keys(v1)
-        press("Return")
-        app.wait_window_gone(files)
+        app.choose_file(v1)
         self.assertEqual(dialog.find("text", "请指定V1.0版的数据库文件：").text, v1)
 
         click(dialog.find("push button", "升级"))
