@@ -14,8 +14,7 @@ namespace zanvoro::bench {
 namespace {
 
 QString statement(const QString& column) {
-    return QStringLiteral("select * from NameCard where ") + column +
-           QStringLiteral(" Like :text Order By ID");
+    return CardSearch::statement(column);
 }
 
 } // namespace
@@ -24,7 +23,7 @@ KeystrokeProbe::KeystrokeProbe(DbConnection& connection, CardListProbe& screen)
     : m_connection(connection)
     , m_screen(screen)
     , m_copy(std::make_unique<CardTextCopy>(connection))
-    , m_search(std::make_unique<CardSearch>(*m_copy)) {}
+    , m_search(std::make_unique<CardSearch>(*m_copy, connection)) {}
 
 KeystrokeProbe::~KeystrokeProbe() = default;
 
@@ -62,17 +61,20 @@ double KeystrokeProbe::byCopy(const QString& column, const QString& text, double
     SqlDataset list(m_connection);
     std::vector<qint64> keys;
     bool done = false;
+    bool fromCopy = false;
     const auto connection =
         QObject::connect(m_search.get(), &CardSearch::finished, [&](const CardSearch::Result& result) {
             keys = result.keys;
+            fromCopy = result.fromCopy;
             done = true;
         });
     const auto start = Samples::Clock::now();
-    if (!m_search->start(column, u'%' + text + u'%'))
-        throw std::runtime_error("the copy cannot answer");
+    m_search->start(column, u'%' + text + u'%');
     busyMs = Samples::millisecondsSince(start);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!fromCopy)
+        throw std::runtime_error("the copy did not answer");
     const auto shown = Samples::Clock::now();
     list.setSql(statement(column));
     list.setParam(QStringLiteral("text"), QString(u'%' + text + u'%'));

@@ -1,5 +1,6 @@
 #include "CardListQueries.h"
 
+#include "CardSearch.h"
 #include "DbConnection.h"
 #include "SqlDataset.h"
 #include "TDM.h"
@@ -30,8 +31,7 @@ namespace {
 
 void setSearch(SqlDataset& list, const QString& column, const QString& text) {
     list.setSql(QString());
-    list.setSql(QStringLiteral("select * from NameCard where ") + column +
-                QStringLiteral(" Like :text Order By ID"));
+    list.setSql(CardSearch::statement(column));
     list.setParam(QStringLiteral("text"), CardListQueries::searchPattern(text));
 }
 
@@ -52,20 +52,25 @@ void CardListQueries::showSearchResult(SqlDataset& list, const QString& column, 
     list.openWithKeys(std::move(keys));
 }
 
-void CardListQueries::deleteCurrentCard(TDM& dm, SqlDataset& list) {
-    const int id = list.fieldByName(QStringLiteral("ID")).asInteger();
+void CardListQueries::deleteCard(TDM& dm, SqlDataset& list, qint64 key) {
     DbConnection& connection = dm.conn;
+    QList<qint64> written;
     try {
         connection.transaction([&] {
+            const QVariant id = connection.scalar(
+                QStringLiteral("select ID from NameCard where rowid = :key"), {{QStringLiteral("key"), key}});
+            if (id.isNull())
+                return; // deleted meanwhile: nothing left to delete
+            written.append(id.toLongLong());
             connection.exec(QStringLiteral("delete from NoteCard where Card_ID = :id"),
                             {{QStringLiteral("id"), id}});
-            list.remove();
+            list.removeKey(key);
         });
     } catch (...) {
-        dm.cardsChanged({id}); // rolled back: the card is there after all
+        dm.cardsChanged(written); // rolled back: the card is there after all
         throw;
     }
-    dm.cardsChanged({id});
+    dm.cardsChanged(written);
 }
 
 } // namespace zanvoro

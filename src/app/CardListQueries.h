@@ -25,8 +25,9 @@ public:
                                  std::vector<qint64> keys);
     // The pattern quickSearch matches the column against.
     static QString searchPattern(const QString& text);
-    // Deletes the list's current card together with its notes, in one transaction.
-    static void deleteCurrentCard(TDM& dm, SqlDataset& list);
+    // Deletes the card of this row key together with its notes, in one transaction, whether or
+    // not the list still shows it (the list drops it where it does).
+    static void deleteCard(TDM& dm, SqlDataset& list, qint64 key);
 };
 
 } // namespace zanvoro

@@ -18,7 +18,8 @@ namespace zanvoro {
 CardViewPage::CardViewPage(DbConnection& connection, SqlDataset* cardList, QWidget* parent)
     : QWidget(parent)
     , tblNote(new SqlDataset(connection, this))
-    , m_cardList(cardList) {
+    , m_cardList(cardList)
+    , m_refreshList([cardList] { cardList->refresh(); }) {
     tblNote->setTable(QStringLiteral("NoteCard"));
     tblNote->setMasterLink(cardList, QStringLiteral("ID"), QStringLiteral("Card_ID"));
     buildPage();
@@ -79,7 +80,7 @@ void CardViewPage::RzBtnCardSaveClick() {
     ErrorDisplay::guard([this] {
         if (m_cardList->isActive()) {
             m_cardList->post();
-            m_cardList->refresh();
+            m_refreshList();
         }
         setEditMode(false);
     });
@@ -89,7 +90,7 @@ void CardViewPage::RzBtnCardCancelClick() {
     ErrorDisplay::guard([this] {
         if (m_cardList->isActive()) {
             m_cardList->cancel();
-            m_cardList->refresh();
+            m_refreshList();
         }
         setEditMode(false);
     });

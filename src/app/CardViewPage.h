@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -28,6 +29,8 @@ public:
     // The class picker lives in the main window's tab row; the page drives it.
     void attachPicker(QToolButton* button, ClassPicker* picker, DBEdit* className, DBEdit* classId);
     bool isEditMode() const { return m_editMode; }
+    // How the card list is read again after a save or a cancel (by default, its refresh).
+    void setListRefresh(std::function<void()> refresh) { m_refreshList = std::move(refresh); }
 
     SqlDataset* tblNote = nullptr;
 
@@ -91,6 +94,7 @@ private:
     void openAddress(const QString& address, const QString& prefix, const QString& missing);
 
     SqlDataset* m_cardList;
+    std::function<void()> m_refreshList;
     bool m_editMode = false;
     QToolButton* m_pickerButton = nullptr;
     ClassPicker* m_pickerTree = nullptr;

@@ -5,6 +5,7 @@
 #include "CardViewPage.h"
 #include "ClassPicker.h"
 #include "DBGrid.h"
+#include "DbError.h"
 #include "DesktopShell.h"
 #include "ErrorDisplay.h"
 #include "LocaleText.h"
@@ -56,7 +57,7 @@ QString clockText() {
 TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     : QMainWindow(parent)
     , qryCardList(new SqlDataset(dm.conn, this))
-    , cardSearch(new CardSearch(dm.cardText, this))
+    , cardSearch(new CardSearch(dm.cardText, dm.conn, this))
     , m_dm(dm) {
     buildWindow();
 
@@ -69,12 +70,11 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(edtName, &QLineEdit::textChanged, this, &TfrmMain::edtNameChange);
     connect(edtCompany, &QLineEdit::textChanged, this, &TfrmMain::edtCompanyChange);
     connect(DBGrid1, &DBGrid::dblClick, this, &TfrmMain::DBGrid1DblClick);
-    DBGrid1->setDeleteHandler([this] { CardListQueries::deleteCurrentCard(m_dm, *qryCardList); });
+    DBGrid1->setDeleteHandler([this](qint64 key) { CardListQueries::deleteCard(m_dm, *qryCardList, key); });
     // Every card stored or deleted through the list (the card view's edits, both deletions).
     connect(qryCardList, &SqlDataset::rowWritten, this, [this](qint64 key) { m_dm.cardsChanged({key}); });
-    connect(cardSearch, &CardSearch::finished, this, [this](const CardSearch::Result& result) {
-        showQuickSearch(result.column, result.pattern, result.answered, result.keys);
-    });
+    connect(cardSearch, &CardSearch::finished, this, &TfrmMain::showQuickSearch);
+    cardView->setListRefresh([this] { refreshCardList(); });
     connect(tabGrid, &QToolButton::clicked, this, [this] { showTab(kGridTab); });
     connect(tabView, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
 
@@ -218,29 +218,39 @@ void TfrmMain::edtCompanyChange(const QString& text) {
 }
 
 void TfrmMain::QuickSearch(const QString& column, const QString& text) {
-    // The copy answers off this thread, and the answer replaces the list when it comes, unless
-    // something else replaced the list meanwhile. Without a copy the engine answers here and now.
+    // Answered off this thread (by the copy, or by the engine until the copy is read); the answer
+    // replaces the list when it comes, unless something else replaced the list meanwhile.
+    m_searchColumn = column;
     m_searchText = text;
     m_searchOpening = qryCardList->openCount();
-    if (cardSearch->start(column, CardListQueries::searchPattern(text)))
-        return;
-    ErrorDisplay::guard([this, &column, &text] { CardListQueries::quickSearch(*qryCardList, column, text); });
+    m_searchRefreshes = false;
+    cardSearch->start(column, CardListQueries::searchPattern(text));
 }
 
 bool TfrmMain::isSearching() const {
     return cardSearch->isBusy();
 }
 
-void TfrmMain::showQuickSearch(const QString& column, const QString& pattern, bool answered,
-                               std::vector<qint64> keys) {
-    Q_UNUSED(pattern);
+bool TfrmMain::showsQuickSearch() const {
+    return qryCardList->isActive() && m_shownOpening != 0 && qryCardList->openCount() == m_shownOpening;
+}
+
+void TfrmMain::showQuickSearch(const CardSearch::Result& result) {
     if (qryCardList->openCount() != m_searchOpening)
         return;
     ErrorDisplay::guard([&] {
-        if (answered)
-            CardListQueries::showSearchResult(*qryCardList, column, m_searchText, std::move(keys));
-        else
-            CardListQueries::quickSearch(*qryCardList, column, m_searchText);
+        if (!result.error.isEmpty()) {
+            qryCardList->close();
+            throw DbError(result.error);
+        }
+        if (m_searchRefreshes) {
+            qryCardList->refreshWithKeys(result.keys);
+            return;
+        }
+        CardListQueries::showSearchResult(*qryCardList, m_searchColumn, m_searchText, result.keys);
+        m_shownColumn = m_searchColumn;
+        m_shownText = m_searchText;
+        m_shownOpening = qryCardList->openCount();
     });
 }
 
@@ -251,12 +261,15 @@ void TfrmMain::DeleteCardClick() {
                                QMessageBox::Warning);
             return;
         }
+        // The card named in the question is the one deleted, whatever the list shows by the
+        // time it is answered (a quick search's answer may replace it meanwhile).
         const QString name = qryCardList->fieldByName(QStringLiteral("Name")).asString();
+        const qint64 key = qryCardList->currentKey();
         if (MessageBoxes::show(this, QStringLiteral("您真的要删除 ") + name + QStringLiteral(" 的名片吗？"),
                                QStringLiteral("确定"), QMessageBox::Warning,
                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
-        CardListQueries::deleteCurrentCard(m_dm, *qryCardList);
+        CardListQueries::deleteCard(m_dm, *qryCardList, key);
     });
 }
 
@@ -265,8 +278,23 @@ void TfrmMain::DBGrid1DblClick() {
 }
 
 void TfrmMain::refreshCardList() {
-    if (qryCardList->isActive())
+    if (!qryCardList->isActive())
+        return;
+    // A quick search still to come lists the cards as they are when it is answered.
+    if (isSearching() && qryCardList->openCount() == m_searchOpening)
+        return;
+    if (!showsQuickSearch()) {
         qryCardList->refresh();
+        return;
+    }
+    // The search shown is run again off this thread, as typing runs it; its answer refreshes the
+    // list, which stays on its current card.
+    qryCardList->checkBrowseMode();
+    m_searchColumn = m_shownColumn;
+    m_searchText = m_shownText;
+    m_searchOpening = qryCardList->openCount();
+    m_searchRefreshes = true;
+    cardSearch->start(m_shownColumn, CardListQueries::searchPattern(m_shownText));
 }
 
 void TfrmMain::AddCardClick() {

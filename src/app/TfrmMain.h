@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardSearch.h"
+
 #include <QMainWindow>
 #include <memory>
 #include <vector>
@@ -16,7 +18,6 @@ class QTreeWidgetItem;
 
 namespace zanvoro {
 
-class CardSearch;
 class CardViewPage;
 class ClassPicker;
 class CommandBar;
@@ -133,13 +134,18 @@ private:
     void FormClose();
     void tmr1Timer();
     void refreshCardList();
-    void showQuickSearch(const QString& column, const QString& pattern, bool answered,
-                         std::vector<qint64> keys);
+    void showQuickSearch(const CardSearch::Result& result);
+    bool showsQuickSearch() const;
 
     TDM& m_dm;
     bool m_placed = false;
-    QString m_searchText;        // the text of the quick search under way
-    quint64 m_searchOpening = 0; // the list's opening it is to replace
+    QString m_searchColumn;         // the quick search under way
+    QString m_searchText;           //
+    quint64 m_searchOpening = 0;    // the list's opening it is to replace
+    bool m_searchRefreshes = false; // it refreshes the search shown rather than opening the list
+    QString m_shownColumn;          // the quick search the list shows,
+    QString m_shownText;            //
+    quint64 m_shownOpening = 0;     // as long as it has not been opened again since
 };
 
 } // namespace zanvoro

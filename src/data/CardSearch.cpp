@@ -1,7 +1,11 @@
 #include "CardSearch.h"
 
 #include "CardTextCopy.h"
+#include "DbConnection.h"
+#include "DbError.h"
 #include "LikePattern.h"
+#include "RowKeyReader.h"
+#include "StatementShape.h"
 
 #include <QThread>
 
@@ -10,14 +14,15 @@ namespace zanvoro {
 struct CardSearch::Job {
     QString column;
     QString pattern;
-    int columnIndex = -1;
     quint64 version = 0;
+    quint64 writes = 0;
     std::atomic_bool cancelled{false};
 };
 
-CardSearch::CardSearch(CardTextCopy& copy, QObject* parent)
+CardSearch::CardSearch(CardTextCopy& copy, DbConnection& connection, QObject* parent)
     : QObject(parent)
-    , m_copy(copy) {
+    , m_copy(copy)
+    , m_connection(connection) {
     m_pool.setMaxThreadCount(1); // one search at a time; a superseded one stops at once
 }
 
@@ -26,36 +31,63 @@ CardSearch::~CardSearch() {
     m_pool.waitForDone();
 }
 
+QString CardSearch::statement(const QString& column) {
+    return QStringLiteral("select * from NameCard where ") + column +
+           QStringLiteral(" Like :text Order By ID");
+}
+
 int CardSearch::scanThreads() {
     return std::min(2, std::max(1, QThread::idealThreadCount()));
 }
 
-bool CardSearch::start(const QString& column, const QString& pattern) {
+void CardSearch::start(const QString& column, const QString& pattern) {
     cancel();
+    auto job = std::make_shared<Job>();
+    job->column = column;
+    job->pattern = pattern;
+    job->version = m_copy.version();
+    job->writes = m_copy.writes();
+    m_running = job;
+    const auto answer = [this, job](Result result) {
+        QMetaObject::invokeMethod(
+            this, [this, job, result = std::move(result)]() mutable { deliver(job, std::move(result)); },
+            Qt::QueuedConnection);
+    };
+
     const std::shared_ptr<const CardTextSnapshot> snapshot = m_copy.snapshot();
     int columnIndex = -1;
     for (int i = 0; i < CardTextTable::columns().size(); ++i)
         if (CardTextTable::columns().at(i).compare(column, Qt::CaseInsensitive) == 0)
             columnIndex = i;
     auto like = std::make_shared<const LikePattern>(pattern);
-    if (!snapshot || columnIndex < 0 || !like->isUsable())
-        return false;
-    auto job = std::make_shared<Job>();
-    job->column = column;
-    job->pattern = pattern;
-    job->columnIndex = columnIndex;
-    job->version = m_copy.version();
-    m_running = job;
-    m_pool.start([this, job, snapshot, like] {
-        std::optional<std::vector<qint64>> keys =
-            snapshot->find(job->columnIndex, *like, job->cancelled, scanThreads());
-        if (!keys)
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, job, found = std::move(*keys)]() mutable { deliver(job, std::move(found)); },
-            Qt::QueuedConnection);
+    if (snapshot && columnIndex >= 0 && like->isUsable()) {
+        m_pool.start([job, snapshot, like, columnIndex, answer] {
+            std::optional<std::vector<qint64>> keys =
+                snapshot->find(columnIndex, *like, job->cancelled, scanThreads());
+            if (keys)
+                answer(Result{job->column, job->pattern, std::move(*keys), {}, true});
+        });
+        return;
+    }
+
+    // The engine answers: the statement's own keys, read on a connection of this search's own.
+    const QString keyStatement = StatementShape::parse(statement(column)).keyStatement();
+    m_pool.start([job, keyStatement, filePath = m_connection.filePath(), answer] {
+        Result result{job->column, job->pattern, {}, {}, false};
+        try {
+            DbConnection connection(filePath);
+            std::optional<std::vector<qint64>> keys = RowKeyReader::read(
+                connection, keyStatement, {{QStringLiteral("text"), job->pattern}}, job->cancelled);
+            if (!keys)
+                return;
+            result.keys = std::move(*keys);
+        } catch (const std::exception& error) {
+            if (job->cancelled.load())
+                return;
+            result.error = QString::fromUtf8(error.what());
+        }
+        answer(std::move(result));
     });
-    return true;
 }
 
 void CardSearch::cancel() {
@@ -64,18 +96,14 @@ void CardSearch::cancel() {
     m_running.reset();
 }
 
-void CardSearch::deliver(const std::shared_ptr<Job>& job, std::vector<qint64> keys) {
+void CardSearch::deliver(const std::shared_ptr<Job>& job, Result result) {
     if (job != m_running)
         return; // superseded
     m_running.reset();
-    Result result{job->column, job->pattern, true, {}};
-    if (job->version != m_copy.version()) {
-        // Cards were written while it ran: the same search on the copy as it is now.
-        if (start(job->column, job->pattern))
-            return;
-        result.answered = false;
-    } else {
-        result.keys = std::move(keys);
+    if (job->version != m_copy.version() || job->writes != m_copy.writes()) {
+        // Cards were written (or the copy changed) while it ran: the same search as things are now.
+        start(job->column, job->pattern);
+        return;
     }
     Q_EMIT finished(result);
 }

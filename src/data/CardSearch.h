@@ -10,30 +10,35 @@
 namespace zanvoro {
 
 class CardTextCopy;
+class DbConnection;
 
-// Runs the quick search on the in-memory copy of the cards, off the interface thread. Each start
-// supersedes the search before it (which is told to stop and whose answer is never delivered), so
-// typing is never held up and the last text typed is the one answered. The answer comes back on
-// the interface thread as plain keys; a search whose copy changed while it ran is run again on the
-// changed copy.
+// Runs the quick search off the interface thread: on the in-memory copy of the cards where it
+// can answer, otherwise by the engine on a connection of its own. Each start supersedes the
+// search before it (which is told to stop and whose answer is never delivered), so typing is
+// never held up and the last text typed is the one answered. The answer comes back on the
+// interface thread as plain keys; a search during which cards were written is run again.
 class CardSearch : public QObject {
     Q_OBJECT
 public:
     struct Result {
         QString column;
         QString pattern;
-        // False when the copy could no longer answer (it is being read anew): ask the engine.
-        bool answered = false;
-        std::vector<qint64> keys; // in card number order
+        std::vector<qint64> keys; // the statement's row keys, in its order (card number order)
+        // The engine's refusal (a pattern it cannot take); the keys are then empty.
+        QString error;
+        bool fromCopy = false; // answered by the copy, otherwise by the engine
     };
 
-    explicit CardSearch(CardTextCopy& copy, QObject* parent = nullptr);
+    CardSearch(CardTextCopy& copy, DbConnection& connection, QObject* parent = nullptr);
     ~CardSearch() override;
 
-    // Starts finding the cards whose column is LIKE pattern. False when the copy cannot answer
-    // (not read yet, a column it does not hold, a pattern only the engine can judge): the caller
-    // asks the engine, and nothing will be delivered.
-    bool start(const QString& column, const QString& pattern);
+    // The card list's statement for a quick search in column, its parameter :text the pattern.
+    static QString statement(const QString& column);
+
+    // Starts finding the cards whose column is LIKE pattern: the row keys of statement(column).
+    // The copy answers when it is read, holds the column and can judge the pattern; otherwise
+    // the engine answers, reading the file of connection on a connection of its own.
+    void start(const QString& column, const QString& pattern);
     // Forgets the search under way, if any: nothing will be delivered for it.
     void cancel();
     bool isBusy() const { return m_running != nullptr; }
@@ -46,9 +51,10 @@ Q_SIGNALS:
 
 private:
     struct Job;
-    void deliver(const std::shared_ptr<Job>& job, std::vector<qint64> keys);
+    void deliver(const std::shared_ptr<Job>& job, Result result);
 
     CardTextCopy& m_copy;
+    DbConnection& m_connection;
     QThreadPool m_pool;
     std::shared_ptr<Job> m_running;
 };

@@ -21,6 +21,7 @@ CardTextCopy::~CardTextCopy() {
 }
 
 void CardTextCopy::rebuild() {
+    ++m_writes;
     startReading(false);
 }
 
@@ -90,6 +91,7 @@ void CardTextCopy::finishReading(int generation, std::shared_ptr<const CardTextT
 void CardTextCopy::cardsChanged(const QList<qint64>& keys) {
     if (keys.isEmpty())
         return;
+    ++m_writes;
     if (m_reader)
         m_writtenWhileReading.append(keys);
     if (m_snapshot && readCards(keys)) {

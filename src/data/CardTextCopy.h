@@ -41,6 +41,8 @@ public:
     std::shared_ptr<const CardTextSnapshot> snapshot() const { return m_snapshot; }
     // Goes up with every change of snapshot().
     quint64 version() const { return m_version; }
+    // Goes up with every write told (cardsChanged, rebuild), whether or not a copy is held.
+    quint64 writes() const { return m_writes; }
     bool isReading() const { return m_reader != nullptr; }
 
     // Above this many cards written since the copy was read, it is read again.
@@ -59,6 +61,7 @@ private:
     DbConnection& m_connection;
     std::shared_ptr<const CardTextSnapshot> m_snapshot;
     quint64 m_version = 0;
+    quint64 m_writes = 0;
     QThread* m_reader = nullptr;
     std::shared_ptr<std::atomic_bool> m_stopReader;
     int m_generation = 0;

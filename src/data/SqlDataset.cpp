@@ -458,35 +458,62 @@ void SqlDataset::remove() {
         return;
     }
     requireCurrent();
+    removeKey(currentKey());
+}
+
+qint64 SqlDataset::currentKey() const {
+    requireCurrent();
+    if (m_current < 0 || m_current >= recordCount())
+        throw emptyDataset();
+    return m_keys.at(static_cast<std::size_t>(m_current));
+}
+
+void SqlDataset::removeKey(qint64 key) {
+    requireActive();
     cancel();
     if (!m_shape.keyed)
         throw DbError(QStringLiteral("This result cannot be edited"));
     QSqlQuery query(m_connection.database());
     if (!query.prepare(QStringLiteral("delete from ") + m_shape.table + QStringLiteral(" where rowid=?")))
         throw DbError::fromSql(query.lastError());
-    query.addBindValue(m_keys.at(static_cast<std::size_t>(m_current)));
+    query.addBindValue(key);
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
-    const int row = m_current;
-    const qint64 key = m_keys.at(static_cast<std::size_t>(row));
-    Q_EMIT rowAboutToBeRemoved(row);
-    m_keys.erase(m_keys.begin() + row);
-    m_cache.clear();
-    m_current = isEmpty() ? -1 : std::min(row, recordCount() - 1);
-    m_bof = m_eof = isEmpty();
-    Q_EMIT rowRemoved(row);
-    Q_EMIT currentChanged(m_current);
+    const auto listed = std::find(m_keys.begin(), m_keys.end(), key);
+    if (listed != m_keys.end()) {
+        const int row = static_cast<int>(listed - m_keys.begin());
+        Q_EMIT rowAboutToBeRemoved(row);
+        m_keys.erase(listed);
+        m_cache.clear();
+        const int current = m_current > row ? m_current - 1 : m_current;
+        m_current = isEmpty() ? -1 : std::clamp(current, 0, recordCount() - 1);
+        m_bof = m_eof = isEmpty();
+        Q_EMIT rowRemoved(row);
+        Q_EMIT currentChanged(m_current);
+    }
     Q_EMIT rowWritten(key);
 }
 
 void SqlDataset::refresh() {
+    refreshWith(nullptr);
+}
+
+void SqlDataset::refreshWithKeys(std::vector<qint64> keys) {
+    refreshWith(&keys);
+}
+
+void SqlDataset::refreshWith(std::vector<qint64>* keys) {
     requireActive();
+    if (keys && !m_shape.keyed)
+        throw DbError(QStringLiteral("Row keys can only be given for a query over one table"));
     checkBrowseMode();
     const bool hadRow = m_current >= 0 && m_current < recordCount();
     const qint64 key = hadRow ? m_keys.at(static_cast<std::size_t>(m_current)) : 0;
     const int oldRow = m_current;
     m_cache.clear();
-    if (m_shape.keyed)
+    if (keys)
+        m_keys.swap(*keys);
+    else if (m_shape.keyed)
         loadKeys();
     else {
         m_allRows.clear();

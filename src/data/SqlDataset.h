@@ -83,12 +83,19 @@ public:
     void edit();
     void append();
     void remove();
+    // Deletes the table's row of this key, whether or not the dataset still shows it; a row it
+    // shows leaves it, and the current row stays on its card where that is another one.
+    void removeKey(qint64 key);
+    // The row key of the current row (its position in the result for a statement read whole).
+    qint64 currentKey() const;
     void post();
     void cancel();
     // Stores a modified pending row, drops an untouched one.
     void checkBrowseMode();
     // Runs the statement again; the current row stays on the same key where it still exists.
     void refresh();
+    // The same, with the statement's answer given (its row keys in its order, found another way).
+    void refreshWithKeys(std::vector<qint64> keys);
     void setFieldValue(int column, const QVariant& value);
 
 Q_SIGNALS:
@@ -109,6 +116,7 @@ private:
     void requireActive() const;
     void requireCurrent() const;
     void openWith(std::vector<qint64>* keys);
+    void refreshWith(std::vector<qint64>* keys);
     void loadKeys();
     void loadFields();
     void loadAllRows();

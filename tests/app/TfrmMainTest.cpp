@@ -1,4 +1,6 @@
+#include "CardListQueries.h"
 #include "CardTextCheck.h"
+#include "CardViewPage.h"
 #include "CommandBar.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
@@ -6,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
+#include "StatementLog.h"
 #include "TFrmAddCard.h"
 #include "TTreeUtils.h"
 #include "TfrmClassSet.h"
@@ -30,6 +33,7 @@
 using namespace zanvoro;
 using zanvoro::test::expectCopyMatchesEngine;
 using zanvoro::test::MainWindowFixture;
+using zanvoro::test::StatementLog;
 using zanvoro::test::TempDir;
 
 namespace {
@@ -43,6 +47,24 @@ const QStringList kAllCards = {QStringLiteral("张三"),
                                QString()};
 
 using MainWindow = MainWindowFixture;
+
+// Texts typed into a search box, and the cards then listed.
+std::vector<std::tuple<QLineEdit*, QString, QStringList>> typedSearches(const TfrmMain& main) {
+    return {
+        {main.edtName, QStringLiteral("四"), {QStringLiteral("李四")}},
+        {main.edtName, QStringLiteral("o"), {QStringLiteral("O'Brien")}},
+        {main.edtName, QStringLiteral("'"), {QStringLiteral("O'Brien")}},
+        {main.edtName, QStringLiteral("%_"), {kAllCards.mid(0, 6)}}, // wildcards stay wildcards
+        {main.edtName, QStringLiteral("1_0"), {QStringLiteral("100%_sure")}},
+        {main.edtName, QString(), {kAllCards.mid(0, 6)}},
+        {main.edtCompany, QStringLiteral("东方"), {QStringLiteral("张三"), QStringLiteral("王五")}},
+        {main.edtCompany, QStringLiteral("s L"), {QStringLiteral("O'Brien")}},
+        {main.edtCompany,
+         QString(),
+         {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("O'Brien"),
+          QStringLiteral("100%_sure"), QString()}},
+    };
+}
 
 } // namespace
 
@@ -98,25 +120,83 @@ TEST_F(MainWindow, SelectingAClassShowsTheGridTabAndQuickSearchDoesNot) {
 }
 
 TEST_F(MainWindow, QuickSearchFindsTheTextAnywhereAsTyped) {
-    const std::vector<std::tuple<QLineEdit*, QString, QStringList>> cases = {
-        {main->edtName, QStringLiteral("四"), {QStringLiteral("李四")}},
-        {main->edtName, QStringLiteral("o"), {QStringLiteral("O'Brien")}},
-        {main->edtName, QStringLiteral("'"), {QStringLiteral("O'Brien")}},
-        {main->edtName, QStringLiteral("%_"), {kAllCards.mid(0, 6)}}, // wildcards stay wildcards
-        {main->edtName, QStringLiteral("1_0"), {QStringLiteral("100%_sure")}},
-        {main->edtName, QString(), {kAllCards.mid(0, 6)}},
-        {main->edtCompany, QStringLiteral("东方"), {QStringLiteral("张三"), QStringLiteral("王五")}},
-        {main->edtCompany, QStringLiteral("s L"), {QStringLiteral("O'Brien")}},
-        {main->edtCompany,
-         QString(),
-         {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("O'Brien"),
-          QStringLiteral("100%_sure"), QString()}},
-    };
-    for (const auto& [box, text, cards] : cases) {
+    for (const auto& [box, text, cards] : typedSearches(*main)) {
         box->setText(QStringLiteral("x")); // so that the next text is a change
         box->setText(text);
         EXPECT_EQ(gridNames(), cards) << text.toStdString();
     }
+    EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+}
+
+// Until the copy is read the engine answers the typing, on a connection of its own: the same
+// cards, and no search statement on the program's connection (the interface thread's).
+TEST_F(MainWindow, BeforeTheCopyIsReadTypingIsAnsweredOffTheInterfaceThread) {
+    dm.cardsReplaced();
+    dm.cardText.stop(); // the copy stays unread
+    const StatementLog onConn(dm.conn);
+    for (const auto& [box, text, cards] : typedSearches(*main)) {
+        box->setText(QStringLiteral("x"));
+        box->setText(text);
+        EXPECT_EQ(gridNames(), cards) << text.toStdString();
+    }
+    EXPECT_EQ(onConn.holding(QStringLiteral("like :text")), QStringList());
+    EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+}
+
+// With a search shown, each command that changes cards lists them again by the same search, off
+// the interface thread, and the list stays on its current card.
+TEST_F(MainWindow, AfterACommandTheSearchShownIsRunAgainOffTheInterfaceThread) {
+    main->edtName->setText(QStringLiteral("三"));
+    ASSERT_EQ(gridNames(), QStringList{QStringLiteral("张三")});
+    const StatementLog onConn(dm.conn);
+    const auto writeBehind = [this](int id, const QString& name) {
+        dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name) values (:id, :name)"),
+                     {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}});
+        dm.cardsChanged({id});
+    };
+    const std::vector<std::tuple<QString, std::function<void()>, QStringList>> commands = {
+        {QStringLiteral("增加名片"),
+         [this] {
+             QTimer::singleShot(0, [] {
+                 auto* dialog = qobject_cast<TFrmAddCard*>(QApplication::activeModalWidget());
+                 ASSERT_NE(dialog, nullptr);
+                 dialog->edtName->setText(QStringLiteral("三丰"));
+                 dialog->RzBitBtn1->click();
+             });
+             main->itmAddCard->click();
+         },
+         {QStringLiteral("张三"), QStringLiteral("三丰")}},
+        {QStringLiteral("保存修改"),
+         [this] {
+             main->cardView->RzBtnCardEditClick();
+             main->qryCardList->setFieldValue(main->qryCardList->fieldIndex(QStringLiteral("Name")),
+                                              QStringLiteral("张三三"));
+             main->cardView->RzBtnCardSaveClick();
+         },
+         {QStringLiteral("张三三"), QStringLiteral("三丰")}},
+        {QStringLiteral("分类设置"),
+         [this, writeBehind] {
+             writeBehind(20, QStringLiteral("三姐"));
+             QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+             main->itmClassSet->click();
+         },
+         {QStringLiteral("张三三"), QStringLiteral("三丰"), QStringLiteral("三姐")}},
+        {QStringLiteral("查找名片"),
+         [this, writeBehind] {
+             writeBehind(21, QStringLiteral("三哥"));
+             QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+             main->itmFindCard->click();
+         },
+         {QStringLiteral("张三三"), QStringLiteral("三丰"), QStringLiteral("三姐"), QStringLiteral("三哥")}},
+    };
+    for (const auto& [command, run, listed] : commands) {
+        SCOPED_TRACE(command.toStdString());
+        run();
+        waitForQuickSearch();
+        EXPECT_EQ(gridNames(), listed);
+        EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("ID")).asInteger(), 1); // still current
+    }
+    EXPECT_EQ(onConn.holding(QStringLiteral("like :text")), QStringList());
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
 }
 
@@ -197,6 +277,55 @@ TEST_F(MainWindow, CtrlDeleteInTheGridAsksTheGridsOwnQuestion) {
     QTest::keyClick(main->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 2")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 2")), 0);
+    expectCopyMatchesEngine(dm);
+}
+
+// While the question is open, a quick search's answer replaces the list (here the typing is done
+// while the box is shown). The card the question was about is the one deleted, with its notes,
+// whether the new list holds it elsewhere or not at all; the list keeps its other cards.
+TEST_F(MainWindow, AConfirmedDeleteDeletesTheCardItAskedAboutWhateverTheListShowsMeanwhile) {
+    struct Case {
+        bool fromGrid; // Ctrl+Delete in the grid, otherwise 删除名片
+        int row;       // the current row of all cards when the question is asked
+        QLineEdit* box;
+        QString typed;
+        qint64 deleted;
+        QStringList listed; // afterwards, the current card first
+    };
+    const std::vector<Case> cases = {
+        {false, 2, main->edtCompany, QStringLiteral("东方"), 3, {QStringLiteral("张三")}},
+        {true, 1, main->edtName, QStringLiteral("赵"), 2, {QStringLiteral("赵六")}},
+        {false, 0, main->edtName, QStringLiteral("o"), 1, {QStringLiteral("O'Brien")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CardListQueries::showAll(*main->qryCardList);
+        main->qryCardList->moveTo(c.row);
+        const QString asked = main->qryCardList->fieldByName(QStringLiteral("Name")).asString();
+        MessageBoxes::clearShown();
+        MessageBoxes::setWhileShown([&c] { c.box->setText(c.typed); });
+        MessageBoxes::setNextAnswer(c.fromGrid ? QMessageBox::Ok : QMessageBox::Yes);
+        if (c.fromGrid)
+            QTest::keyClick(main->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        else
+            main->itmDeleteCard->click();
+        MessageBoxes::setWhileShown(nullptr);
+
+        ASSERT_EQ(MessageBoxes::shown().size(), 1);
+        if (!c.fromGrid) {
+            EXPECT_EQ(MessageBoxes::shown().first().text, u"您真的要删除 " + asked + u" 的名片吗？");
+        }
+        const QVariantMap id{{QStringLiteral("id"), c.deleted}};
+        EXPECT_EQ(dm.conn.scalar(QStringLiteral("select count(*) from NameCard where ID = :id"), id).toInt(),
+                  0);
+        EXPECT_EQ(
+            dm.conn.scalar(QStringLiteral("select count(*) from NoteCard where Card_ID = :id"), id).toInt(),
+            0);
+        EXPECT_EQ(gridNames(), c.listed);
+        EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("Name")).asString(), c.listed.first());
+        c.box->clear();
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 4);
     expectCopyMatchesEngine(dm);
 }
 

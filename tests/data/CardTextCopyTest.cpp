@@ -3,11 +3,13 @@
 #include "DbError.h"
 #include "LikePattern.h"
 #include "SqlDataset.h"
+#include "StatementLog.h"
 #include "TDM.h"
 #include "TempDir.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -176,8 +178,13 @@ TEST(CardTextCopy, IsNotMadeWhenTheCardNumberIsNotTheRowKey) {
     dm.cardsReplaced();
     dm.cardText.waitForReading();
     EXPECT_FALSE(dm.cardText.snapshot());
-    CardSearch search(dm.cardText);
-    EXPECT_FALSE(search.start(QStringLiteral("Name"), QStringLiteral("%a%")));
+    CardSearch search(dm.cardText, dm.conn);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    search.start(QStringLiteral("Name"), QStringLiteral("%a%"));
+    ASSERT_TRUE(finished.wait(5000));
+    const auto result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_FALSE(result.fromCopy);
+    EXPECT_EQ(result.keys, (std::vector<qint64>{2, 1})); // the row keys, in number order
 }
 
 // Patterns with and without "%" at their ends and between runs, against texts where a run
@@ -231,43 +238,111 @@ TEST(LikePattern, PatternsTheEngineRefusesOrCannotReadAreLeftToIt) {
 
 TEST_F(CardTextCopyTest, OnlyTheLastOfQuickSearchesIsAnswered) {
     dm.cardText.waitForReading();
-    CardSearch search(dm.cardText);
+    CardSearch search(dm.cardText, dm.conn);
     QSignalSpy finished(&search, &CardSearch::finished);
     for (const QString& text : {QStringLiteral("王"), QStringLiteral("王小"), QStringLiteral("王小明")})
-        ASSERT_TRUE(search.start(QStringLiteral("Name"), u'%' + text + u'%'));
+        search.start(QStringLiteral("Name"), u'%' + text + u'%');
     EXPECT_TRUE(search.isBusy());
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_FALSE(finished.wait(200));
     ASSERT_EQ(finished.size(), 1);
     const auto result = finished.first().first().value<CardSearch::Result>();
     EXPECT_EQ(result.pattern, QStringLiteral("%王小明%"));
-    EXPECT_TRUE(result.answered);
+    EXPECT_TRUE(result.fromCopy);
     EXPECT_EQ(result.keys, std::vector<qint64>{1});
     EXPECT_FALSE(search.isBusy());
 }
 
 TEST_F(CardTextCopyTest, AQuickSearchWhoseCardsChangedMeanwhileIsRunAgain) {
     dm.cardText.waitForReading();
-    CardSearch search(dm.cardText);
+    CardSearch search(dm.cardText, dm.conn);
     QSignalSpy finished(&search, &CardSearch::finished);
-    ASSERT_TRUE(search.start(QStringLiteral("Company"), QStringLiteral("%有限%")));
+    search.start(QStringLiteral("Company"), QStringLiteral("%有限%"));
     dm.conn.exec(QStringLiteral("update NameCard set Company = 'gone' where ID = 1"));
     dm.cardsChanged({1}); // before the answer is delivered
     ASSERT_TRUE(finished.wait(5000));
     const auto result = finished.first().first().value<CardSearch::Result>();
-    EXPECT_TRUE(result.answered);
+    EXPECT_TRUE(result.fromCopy);
     EXPECT_EQ(result.keys, std::vector<qint64>{12});
 }
 
 TEST_F(CardTextCopyTest, AQuickSearchWhoseCopyIsGoneIsLeftToTheEngine) {
     dm.cardText.waitForReading();
-    CardSearch search(dm.cardText);
+    CardSearch search(dm.cardText, dm.conn);
     QSignalSpy finished(&search, &CardSearch::finished);
-    ASSERT_TRUE(search.start(QStringLiteral("Company"), QStringLiteral("%有限%")));
+    search.start(QStringLiteral("Company"), QStringLiteral("%有限%"));
     dm.cardsReplaced();
     dm.cardText.stop(); // the copy stays unread
     ASSERT_TRUE(finished.wait(5000));
-    EXPECT_FALSE(finished.first().first().value<CardSearch::Result>().answered);
+    const auto result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_FALSE(result.fromCopy);
+    EXPECT_EQ(result.keys, (std::vector<qint64>{1, 12}));
+}
+
+// Until the copy is read, the engine answers on a connection of the search's own: the same cards
+// in the same order as the list's statement, and nothing runs on the program's connection.
+TEST_F(CardTextCopyTest, BeforeTheCopyIsReadTheEngineAnswersOnAConnectionOfItsOwn) {
+    dm.cardText.stop();
+    ASSERT_FALSE(dm.cardText.snapshot());
+    CardSearch search(dm.cardText, dm.conn);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    for (const QString& column : CardTextTable::columns())
+        for (const QString& text : searchTexts()) {
+            SCOPED_TRACE(column.toStdString() + " like '%" + text.toStdString() + "%'");
+            finished.clear();
+            {
+                const StatementLog onConn(dm.conn);
+                search.start(column, u'%' + text + u'%');
+                ASSERT_TRUE(finished.wait(5000));
+                EXPECT_EQ(onConn.holding(QStringLiteral("like")), QStringList());
+            }
+            const auto result = finished.first().first().value<CardSearch::Result>();
+            EXPECT_FALSE(result.fromCopy);
+            EXPECT_EQ(result.error, QString());
+            EXPECT_EQ(result.keys, engineSearch(dm, column, text));
+        }
+}
+
+// A pattern the engine refuses is refused with the engine's own words, and a newer search
+// supersedes an engine search still running.
+TEST_F(CardTextCopyTest, TheEnginesSearchIsSupersededAndItsRefusalIsPassedOn) {
+    dm.cardText.stop();
+    CardSearch search(dm.cardText, dm.conn);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    const QString tooLong = QStringLiteral("%") + QString(16667, QChar(0x738B)) + QStringLiteral("%");
+    search.start(QStringLiteral("Name"), tooLong);
+    ASSERT_TRUE(finished.wait(5000));
+    auto result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_EQ(result.error, QStringLiteral("LIKE or GLOB pattern too complex"));
+    EXPECT_TRUE(result.keys.empty());
+
+    finished.clear();
+    for (const QString& text : {QStringLiteral("王"), QStringLiteral("王小"), QStringLiteral("Ann")})
+        search.start(QStringLiteral("Name"), u'%' + text + u'%');
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.wait(200));
+    ASSERT_EQ(finished.size(), 1);
+    result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_EQ(result.pattern, QStringLiteral("%Ann%"));
+    EXPECT_EQ(result.keys, (std::vector<qint64>{3, 4}));
+    EXPECT_FALSE(search.isBusy());
+}
+
+// The engine reads the cards as they were before a write that is stored while it searches; the
+// search is then run again, so its answer lists the cards as they are.
+TEST_F(CardTextCopyTest, AnEngineSearchWhoseCardsChangedMeanwhileIsRunAgain) {
+    dm.cardText.stop();
+    CardSearch search(dm.cardText, dm.conn);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    dm.conn.transaction([&] {
+        dm.conn.exec(QStringLiteral("update NameCard set Company = 'gone' where ID = 1"));
+        search.start(QStringLiteral("Company"), QStringLiteral("%有限%"));
+        QThread::msleep(300); // the search reads what was stored before
+    });
+    dm.cardsChanged({1});
+    ASSERT_TRUE(finished.wait(5000));
+    const auto result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_EQ(result.keys, std::vector<qint64>{12});
 }
 
 } // namespace

@@ -128,14 +128,23 @@ void DBGrid::confirmDelete() {
     if (!m_dataset || !m_dataset->isActive() ||
         (m_dataset->isEmpty() && m_dataset->state() != SqlDataset::State::Insert))
         return;
+    // The row asked about is held by its key: while the question is open, the dataset may be
+    // opened anew or moved (a search's answer arriving, say).
+    const bool appending = m_dataset->state() == SqlDataset::State::Insert;
+    const qint64 key = appending ? 0 : m_dataset->currentKey();
     if (MessageBoxes::show(this, QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
                            QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    ErrorDisplay::guard([this] {
-        if (m_deleteHandler)
-            m_deleteHandler();
-        else
-            m_dataset->remove();
+    ErrorDisplay::guard([this, appending, key] {
+        if (appending) {
+            // A new row not yet stored is dropped, and only while it is still pending.
+            if (m_dataset->state() == SqlDataset::State::Insert)
+                m_dataset->cancel();
+        } else if (m_deleteHandler) {
+            m_deleteHandler(key);
+        } else {
+            m_dataset->removeKey(key);
+        }
     });
 }
 

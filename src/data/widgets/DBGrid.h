@@ -23,9 +23,11 @@ public:
 
     // Whether cells may be typed into (and Ctrl+Delete deletes).
     void setEditable(bool editable);
-    // Whether Ctrl+Delete deletes; the handler replaces the dataset's own delete.
+    // Whether Ctrl+Delete deletes; the handler replaces the dataset's own delete. Either deletes
+    // the row that was current when the question was asked (the handler gets its row key),
+    // whatever the dataset showed by the time it was answered.
     void setDeleteAllowed(bool allowed) { m_deleteAllowed = allowed; }
-    void setDeleteHandler(std::function<void()> handler) { m_deleteHandler = std::move(handler); }
+    void setDeleteHandler(std::function<void(qint64 key)> handler) { m_deleteHandler = std::move(handler); }
 
 Q_SIGNALS:
     // A double-click anywhere in the grid's area, on a cell or not.
@@ -60,7 +62,7 @@ private:
         QString message;
     };
     std::optional<Refusal> m_refusal;
-    std::function<void()> m_deleteHandler;
+    std::function<void(qint64 key)> m_deleteHandler;
 };
 
 } // namespace zanvoro
