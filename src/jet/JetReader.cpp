@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <climits>
+#include <sys/resource.h>
 
 namespace zanvoro {
 
@@ -19,13 +20,20 @@ QString& helperOverride() {
 }
 
 // Runs the helper with `arguments` and feeds everything it writes to `stream`. The time limit counts
-// the waiting for the helper, not the time the caller's handlers take. A helper that runs out of
-// time, crashes, fails or stops before its stream is whole is a JetError, and it is never left running.
+// the waiting for the helper, not the time the caller's handlers take; so does the idle limit, the
+// longest wait for the helper's next part. A helper that runs out of time, stays silent, crashes
+// (also on its memory limit), fails or stops before its stream is whole is a JetError, and it is
+// never left running.
 void runHelper(const QStringList& arguments, std::chrono::milliseconds timeLimit, JetStream& stream) {
     const QString program = JetReader::helperProgram();
     QProcess helper;
     helper.setStandardInputFile(QProcess::nullDevice());
     helper.setStandardErrorFile(QProcess::nullDevice());
+    helper.setChildProcessModifier([] {
+        // In the child between fork and exec: only calls that are safe there.
+        const rlimit memory{rlim_t(JetReader::kHelperMemory), rlim_t(JetReader::kHelperMemory)};
+        ::setrlimit(RLIMIT_AS, &memory);
+    });
     helper.start(program, arguments, QIODevice::ReadOnly);
     if (!helper.waitForStarted())
         throw JetError(QStringLiteral("The Access reader \"%1\" cannot be started: %2")
@@ -37,11 +45,14 @@ void runHelper(const QStringList& arguments, std::chrono::milliseconds timeLimit
             helper.waitForFinished(-1);
         }
     };
+    const qint64 idleLimit = JetReader::kIdleLimit.count();
     qint64 waited = 0;
+    qint64 silent = 0; // waited since the helper last sent something
     try {
         for (;;) {
             const QByteArray chunk = helper.readAllStandardOutput();
             if (!chunk.isEmpty()) {
+                silent = 0;
                 stream.feed(chunk);
                 continue;
             }
@@ -51,10 +62,15 @@ void runHelper(const QStringList& arguments, std::chrono::milliseconds timeLimit
             if (left <= 0)
                 throw JetError(QStringLiteral("The Access reader did not finish within %1 seconds.")
                                    .arg(double(timeLimit.count()) / 1000.0));
+            if (silent >= idleLimit)
+                throw JetError(QStringLiteral("The Access reader sent nothing for %1 seconds.")
+                                   .arg(double(idleLimit) / 1000.0));
             QElapsedTimer clock;
             clock.start();
-            helper.waitForReadyRead(int(std::min<qint64>(left, INT_MAX)));
-            waited += clock.elapsed();
+            helper.waitForReadyRead(int(std::min<qint64>({left, idleLimit - silent, INT_MAX})));
+            const qint64 elapsed = clock.elapsed();
+            waited += elapsed;
+            silent += elapsed;
         }
         stream.feed(helper.readAllStandardOutput());
     } catch (...) {

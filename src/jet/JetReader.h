@@ -12,11 +12,22 @@
 namespace zanvoro {
 
 // Reads a Jet 4 (Access 2000-2003) file through the helper program zanvoro-jet, which runs in a process
-// of its own under a time limit: a damaged file may crash or hang the library that helper uses, never
-// this program. Everything the helper sends is checked before it is believed. The database password is
-// checked here against the file's header, since the library does not check it.
+// of its own under a time limit, an idle limit and a memory limit: a damaged file may crash, hang or
+// swell the library that helper uses, never this program. Everything the helper sends is checked
+// before it is believed. The database password is checked here against the file's header, since the
+// library does not check it.
 class JetReader {
 public:
+    // The address space the helper may take. Reading a card table of 20,000 cards takes it about
+    // 220 MB, the widest table of the Access files at hand (74 columns) 361 MB: mostly the 16 MB it
+    // reserves, untouched, for each text column; its resident memory stays under 8 MB. A damaged
+    // file can make the library ask for gigabytes: an allocation past the limit fails, and the
+    // helper ends.
+    static constexpr qint64 kHelperMemory = qint64(1) << 30;
+    // The helper sends its answer in parts of at most 1 MB as it reads; one that sends nothing for
+    // this long is stuck on a damaged file, and is ended before the time limit.
+    static constexpr std::chrono::milliseconds kIdleLimit = std::chrono::seconds(5);
+
     using RowHandler = std::function<void(const JetTable&, const QVariantList&)>;
     using ValueHandler = std::function<void(const JetTable&, std::span<const JetValue>)>;
 

@@ -115,6 +115,43 @@ TEST_F(JetFailureTest, AHelperThatHangsIsKilledAtTheTimeLimit) {
     EXPECT_NE(::kill(pid, 0), 0) << "the helper is still running";
 }
 
+TEST_F(JetFailureTest, AHelperThatStopsSendingIsEndedAtTheIdleLimit) {
+    const QString file = fileWith(m_good);
+    const QByteArray magic(jetwire::magic, jetwire::magicSize);
+    const QString start = m_dir.file(QStringLiteral("start"));
+    QFile f(start);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(magic);
+    f.close();
+    struct Case {
+        const char* what;
+        QString body;
+    };
+    const Case cases[] = {
+        {"silent from the start", QStringLiteral("exec sleep 60")},
+        {"silent after the start of its answer", QStringLiteral("cat '%1'\nexec sleep 60").arg(start)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JetReader::setHelperProgram(script(c.body));
+        JetReader reader(file, {}); // the full time limit of a minute
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_THROW(reader.readRows(QStringLiteral("Card"), [](const JetTable&, const QVariantList&) {}),
+                     JetError);
+        EXPECT_GE(clock.elapsed(), JetReader::kIdleLimit.count() - 100);
+        EXPECT_LT(clock.elapsed(), 30000) << "waited for the time limit";
+    }
+}
+
+TEST_F(JetFailureTest, AHelperThatAsksForMemoryWithoutEndIsStoppedByTheMemoryLimit) {
+    const QString file = fileWith(m_good);
+    JetReader::setHelperProgram(QStringLiteral(ZANVORO_HUNGRY_HELPER));
+    JetReader reader(file, {});
+    EXPECT_THROW(reader.tables(), JetError);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".unbounded"))) << "the helper got all it asked for";
+}
+
 QByteArray frame(char tag, const QByteArray& payload) {
     char length[4];
     qToLittleEndian(quint32(payload.size()), length);
