@@ -93,6 +93,9 @@ void TGridExportAsHTML::BeginDocument() {
     WriteLine(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">"));
     WriteLine(QStringLiteral("<HTML>"));
     WriteLine(QStringLiteral("<HEAD>"));
+    // The bytes are GB18030; a reader told nothing would take its own language's code page.
+    // This form of the declaration is the one an HTML 3.2 reader knows, and browsers read it too.
+    WriteLine(QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=gb18030\">"));
     WriteLine(QStringLiteral("<TITLE>"));
     WriteLine(Grid().name);
     WriteLine(QStringLiteral("</TITLE>"));

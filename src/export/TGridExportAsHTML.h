@@ -5,7 +5,8 @@
 namespace zanvoro {
 
 // An HTML 3.2 page holding one table: a row of titles and one row per record, each cell one line
-// with the column's width, alignment, background colour and font.
+// with the column's width, alignment, background colour and font. Its head declares the page's
+// encoding (GB18030), so that any browser reads the Chinese right.
 class TGridExportAsHTML : public TGridExport {
 public:
     // "&", "<", ">" and the double quote as entity references, without the closing semicolon

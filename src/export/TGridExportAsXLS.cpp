@@ -10,6 +10,9 @@ namespace zanvoro {
 namespace {
 
 constexpr quint16 kBof = 0x0809;
+constexpr quint16 kCodePage = 0x0042;
+// Windows' number for the GBK code page: the texts' bytes are GBK for every character GBK has.
+constexpr quint16 kGbkCodePage = 936;
 constexpr quint16 kLabel = 0x0204;
 constexpr quint16 kNumber = 0x0203;
 constexpr quint16 kRk = 0x027E;
@@ -87,6 +90,8 @@ void TGridExportAsXLS::WriteRecord(quint16 type, QByteArrayView data) {
 
 void TGridExportAsXLS::BeginDocument() {
     WriteRecord(kBof, Bytes().word(0).word(0x0010).word(0).word(0).view());
+    // Without it a reader takes the code page of its own locale.
+    WriteRecord(kCodePage, Bytes().word(kGbkCodePage).view());
 }
 
 void TGridExportAsXLS::EndDocument() {

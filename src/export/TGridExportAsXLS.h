@@ -4,10 +4,10 @@
 
 namespace zanvoro {
 
-// A bare worksheet stream of spreadsheet (BIFF) records: BOF, one record per cell, EOF. Titles
-// and texts are LABELs, whole numbers RK (or NUMBER when they do not fit), other numbers NUMBER,
-// null values BLANK. A worksheet has 65,536 rows, so a grid with more rows than fit under its
-// title row is refused before the file is created.
+// A bare worksheet stream of spreadsheet (BIFF) records: BOF, the code page (936, GBK), one
+// record per cell, EOF. Titles and texts are LABELs, whole numbers RK (or NUMBER when they do not
+// fit), other numbers NUMBER, null values BLANK. A worksheet has 65,536 rows, so a grid with more
+// rows than fit under its title row is refused before the file is created.
 class TGridExportAsXLS : public TGridExport {
 public:
     static constexpr int kMaxRows = 65536;

@@ -10,6 +10,19 @@
 #include <QTimer>
 
 namespace zanvoro::test {
+namespace {
+
+// An address of `characters` characters, Chinese with a character outside the BMP (four bytes
+// in GB18030) every 50th.
+QString longAddress(int characters) {
+    const QString street = QStringLiteral("广东省深圳市南山区科技园北区高新技术产业园第");
+    QString address;
+    for (int i = 0; i < characters; ++i)
+        address += i % 50 == 0 ? QStringLiteral("𠀀") : QString(street.at(i % street.size()));
+    return address;
+}
+
+} // namespace
 
 void ExportFixture::SetUp() {
     dm.DataModuleCreate();
@@ -33,12 +46,15 @@ void ExportFixture::SetUp() {
              {QStringLiteral("Post"), QStringLiteral("&amp;")},
              {QStringLiteral("Company"), QStringLiteral("&; <imes; >rsim; \"x\";")},
              {QStringLiteral("Zip"), QStringLiteral("000123")},
+             {QStringLiteral("Address"), longAddress(300)},
              {QStringLiteral("Class"), 1},
              {QStringLiteral("ClassName"), QStringLiteral("客户")}});
     addCard({{QStringLiteral("ID"), 3},
              {QStringLiteral("Name"), QStringLiteral("O'Brien")},
              {QStringLiteral("Post"), QStringLiteral("  经理 ")},
              {QStringLiteral("Company"), QStringLiteral("Quote \"in\" middle; 无")},
+             {QStringLiteral("Fax"), QStringLiteral("𠀀𪚥 가À")},
+             {QStringLiteral("Address"), longAddress(3000)},
              {QStringLiteral("Class"), 0},
              {QStringLiteral("ClassName"), QStringLiteral("所有名片")}});
     MessageBoxes::clearShown();

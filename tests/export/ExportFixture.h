@@ -13,7 +13,8 @@ namespace zanvoro::test {
 
 // A main window past the login, listing three cards whose fields hold what export formats find
 // hard: Chinese, null and empty values, quotes, "&", "<", ">", ";" after them, a tab, a line
-// break, blanks at the ends and postal codes with a leading zero.
+// break, blanks at the ends, postal codes with a leading zero, addresses of 300 and 3,000
+// characters and characters GBK lacks (four bytes in GB18030, in and outside the BMP).
 class ExportFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -140,6 +140,6 @@ TEST(ExportGridToFile, ASpreadsheetCellTooLongForItsRecordIsRefused) {
     EXPECT_EQ(failure(GridExportClassOf<TGridExportAsXLS>, grid, fits, path), QString());
     TableRows tooLong({{QString(TGridExportAsXLS::kMaxLabelBytes / 2 + 1, QChar(0x5F20))}}); // 张
     EXPECT_NE(failure(GridExportClassOf<TGridExportAsXLS>, grid, tooLong, path), QString());
-    // BOF, the title's LABEL, the longest LABEL, EOF.
-    EXPECT_EQ(contents(path).size(), 12 + 16 + 12 + TGridExportAsXLS::kMaxLabelBytes + 4);
+    // BOF, the code page, the title's LABEL, the longest LABEL, EOF.
+    EXPECT_EQ(contents(path).size(), 12 + 6 + 16 + 12 + TGridExportAsXLS::kMaxLabelBytes + 4);
 }

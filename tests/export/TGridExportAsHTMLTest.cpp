@@ -14,7 +14,8 @@ const QByteArray kFont =
     gb(QStringLiteral("<FONT STYLE=\"font-family: 宋体; font-size: 10pt; color: #000000\">"));
 
 QByteArray header(const QByteArray& table) {
-    return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML>\r\n<HEAD>\r\n<TITLE>\r\n"
+    return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML>\r\n<HEAD>\r\n"
+           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=gb18030\">\r\n<TITLE>\r\n"
            "DBGrid1\r\n</TITLE>\r\n</HEAD>\r\n<BODY>\r\n" +
            table + "\r\n\r\n";
 }

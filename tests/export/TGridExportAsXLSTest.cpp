@@ -11,6 +11,9 @@ namespace {
 
 const GridExportClass kXls = GridExportClassOf<TGridExportAsXLS>;
 const QByteArray kBof = QByteArray::fromHex("090808000000100000000000");
+// The code page record: 936, GBK.
+const QByteArray kCodePage = QByteArray::fromHex("42000200A803");
+const QByteArray kStart = kBof + kCodePage;
 const QByteArray kEof = QByteArray::fromHex("0A000000");
 
 QByteArray word(quint16 value) {
@@ -48,12 +51,13 @@ QByteArray titles() {
 
 TEST(SpreadsheetExport, TheTitle姓名IsALabelOfFourGbkBytes) {
     EXPECT_EQ(label(0, 0, QStringLiteral("姓名")), QByteArray::fromHex("04020C000000000000000400D0D5C3FB"));
-    EXPECT_TRUE(exported(kXls, oneColumn(GridDescription::FieldKind::Other), {})
-                    .startsWith(QByteArray(kBof + QByteArray::fromHex("04020C000000000000000400D0D5C3FB"))));
+    EXPECT_TRUE(
+        exported(kXls, oneColumn(GridDescription::FieldKind::Other), {})
+            .startsWith(QByteArray(kStart + QByteArray::fromHex("04020C000000000000000400D0D5C3FB"))));
 }
 
 TEST(SpreadsheetExport, AnEmptyListHoldsBofElevenTitleLabelsAndEof) {
-    EXPECT_EQ(exported(kXls, cardGrid(), {}), QByteArray(kBof + titles() + kEof));
+    EXPECT_EQ(exported(kXls, cardGrid(), {}), QByteArray(kStart + titles() + kEof));
 }
 
 TEST(SpreadsheetExport, ACardWithOnlyANameIsOneLabelAndTenBlanks) {
@@ -61,7 +65,7 @@ TEST(SpreadsheetExport, ACardWithOnlyANameIsOneLabelAndTenBlanks) {
     for (int column = 1; column < 11; ++column)
         row += blank(1, column);
     EXPECT_EQ(exported(kXls, cardGrid(), {onlyName(QStringLiteral("张三"))}),
-              QByteArray(kBof + titles() + row + kEof));
+              QByteArray(kStart + titles() + row + kEof));
 }
 
 TEST(SpreadsheetExport, EachCellIsTheRecordItsFieldCallsFor) {
@@ -89,7 +93,7 @@ TEST(SpreadsheetExport, EachCellIsTheRecordItsFieldCallsFor) {
     };
     for (const Case& c : cases) {
         const QByteArray file = exported(kXls, oneColumn(c.kind), {{c.value}});
-        EXPECT_EQ(file, QByteArray(kBof + label(0, 0, QStringLiteral("姓名")) + c.record + kEof))
+        EXPECT_EQ(file, QByteArray(kStart + label(0, 0, QStringLiteral("姓名")) + c.record + kEof))
             << c.value.toString().toStdString();
     }
 }

@@ -7,15 +7,20 @@ them finds the cells the card list shows.
 The folder holds cards.xls, cards.txt, cards.htm, cards.csv and cells.json, the card grid's title
 row and rows as the grid shows them. The readers:
 
-  xls  LibreOffice converting it to CSV under a Chinese locale (a bare record stream carries
-       no code page, so the locale's is taken), and xlrd told the code page is GBK;
-  csv  LibreOffice with the input filter ";" and '"', GBK, every column text;
-  txt  LibreOffice with the input filter TAB and no quote character, GBK, every column text;
-  htm  Chromium dumping its document, and Python's html.parser on the GBK text.
+  xls  LibreOffice converting it to CSV, once under C.UTF-8 and once under zh_CN.UTF-8, and
+       xlrd, both told nothing: the file's own code page record (936, GBK) must do;
+  csv  LibreOffice with the input filter ";" and '"', GB18030, every column text;
+  txt  LibreOffice with the input filter TAB and no quote character, GB18030, every column text;
+  htm  Chromium dumping its document in an English profile, and Python's html.parser on the
+       text decoded as the page's own META declares: the page must say what it is.
 
 What a format cannot hold is mapped before comparing: the text format writes a tab, CR or LF in
-a value as a blank, and HTML writes an empty cell as a non-breaking space. Prints one line per
-reader; exits 1 when a reader finds other cells or reads nothing, 2 when a reader is missing.
+a value as a blank, and HTML writes an empty cell as a non-breaking space. A spreadsheet's texts
+are bytes of its code page, and code page 936 has no character GBK lacks: the export writes such
+a character in GB18030's four bytes, LibreOffice shows each two of them as U+FFFD (the rest of
+the cell and the file read right), and xlrd refuses the whole file unless told GB18030 (which then
+reads every cell right). Prints one line per reader; exits 1 when a reader finds other cells or
+reads nothing, 2 when a reader is missing.
 """
 
 import csv
@@ -31,11 +36,16 @@ import sys
 import tempfile
 
 TIMEOUT = 240
-# LibreOffice's number for code page 936 (GBK) in its text filter options.
-OFFICE_GBK = "65"
+# LibreOffice's numbers for GB18030 and UTF-8 in its text filter options.
+OFFICE_GB18030 = "85"
 OFFICE_UTF8 = "76"
+# An English browser: without the page's declaration it would take windows-1252.
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--no-first-run", "--lang=zh-CN"]
+                  "--disable-component-update", "--disable-sync", "--no-first-run", "--lang=en-US"]
+
+
+class ReadFailure(Exception):
+    """A reader that could not read the file at all."""
 
 
 def fail(message, code=1):
@@ -58,7 +68,7 @@ def all_text(columns):
 class OfficeConversion:
     """One run of LibreOffice converting files to UTF-8 CSV, in a profile of its own."""
 
-    def __init__(self, soffice, work, name, files, in_filter=None):
+    def __init__(self, soffice, work, name, files, in_filter=None, locale="zh_CN.UTF-8"):
         self.outdir = os.path.join(work, "out-" + name)
         self.files = files
         profile = "file://" + os.path.join(work, "profile-" + name)
@@ -67,7 +77,7 @@ class OfficeConversion:
             args.append("--infilter=" + in_filter)
         args += ["--convert-to", f"csv:Text - txt - csv (StarCalc):44,34,{OFFICE_UTF8}", "--outdir", self.outdir]
         args += files  # the inputs go after --convert-to and --outdir
-        env = dict(os.environ, LC_ALL="zh_CN.UTF-8", LANG="zh_CN.UTF-8", LANGUAGE="zh_CN")
+        env = dict(os.environ, LC_ALL=locale, LANG=locale, LANGUAGE=locale.split(".")[0])
         self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
 
     def cells(self):
@@ -87,7 +97,7 @@ class Chromium:
     def __init__(self, chromium, work, page):
         profile = tempfile.mkdtemp(prefix="profile-chromium-", dir=work)
         args = [chromium] + CHROMIUM_FLAGS + ["--user-data-dir=" + profile, "--dump-dom", "file://" + page]
-        env = dict(os.environ, LANGUAGE="zh_CN")
+        env = dict(os.environ, LANGUAGE="en", LC_ALL="C.UTF-8", LANG="C.UTF-8")
         self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
 
     def cells(self):
@@ -128,21 +138,50 @@ class TableParser(html.parser.HTMLParser):
 
 def html_parser_cells(page):
     with open(page, "rb") as f:
-        text = f.read().decode("gbk")
+        raw = f.read()
+    declared = re.search(rb"<meta\b[^>]*charset=([-\w]+)", raw, re.I)
+    if not declared:
+        raise ReadFailure("the page does not declare its encoding")
+    text = raw.decode(declared.group(1).decode("ascii"))
     parser = TableParser()
     parser.feed(text)
     parser.close()
     return parser.rows
 
 
-def xlrd_cells(path):
+def lacks_gbk(char):
+    try:
+        return char.encode("gbk") != char.encode("gb18030")
+    except UnicodeEncodeError:
+        return True
+
+
+def as_code_page_936(cells):
+    """The cells as a reader of code page 936 shows them: U+FFFD for each two bytes it cannot
+    read."""
+    return [["".join("\ufffd" * (len(ch.encode("gb18030")) // 2) if lacks_gbk(ch) else ch for ch in cell)
+             for cell in row] for row in cells]
+
+
+def xlrd_cells(path, expected):
     try:
         import xlrd
     except ImportError:
         fail("xlrd is missing: install python3-xlrd (scripts/install-deps --tests)", 2)
-    book = xlrd.open_workbook(path, encoding_override="gbk")
-    sheet = book.sheet_by_index(0)
-    return [[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+
+    def cells(book):
+        sheet = book.sheet_by_index(0)
+        return [[str(sheet.cell_value(r, c)) for c in range(sheet.ncols)] for r in range(sheet.nrows)]
+
+    if not any(lacks_gbk(ch) for row in expected for cell in row for ch in cell):
+        return cells(xlrd.open_workbook(path))
+    try:
+        xlrd.open_workbook(path)
+        raise ReadFailure("xlrd read characters that code page 936 lacks")
+    except UnicodeDecodeError as error:
+        if error.encoding != "gbk":
+            raise ReadFailure(f"xlrd did not take the file's code page 936: {error}")
+    return cells(xlrd.open_workbook(path, encoding_override="gb18030"))
 
 
 def one_line(cells):
@@ -153,7 +192,12 @@ def no_nbsp(cells):
     return [["" if cell == "\xa0" else cell for cell in row] for row in cells]
 
 
-def compare(reader, expected, found):
+def compare(reader, expected, read):
+    try:
+        found = read()
+    except ReadFailure as failure:
+        print(f"{reader:28} FAILED: {failure}")
+        return False
     problems = []
     if len(found) != len(expected):
         problems.append(f"{len(found)} rows instead of {len(expected)}")
@@ -184,20 +228,22 @@ def main():
     work = tempfile.mkdtemp(prefix="readers-", dir=folder)
 
     # The slow readers run side by side.
-    office_xls = OfficeConversion(soffice, work, "xls", [files["xls"]])
+    office_xls = OfficeConversion(soffice, work, "xls", [files["xls"]], locale="C.UTF-8")
+    office_xls_zh = OfficeConversion(soffice, work, "xls-zh", [files["xls"]], locale="zh_CN.UTF-8")
     office_csv = OfficeConversion(soffice, work, "csv", [files["csv"]],
-                                  f"CSV:59,34,{OFFICE_GBK},1,{all_text(columns)}")
+                                  f"CSV:59,34,{OFFICE_GB18030},1,{all_text(columns)}")
     office_txt = OfficeConversion(soffice, work, "txt", [files["txt"]],
-                                  f"Text - txt - csv (StarCalc):9,0,{OFFICE_GBK},1,{all_text(columns)}")
+                                  f"Text - txt - csv (StarCalc):9,0,{OFFICE_GB18030},1,{all_text(columns)}")
     browser = Chromium(chromium, work, files["htm"])
 
     results = [
-        compare("xls: xlrd", expected, xlrd_cells(files["xls"])),
-        compare("htm: html.parser", expected, no_nbsp(html_parser_cells(files["htm"]))),
-        compare("xls: LibreOffice", expected, office_xls.cells()[0]),
-        compare("csv: LibreOffice", expected, office_csv.cells()[0]),
-        compare("txt: LibreOffice", one_line(expected), office_txt.cells()[0]),
-        compare("htm: Chromium", expected, no_nbsp(browser.cells())),
+        compare("xls: xlrd", expected, lambda: xlrd_cells(files["xls"], expected)),
+        compare("htm: html.parser", expected, lambda: no_nbsp(html_parser_cells(files["htm"]))),
+        compare("xls: LibreOffice C.UTF-8", as_code_page_936(expected), lambda: office_xls.cells()[0]),
+        compare("xls: LibreOffice zh_CN.UTF-8", as_code_page_936(expected), lambda: office_xls_zh.cells()[0]),
+        compare("csv: LibreOffice", expected, lambda: office_csv.cells()[0]),
+        compare("txt: LibreOffice", one_line(expected), lambda: office_txt.cells()[0]),
+        compare("htm: Chromium", expected, lambda: no_nbsp(browser.cells())),
     ]
     shutil.rmtree(work, ignore_errors=True)
     sys.exit(0 if all(results) else 1)
