@@ -78,7 +78,9 @@ void TGridExport::WriteGrid(QIODevice& stream) {
 void TGridExport::WriteToFile(const QString& fileName) {
     CheckGrid();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: the writer gathers its own blocks, and each failing write reports the system's
+    // own cause (a full disk says so) rather than a buffer's.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(QStringLiteral("Cannot create file \"") + fullPath(fileName) + QStringLiteral("\". ") +
                        file.errorString());
     m_fileName = fileName;
@@ -126,8 +128,14 @@ QByteArray TGridExport::Encoded(QStringView text) {
 void TGridExport::Flush() {
     if (m_used == 0)
         return;
-    if (m_stream->write(m_buffer.constData(), m_used) != m_used)
-        throw AppError(WriteFailure(m_stream->errorString()));
+    // A write that takes only part of the bytes (the disk filled up on the way) says nothing of
+    // why; the next one, for the rest, fails with the cause.
+    for (qsizetype written = 0; written < m_used;) {
+        const qint64 step = m_stream->write(m_buffer.constData() + written, m_used - written);
+        if (step <= 0)
+            throw AppError(WriteFailure(m_stream->errorString()));
+        written += step;
+    }
     m_used = 0;
 }
 

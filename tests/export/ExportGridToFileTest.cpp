@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "DbError.h"
 #include "ExportSamples.h"
+#include "SmallDisk.h"
 #include "TGridExportAsCSV.h"
 #include "TGridExportAsHTML.h"
 #include "TGridExportAsText.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
@@ -142,4 +145,31 @@ TEST(ExportGridToFile, ASpreadsheetCellTooLongForItsRecordIsRefused) {
     EXPECT_NE(failure(GridExportClassOf<TGridExportAsXLS>, grid, tooLong, path), QString());
     // BOF, the code page, the title's LABEL, the longest LABEL, EOF.
     EXPECT_EQ(contents(path).size(), 12 + 6 + 16 + 12 + TGridExportAsXLS::kMaxLabelBytes + 4);
+}
+
+TEST(ExportGridToFile, AFullDiskIsReportedWithTheSystemsOwnCauseAndLeavesNothingBehind) {
+    struct Case {
+        const char* when;
+        qint64 room; // bytes left on the disk
+        int rows;
+    };
+    // Many rows fill the disk while they are written; a few fill it only when the file is finished.
+    const Case cases[] = {{"while the rows are written", 64 * 1024, 20000},
+                          {"when the file is finished", 0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        SmallDisk disk(256 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << qPrintable(disk.reason());
+        disk.fill(c.room);
+        for (const GridExportClass writer : kWriters) {
+            const QString path = disk.file(QStringLiteral("cards.out"));
+            TableRows rows(QList<QVariantList>(c.rows, onlyName(QStringLiteral("张三"))));
+            const QString message = failure(writer, cardGrid(), rows, path);
+            EXPECT_EQ(message, QStringLiteral("Cannot write file \"") + path + QStringLiteral("\". ") +
+                                   QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("filler")});
+        }
+    }
 }
