@@ -29,11 +29,12 @@ void runHelper(const QStringList& arguments, std::chrono::milliseconds timeLimit
     QProcess helper;
     helper.setStandardInputFile(QProcess::nullDevice());
     helper.setStandardErrorFile(QProcess::nullDevice());
-    helper.setChildProcessModifier([] {
-        // In the child between fork and exec: only calls that are safe there.
-        const rlimit memory{rlim_t(JetReader::kHelperMemory), rlim_t(JetReader::kHelperMemory)};
-        ::setrlimit(RLIMIT_AS, &memory);
-    });
+    if (JetReader::kMemoryLimited)
+        helper.setChildProcessModifier([] {
+            // In the child between fork and exec: only calls that are safe there.
+            const rlimit memory{rlim_t(JetReader::kHelperMemory), rlim_t(JetReader::kHelperMemory)};
+            ::setrlimit(RLIMIT_AS, &memory);
+        });
     helper.start(program, arguments, QIODevice::ReadOnly);
     if (!helper.waitForStarted())
         throw JetError(QStringLiteral("The Access reader \"%1\" cannot be started: %2")

@@ -24,6 +24,11 @@ public:
     // file can make the library ask for gigabytes: an allocation past the limit fails, and the
     // helper ends.
     static constexpr qint64 kHelperMemory = qint64(1) << 30;
+#ifdef ZANVORO_JET_UNLIMITED_MEMORY
+    static constexpr bool kMemoryLimited = false; // a sanitized build: see src/jet/CMakeLists.txt
+#else
+    static constexpr bool kMemoryLimited = true;
+#endif
     // The helper sends its answer in parts of at most 1 MB as it reads; one that sends nothing for
     // this long is stuck on a damaged file, and is ended before the time limit.
     static constexpr std::chrono::milliseconds kIdleLimit = std::chrono::seconds(5);

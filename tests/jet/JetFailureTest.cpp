@@ -145,6 +145,9 @@ TEST_F(JetFailureTest, AHelperThatStopsSendingIsEndedAtTheIdleLimit) {
 }
 
 TEST_F(JetFailureTest, AHelperThatAsksForMemoryWithoutEndIsStoppedByTheMemoryLimit) {
+    if (!JetReader::kMemoryLimited)
+        GTEST_SKIP()
+            << "a sanitized helper needs terabytes of address space: this build sets no memory limit";
     const QString file = fileWith(m_good);
     JetReader::setHelperProgram(QStringLiteral(ZANVORO_HUNGRY_HELPER));
     JetReader reader(file, {});
