@@ -79,7 +79,7 @@ class Suite:
         return process.returncode, lines[-1] if lines else "", time.monotonic() - began
 
     def kill_at(self, path, folder, argument, delay):
-        """Starts a write and kills it `delay` seconds after it began; whether it had finished."""
+        """Starts a write and kills it `delay` seconds after it began; whether the write was over."""
         self.runs += 1
         process = self.start(path, folder, argument)
         line = process.stdout.readline()
@@ -88,10 +88,9 @@ class Suite:
             process.wait()
             return None
         time.sleep(delay)
-        finished = process.poll() is not None
         process.send_signal(signal.SIGKILL)
-        process.wait()
-        return finished
+        rest, _ = process.communicate()
+        return "DONE" in rest
 
     # -- the database's state ---------------------------------------------------------------------
 
@@ -240,7 +239,7 @@ class Suite:
                 during += not finished
                 # A Windows database converted or not: the start converts what is left.
                 self.check_after_kill(name, folder, before if not windows else after, after, argument)
-            print(f"kill     {name:10} {kills} kills, {during} during the write ({seconds:.2f} s), "
+            print(f"kill     {name:10} {kills} kills, {during} before the write was over (it takes {seconds * 1000:.0f} ms), "
                   f"{len(self.failures) - failures} failures", flush=True)
 
     # -- a full disk ----------------------------------------------------------------------------
