@@ -26,7 +26,8 @@ void TBackupthead::DoBackup(Tf_sjbf& form) {
         BackupLog::write(*form.qrySystem, {BackupLog::now(), path});
     } catch (const std::exception& error) {
         qWarning("Backup to %s failed: %s", qUtf8Printable(path), error.what());
-        MessageBoxes::show(&form, QStringLiteral("系统出错."), notice, QMessageBox::Information);
+        MessageBoxes::showFailure(&form, QStringLiteral("系统出错."), notice, QMessageBox::Information,
+                                  QString::fromUtf8(error.what()));
         form.close();
     }
 }

@@ -65,7 +65,8 @@ void TResThread::DoRestore(Tf_sjhy& form) {
         form.ProBar1->setValue(0);
     } catch (const std::exception& error) {
         qWarning("Restore from %s failed: %s", qUtf8Printable(path), error.what());
-        MessageBoxes::show(&form, QStringLiteral("系统出错."), notice, QMessageBox::Information);
+        MessageBoxes::showFailure(&form, QStringLiteral("系统出错."), notice, QMessageBox::Information,
+                                  QString::fromUtf8(error.what()));
         form.close();
     }
 }

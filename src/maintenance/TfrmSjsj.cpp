@@ -75,6 +75,7 @@ void TfrmSjsj::exClick() {
 void TfrmSjsj::hyClick() {
     // The import runs here, on the user-interface thread; the window waits for it.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString cause;
     try {
         V1Upgrade(m_dm.conn, m_timeLimit).run(lj->text().trimmed());
         m_outcome = Outcome::Imported;
@@ -82,14 +83,15 @@ void TfrmSjsj::hyClick() {
     } catch (const std::exception& error) {
         qWarning("The V1.0 data upgrade failed: %s", error.what());
         m_outcome = Outcome::Failed;
+        cause = QString::fromUtf8(error.what());
     }
     QGuiApplication::restoreOverrideCursor();
     if (m_outcome == Outcome::Imported)
         MessageBoxes::show(this, QStringLiteral("数据库升级成功！"), QStringLiteral("提示"),
                            QMessageBox::Information);
     else
-        MessageBoxes::show(this, QStringLiteral("系统出错！升级没有完成！"), QStringLiteral("错误"),
-                           QMessageBox::Critical);
+        MessageBoxes::showFailure(this, QStringLiteral("系统出错！升级没有完成！"), QStringLiteral("错误"),
+                                  QMessageBox::Critical, cause);
     close();
 }
 

@@ -5,9 +5,14 @@
 namespace zanvoro {
 namespace {
 
+struct Answer {
+    QString selected;
+    bool accepted = true;
+};
+
 struct Script {
     bool scripted = false;
-    QQueue<QString> names;
+    QQueue<Answer> answers;
     QList<FileDialogs::Request> requests;
 };
 
@@ -20,7 +25,10 @@ QString runDialog(QWidget* parent, const FileDialogs::Request& request, QFileDia
     Script& s = script();
     if (s.scripted) {
         s.requests.append(request);
-        return s.names.isEmpty() ? request.proposedName : s.names.dequeue();
+        if (s.answers.isEmpty())
+            return FileDialogs::takenName(request, false, QString());
+        const Answer answer = s.answers.dequeue();
+        return FileDialogs::takenName(request, answer.accepted, answer.selected);
     }
     QFileDialog dialog(parent);
     dialog.setAcceptMode(mode);
@@ -31,10 +39,10 @@ QString runDialog(QWidget* parent, const FileDialogs::Request& request, QFileDia
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    const QStringList files = dialog.selectedFiles();
-    if (!accepted && request.proposedName.isEmpty() && files.value(0) == dialog.directory().absolutePath())
-        return {};
-    return files.value(0, request.proposedName);
+    QString selected = dialog.selectedFiles().value(0);
+    if (!accepted && request.proposedName.isEmpty() && selected == dialog.directory().absolutePath())
+        selected.clear();
+    return FileDialogs::takenName(request, accepted, selected);
 }
 
 } // namespace
@@ -47,14 +55,23 @@ QString FileDialogs::openFileName(QWidget* parent, const Request& request) {
     return runDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
+QString FileDialogs::takenName(const Request& request, bool accepted, const QString& selected) {
+    // A cancelled dialog still holds whatever the user clicked or typed before giving up on it.
+    return accepted ? selected : request.proposedName;
+}
+
 void FileDialogs::setScripted(bool scripted) {
     script().scripted = scripted;
-    script().names.clear();
+    script().answers.clear();
     script().requests.clear();
 }
 
 void FileDialogs::setNextFileName(const QString& name) {
-    script().names.enqueue(name);
+    script().answers.enqueue({name, true});
+}
+
+void FileDialogs::setNextCancelled(const QString& selected) {
+    script().answers.enqueue({selected, false});
 }
 
 const QList<FileDialogs::Request>& FileDialogs::requests() {

@@ -7,9 +7,9 @@ class QWidget;
 
 namespace zanvoro {
 
-// Every file dialog of the program goes through here. The name is returned whether the user
-// confirmed or cancelled the dialog (a cancelled dialog gives the name it was opened with, or
-// the last name selected in it). Tests script the next names.
+// Every file dialog of the program goes through here. A name is returned whether the user
+// confirmed or cancelled the dialog; a cancelled dialog gives the name it was opened with. Tests
+// script the next dialogs: confirmed with a name, or cancelled after a file was selected in them.
 class FileDialogs {
 public:
     struct Request {
@@ -21,8 +21,15 @@ public:
     static QString saveFileName(QWidget* parent, const Request& request);
     static QString openFileName(QWidget* parent, const Request& request);
 
+    // The name a closed dialog gives: what the user chose in it if confirmed, the name it was
+    // opened with if cancelled.
+    static QString takenName(const Request& request, bool accepted, const QString& selected);
+
     static void setScripted(bool scripted);
+    // The next dialog is confirmed with this name.
     static void setNextFileName(const QString& name);
+    // The next dialog is cancelled after the user selected (clicked or typed) this name in it.
+    static void setNextCancelled(const QString& selected);
     static const QList<Request>& requests();
 };
 

@@ -31,29 +31,44 @@ QMessageBox::StandardButton unscriptedAnswer(QMessageBox::StandardButtons button
     return QMessageBox::NoButton;
 }
 
+QMessageBox::StandardButton run(QWidget* parent, const QString& text, const QString& caption,
+                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton defaultButton, const QString& detail) {
+    Script& s = script();
+    if (s.scripted) {
+        s.shown.append({text, caption, icon, buttons, detail});
+        if (s.whileShown)
+            s.whileShown();
+        return s.answers.isEmpty() ? unscriptedAnswer(buttons) : s.answers.dequeue();
+    }
+    const std::unique_ptr<QMessageBox> box =
+        MessageBoxes::create(parent, text, caption, icon, buttons, defaultButton, detail);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
+}
+
 } // namespace
 
 QMessageBox::StandardButton MessageBoxes::show(QWidget* parent, const QString& text, const QString& caption,
                                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton) {
-    Script& s = script();
-    if (s.scripted) {
-        s.shown.append({text, caption, icon, buttons});
-        if (s.whileShown)
-            s.whileShown();
-        return s.answers.isEmpty() ? unscriptedAnswer(buttons) : s.answers.dequeue();
-    }
-    const std::unique_ptr<QMessageBox> box = create(parent, text, caption, icon, buttons, defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box->exec());
+    return run(parent, text, caption, icon, buttons, defaultButton, QString());
+}
+
+void MessageBoxes::showFailure(QWidget* parent, const QString& text, const QString& caption,
+                               QMessageBox::Icon icon, const QString& cause) {
+    run(parent, text, caption, icon, QMessageBox::Ok, QMessageBox::NoButton, cause);
 }
 
 std::unique_ptr<QMessageBox> MessageBoxes::create(QWidget* parent, const QString& text,
                                                   const QString& caption, QMessageBox::Icon icon,
                                                   QMessageBox::StandardButtons buttons,
-                                                  QMessageBox::StandardButton defaultButton) {
+                                                  QMessageBox::StandardButton defaultButton,
+                                                  const QString& detail) {
     auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(defaultButton);
+    if (!detail.isEmpty())
+        box->setDetailedText(detail);
     // A message box sizes itself to its text; a short text would cut a long caption off in the
     // title bar. A spacer across the box's bottom row keeps room for the caption in a bold title
     // font and for the title bar's icon and buttons.

@@ -16,6 +16,7 @@ struct ShownMessage {
     QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString detail; // the box's detailed text; empty: none
 };
 
 // Every message box of the program goes through here. Tests switch it to scripted mode: no box
@@ -28,11 +29,17 @@ public:
          QMessageBox::StandardButtons buttons = QMessageBox::Ok,
          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // A box with an OK button that tells what failed, and why behind its "show details" button:
+    // the cause of a failure whose text says only that something went wrong.
+    static void showFailure(QWidget* parent, const QString& text, const QString& caption,
+                            QMessageBox::Icon icon, const QString& cause);
+
     // The box that show() runs when not scripted: wide enough for its whole caption to show in
     // the title bar.
     static std::unique_ptr<QMessageBox> create(QWidget* parent, const QString& text, const QString& caption,
                                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                               QMessageBox::StandardButton defaultButton);
+                                               QMessageBox::StandardButton defaultButton,
+                                               const QString& detail = {});
 
     static void setScripted(bool scripted);
     static bool isScripted();

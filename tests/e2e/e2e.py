@@ -204,6 +204,23 @@ class App:
         press("Return")
         self.wait_window_gone(files)
 
+    def cancel_file(self, name, caption="Open", typed=False):
+        """In the file dialog with this caption, clicks the file of this name in the folder it
+        shows (or types the name), then presses Cancel."""
+        files = self.window(caption, role="dialog")
+        name_box = files.find("text", "File name:")
+        if typed:
+            focus(name_box)
+            press("ctrl+a")
+            type_keys(name)
+        else:
+            click(wait_for(lambda: next((n for n in files.walk()
+                                         if n.name == name and n.role in ("table cell", "list item")), None),
+                           "%r in the folder the dialog shows" % name))
+        wait_for(lambda: name_box.text == name, "%r in the file name box" % name)
+        click(files.find("push button", "Cancel"))
+        self.wait_window_gone(files)
+
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.terminate()

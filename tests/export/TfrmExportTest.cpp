@@ -156,6 +156,26 @@ TEST_F(ExportDialog, ACancelledBrowseBringsBackTheEarlierNameWithTheNewFormat) {
     EXPECT_TRUE(fileContents(path).startsWith("\xD0\xD5\xC3\xFB\t")); // tab-separated text
 }
 
+// A name typed into the file dialog before 取消 is not taken: the box shows the earlier browse's
+// name (none at first), and 导出 writes that file alone.
+TEST_F(ExportDialog, ANameTypedInACancelledDialogIsNotWritten) {
+    const QString typed = dir.file(QStringLiteral("typed.xls"));
+    FileDialogs::setNextCancelled(typed);
+    dialog->RzBtnSaveDlg->click();
+    EXPECT_EQ(dialog->edtSavePlace->text(), QString());
+    dialog->RzBtnOK->click();
+    expectOnlyMessage(kNoFile, QStringLiteral("错误"), QMessageBox::Critical);
+
+    const QString earlier = dir.file(QStringLiteral("earlier.xls"));
+    browse(earlier);
+    FileDialogs::setNextCancelled(typed);
+    dialog->RzBtnSaveDlg->click();
+    EXPECT_EQ(dialog->edtSavePlace->text(), earlier);
+    dialog->RzBtnOK->click();
+    EXPECT_FALSE(fileContents(earlier).isEmpty());
+    EXPECT_FALSE(QFile::exists(typed));
+}
+
 TEST_F(ExportDialog, AnExistingFileIsReplacedWithoutAQuestion) {
     const QString path = dir.file(QStringLiteral("a.csv"));
     QFile old(path);

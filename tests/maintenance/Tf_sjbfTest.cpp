@@ -133,6 +133,30 @@ TEST_F(BackupDialog, AFailedCopyShowsTheErrorAndClosesTheDialog) {
     EXPECT_EQ(dialog->ProBar1->value(), 384);
 }
 
+struct FailedBackup {
+    const char* destination; // under the test's folder
+    const char* cause;       // what the box's details say, beside the destination's name
+};
+
+class BackupFailure : public BackupDialog, public ::testing::WithParamInterface<FailedBackup> {};
+
+// "系统出错." alone does not say what went wrong: the box's details do.
+TEST_P(BackupFailure, TheBoxTellsTheCauseInItsDetails) {
+    QFile file(dir.file(QStringLiteral("a file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const auto dialog = openDialog();
+    backUp(*dialog, dir.file(QString::fromUtf8(GetParam().destination)));
+    ASSERT_EQ(shownTexts(), QStringList{QStringLiteral("系统出错.")});
+    const QString detail = MessageBoxes::shown().first().detail;
+    EXPECT_TRUE(detail.contains(QString::fromUtf8(GetParam().cause))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("cards.KX"))) << detail.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, BackupFailure,
+                         ::testing::Values(FailedBackup{"nowhere/cards.KX", "No such file or directory"},
+                                           FailedBackup{"a file/cards.KX", "Not a directory"}));
+
 TEST_F(BackupDialog, ALogThatCannotBeWrittenLeavesTheArchive) {
     run(QStringLiteral(
         "create trigger no_log before insert on BackDate begin select raise(abort, 'no log'); end"));
@@ -155,6 +179,29 @@ TEST_F(BackupDialog, ACancelledFileDialogLeavesTheProposedDateName) {
     EXPECT_EQ(request.proposedName, today);
     EXPECT_EQ(dialog->lj->text(), today);
     EXPECT_FALSE(today.contains(QLatin1Char('/')));
+}
+
+// An existing file clicked in the file dialog before 取消 is not taken: the box holds the proposed
+// date name, and 备份 writes that name (in the working folder), leaving the clicked file as it was.
+TEST_F(BackupDialog, AFileClickedInACancelledDialogIsNotOverwritten) {
+    const QString clicked = archive(QStringLiteral("precious.KX"));
+    QFile file(clicked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("an archive the user keeps");
+    file.close();
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.file(QStringLiteral("archives"))));
+    const auto dialog = openDialog();
+    FileDialogs::setNextCancelled(clicked);
+    dialog->ex->click();
+    const QString proposed = FileDialogs::requests().first().proposedName;
+    EXPECT_EQ(dialog->lj->text(), proposed);
+    const QByteArray before = bytes(databasePath());
+    dialog->bf->click();
+    waitForWorkers();
+    QDir::setCurrent(workingFolder);
+    EXPECT_EQ(bytes(clicked), QByteArray("an archive the user keeps"));
+    EXPECT_EQ(bytes(archive(proposed)), before);
 }
 
 TEST_F(BackupDialog, TheChosenFileGoesIntoThePathBox) {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace zanvoro;
@@ -79,6 +80,32 @@ TEST_F(RestoreDialog, ThePathBoxTakesTheChosenFileAndKeepsItWhenTheChoiceIsCance
     EXPECT_EQ(FileDialogs::requests().last().filter, QStringLiteral("*.KX"));
 }
 
+// An archive clicked in the file dialog before 取消 is never taken: the first cancel leaves the
+// path box empty, so 还原 asks for a file and the database stays as it is; a later cancel keeps
+// the file chosen before.
+TEST_F(RestoreDialog, AFileClickedInACancelledDialogIsNotRestored) {
+    backUp();
+    run(QStringLiteral("delete from NameCard where ID = 2"));
+    const QString other = dir.file(QStringLiteral("other.KX"));
+    DatabaseBackup::copy(databasePath(), other);
+    const QByteArray before = bytes(databasePath());
+    const auto dialog = openDialog();
+
+    FileDialogs::setNextCancelled(archive);
+    dialog->ex->click();
+    EXPECT_TRUE(dialog->lj->text().isEmpty());
+    dialog->hy->click();
+    waitForWorkers();
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("请设置还原路径.")});
+    EXPECT_EQ(bytes(databasePath()), before);
+
+    FileDialogs::setNextFileName(other);
+    dialog->ex->click();
+    FileDialogs::setNextCancelled(archive);
+    dialog->ex->click();
+    EXPECT_EQ(dialog->lj->text(), other);
+}
+
 TEST_F(RestoreDialog, WithoutAChosenFileAsksForOne) {
     const QByteArray before = bytes(databasePath());
     const auto dialog = openDialog();
@@ -126,6 +153,22 @@ struct BadArchive {
     const char* name;
     QByteArray content; // null: no file
 };
+
+// "系统出错." alone does not say what went wrong: the box's details do.
+TEST_F(RestoreDialog, AFailedRestoreTellsTheCauseInTheBoxsDetails) {
+    const QString notes = dir.file(QStringLiteral("notes.KX"));
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("名片 notes, not a database");
+    file.close();
+    const auto dialog = openDialog();
+    restore(*dialog, notes);
+    ASSERT_EQ(shownTexts().last(), QStringLiteral("系统出错."));
+    const QString detail = MessageBoxes::shown().last().detail;
+    EXPECT_TRUE(detail.contains(QRegularExpression(QStringLiteral("not a (card )?database"))))
+        << detail.toStdString();
+    EXPECT_TRUE(MessageBoxes::shown().first().detail.isEmpty());
+}
 
 class RefusedRestore : public RestoreDialog, public ::testing::WithParamInterface<BadArchive> {};
 

@@ -118,6 +118,43 @@ TEST_F(UpgradeDialog, AFailureSaysSoChangesNothingAndCloses) {
     }
 }
 
+// A V1.0 file clicked in the file dialog before 取消 is not imported: the first cancel leaves the
+// box empty, so 升级 fails without a card imported; a later cancel keeps the file chosen before.
+TEST_F(UpgradeDialog, AFileClickedInACancelledDialogIsNotImported) {
+    test::V1File v1;
+    v1.cards = {test::V1File::card(7, QStringLiteral("赵七"))};
+    const QString clicked = dir.file(QStringLiteral("Zanvoro.mdb"));
+    v1.write(clicked);
+    const QString chosen = dir.file(QStringLiteral("chosen.mdb"));
+
+    choose(chosen);
+    FileDialogs::setNextCancelled(clicked);
+    dialog->ex->click();
+    EXPECT_EQ(dialog->lj->text(), chosen);
+
+    TfrmSjsj fresh(dm);
+    fresh.show();
+    FileDialogs::setNextCancelled(clicked);
+    fresh.ex->click();
+    EXPECT_TRUE(fresh.lj->text().isEmpty());
+    fresh.hy->click();
+    EXPECT_EQ(fresh.outcome(), TfrmSjsj::Outcome::Failed);
+    EXPECT_EQ(cards(), 3);
+}
+
+// "系统出错！升级没有完成！" alone does not say what went wrong: the box's details do.
+TEST_F(UpgradeDialog, AFailureTellsTheCauseInTheBoxsDetails) {
+    const QString notV1 = dir.file(QStringLiteral("notes.mdb"));
+    QFile file(notV1);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("名片 notes, not a database");
+    file.close();
+    choose(notV1);
+    dialog->hy->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 1);
+    EXPECT_FALSE(MessageBoxes::shown().first().detail.isEmpty());
+}
+
 TEST_F(UpgradeDialog, CancelClosesWithoutTouchingAnything) {
     choose(dir.file(QStringLiteral("Zanvoro.mdb")));
     dialog->qx->click();
