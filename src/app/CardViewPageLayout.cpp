@@ -6,6 +6,7 @@
 #include "DBGrid.h"
 #include "DBMemo.h"
 #include "DBText.h"
+#include "LocaleText.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 namespace zanvoro {
@@ -26,6 +28,14 @@ constexpr int kCardHeight = 172;
 // The title stands here beside a short name, and further right beside a long one.
 constexpr int kTitleLeft = 150;
 constexpr int kTitleGap = 12;
+
+// Wide enough for a note's whole date and time as the system writes them, at their widest (two-digit
+// month, day and hour).
+int noteDateWidth(const QWidget& grid) {
+    const QString widest = LocaleText::dateTime(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)));
+    const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return grid.fontMetrics().horizontalAdvance(widest) + 2 * textMargin + 6;
+}
 
 QIcon envelopeIcon() {
     QPixmap pixmap(14, 14);
@@ -233,13 +243,14 @@ QWidget* CardViewPage::buildOther() {
     notesLayout->setContentsMargins(4, 0, 4, 2);
     notesLayout->setSpacing(2);
     DBGridNote = new DBGrid(notes);
-    DBGridNote->bind(tblNote, {{QStringLiteral("Note_date"), QStringLiteral("日期"), 80},
+    const int dateWidth = noteDateWidth(*DBGridNote);
+    DBGridNote->bind(tblNote, {{QStringLiteral("Note_date"), QStringLiteral("日期"), dateWidth},
                                {QStringLiteral("Note_Txt"), QStringLiteral("记事"), 250}});
     DBGridNote->horizontalHeader()->setStretchLastSection(true);
     DBGridNote->setAccessibleName(QStringLiteral("相关记事"));
     // Room for both columns side by side, never scrolled sideways out of sight of the date.
     DBGridNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    DBGridNote->setMinimumWidth(DBGridNote->verticalHeader()->width() + 80 + 250 +
+    DBGridNote->setMinimumWidth(DBGridNote->verticalHeader()->width() + dateWidth + 250 +
                                 2 * DBGridNote->frameWidth() +
                                 DBGridNote->verticalScrollBar()->sizeHint().width());
     notesLayout->addWidget(DBGridNote, 1);

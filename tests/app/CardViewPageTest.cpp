@@ -114,6 +114,21 @@ TEST_F(CardView, BrowseAndEditModeSetTheControlsAsTheTableSays) {
     expectMode(false);
 }
 
+// A note's date column shows its whole date and time, with no "..." in place of the time.
+TEST_F(CardView, TheNotesDateColumnFitsAWholeDateAndTime) {
+    run(QStringLiteral("insert into NoteCard values (1, '2026-12-28 23:58:58', 'late')"));
+    notes()->refresh();
+    main->show();
+    main->showTab(1);
+    QApplication::processEvents();
+    DBGrid* grid = view()->DBGridNote;
+    ASSERT_GE(grid->model()->rowCount(), 3);
+    // What the column needs to show its widest date whole (the view's own measure of its cells).
+    const int needed = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(0);
+    EXPECT_GE(grid->columnWidth(0), needed);
+    EXPECT_GE(grid->width(), grid->verticalHeader()->width() + grid->columnWidth(0) + 250);
+}
+
 TEST_F(CardView, ShowsTheCurrentCardDrawnAndInItsBoxes) {
     cards()->moveTo(1);
     EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("李四"));
