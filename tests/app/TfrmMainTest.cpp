@@ -16,8 +16,10 @@
 #include "TfrmSjsj.h"
 #include "TreeFillNotifier.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -500,6 +502,29 @@ TEST_F(MainWindow, ADoubleClickBelowTheLastRowOrOnAnEmptyListShowsTheCardView) {
         main->showTab(0);
         QTest::mouseDClick(main->DBGrid1->viewport(), Qt::LeftButton, {}, belowTheRows);
         EXPECT_EQ(main->activeTab(), 1) << search.toStdString();
+    }
+}
+
+TEST_F(MainWindow, ADoubleClickOnTheTitleRowTheRowIndicatorOrTheirCornerShowsTheCardView) {
+    main->show();
+    DBGrid* grid = main->DBGrid1;
+    QWidget* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    const struct {
+        const char* place;
+        QWidget* widget;
+        QPoint at;
+    } places[] = {
+        {"a column title", grid->horizontalHeader()->viewport(),
+         QPoint(grid->columnWidth(0) / 2, grid->horizontalHeader()->height() / 2)},
+        {"the row indicator", grid->verticalHeader()->viewport(),
+         QPoint(grid->verticalHeader()->width() / 2, grid->rowHeight(0) / 2)},
+        {"the corner", corner, corner->rect().center()},
+    };
+    for (const auto& place : places) {
+        main->showTab(0);
+        QTest::mouseDClick(place.widget, Qt::LeftButton, {}, place.at);
+        EXPECT_EQ(main->activeTab(), 1) << place.place;
     }
 }
 

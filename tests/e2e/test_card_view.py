@@ -7,7 +7,7 @@ CARDS_AND_NOTES = """
         (1, '张三', '经理', 'ACME', '010-6655', 'zs@acme.cn'),
         (2, '李四', '会计', '星河贸易', '021-1234', '');
     insert into NoteCard (Card_ID, Note_date, Note_Txt) values
-        (1, '2026-01-05 00:00:00', 'first'), (2, '2026-01-05 00:00:00', '第一次见面'),
+        (1, '2026-12-28 23:58:58', 'first'), (2, '2026-01-05 00:00:00', '第一次见面'),
         (2, '2026-02-01 00:00:00', '再电话联系');
 """
 
@@ -37,6 +37,21 @@ class CardView(Scenario):
             self.assertIn(value, drawn)
         notes = view.find("table", "相关记事")
         self.assertEqual([row[1] for row in grid_rows(notes)], ["第一次见面", "再电话联系"])
+
+    def test_a_double_click_on_the_title_row_or_the_row_indicator_shows_the_card_view(self):
+        title = next(n for n in self.grid.children if n.role == "table column header" and n.name == "姓名")
+        double_click(title)
+        view = self.main.find("filler", "视图显示")
+        wait_for(lambda: self.main.find("check box", "视图显示").checked, "the card view's tab")
+        notes = view.find("table", "相关记事")
+        self.assertEqual(grid_rows(notes)[0][1], "first")
+        self.screenshot("the card view with its notes")  # the note's whole date and time
+        click(self.main.find("check box", "表格显示"))
+        wait_for(lambda: not view.showing, "the list again")
+        gx, gy, _, _ = self.grid.extents()
+        cx, cy, _, ch = grid_cell(self.grid, 0, 0).extents()
+        double_click(self.grid, offset=(cx - gx - 6, cy - gy + ch // 2))  # the row indicator
+        wait_for(lambda: self.main.find("check box", "视图显示").checked, "the card view's tab")
 
     def test_a_card_edited_in_the_card_view_is_stored_and_listed(self):
         view = self.open_card(0)

@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,6 +29,20 @@ DBGrid::DBGrid(QWidget* parent)
     indicator->setFixedWidth(14);
     indicator->setDefaultAlignment(Qt::AlignCenter);
     indicator->setHighlightSections(false);
+    // The title row, the row indicator and the corner between them are the grid's too: a
+    // double-click there counts as one on the grid.
+    for (QWidget* part : {horizontalHeader()->viewport(), indicator->viewport()})
+        part->installEventFilter(this);
+    for (QAbstractButton* corner : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
+}
+
+bool DBGrid::eventFilter(QObject* watched, QEvent* event) {
+    const bool edge = watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport() ||
+                      (qobject_cast<QAbstractButton*>(watched) && watched->parent() == this);
+    if (edge && event->type() == QEvent::MouseButtonDblClick)
+        Q_EMIT dblClick();
+    return QTableView::eventFilter(watched, event);
 }
 
 void DBGrid::bind(SqlDataset* dataset, QList<DatasetModel::Column> columns) {

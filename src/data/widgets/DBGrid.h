@@ -30,7 +30,8 @@ public:
     void setDeleteHandler(std::function<void(qint64 key)> handler) { m_deleteHandler = std::move(handler); }
 
 Q_SIGNALS:
-    // A double-click anywhere in the grid's area, on a cell or not.
+    // A double-click anywhere in the grid: on a cell or not, on the title row, the row indicator
+    // or the corner between them.
     void dblClick();
 
 protected:
@@ -40,6 +41,7 @@ protected:
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Moving the dataset can add or drop rows (an untouched new row goes) while the press is
     // still selecting: afterwards the highlight is put back on the dataset's current row.
     void mousePressEvent(QMouseEvent* event) override;
