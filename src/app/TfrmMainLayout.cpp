@@ -250,7 +250,10 @@ void TfrmMain::buildTrayIcon() {
         if (reason == QSystemTrayIcon::DoubleClick)
             N1Click();
     });
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    // On X11 the toolkit docks the icon in a tray that appears later or is started anew, so it is
+    // asked for whether or not the desktop has one yet. Elsewhere a tray is only looked for when
+    // the icon is made.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") || QSystemTrayIcon::isSystemTrayAvailable())
         TCIcon1->show();
 }
 

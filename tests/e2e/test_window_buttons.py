@@ -1,0 +1,53 @@
+"""The title bar buttons each window asks the window manager for: the fixed-size main window
+minimise and close, the dialogs and message boxes close alone (新增名片 minimise too), and no
+window a maximise button it cannot use."""
+
+import subprocess
+
+from e2e import MAIN, Scenario, click
+
+# The functions word of the window's Motif hints, bit by bit.
+FUNCTIONS = {"minimise": 0x08, "maximise": 0x10, "close": 0x20}
+
+
+class WindowButtons(Scenario):
+    def buttons(self, app, title):
+        """The title bar buttons the program asks for on its window of this title, and whether the
+        window manager lets it be maximised."""
+        window = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(app.process.pid),
+                                 "--name", "^" + title + "$"], capture_output=True, text=True).stdout.split()[0]
+        hints = subprocess.run(["xprop", "-id", window, "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS"],
+                               capture_output=True, text=True, check=True).stdout
+        motif = hints.splitlines()[0].split("=")[1].split(",")
+        flags, functions = int(motif[0], 16), int(motif[1], 16)
+        self.assertTrue(flags & 1, "%s: the hints name the functions" % title)
+        asked = sorted(name for name, bit in FUNCTIONS.items() if functions & bit)
+        return asked, "MAXIMIZE" in hints.splitlines()[1]
+
+    def test_each_window_asks_for_the_buttons_it_can_use(self):
+        app, main = self.start_logged_in()
+        self.assertEqual(self.buttons(app, MAIN), (["close", "minimise"], False))
+
+        click(main.find("push button", "名片操作"))
+        click(main.find("push button", "增加名片"))
+        dialog = app.window("新增名片")
+        self.assertEqual(self.buttons(app, "新增名片"), (["close", "minimise"], False))
+        click(dialog.find("push button", "关  闭"))
+        app.wait_window_gone(dialog)
+
+        click(main.find("push button", "数据导出"))
+        dialog = app.window("导出数据")
+        self.assertEqual(self.buttons(app, "导出数据"), (["close"], False))
+        click(dialog.find("push button", "导 出"))  # no file: a message box
+        box, _ = app.message_box("错误")
+        self.screenshot("a dialog and its message box")
+        self.assertEqual(self.buttons(app, "错误"), (["close"], False))
+        click(box.find("push button", "OK"))
+        app.wait_window_gone(box)
+        click(dialog.find("push button", "取消"))
+        app.wait_window_gone(dialog)
+
+        click(main.find("push button", "数据库"))
+        click(main.find("push button", "数据库备份"))
+        app.window("系统维护 - 数据备份")
+        self.assertEqual(self.buttons(app, "系统维护 - 数据备份"), (["close"], False))
