@@ -229,6 +229,7 @@ TEST_F(RestoreDialog, RefusesAWindowsArchiveWithAnotherPassword) {
     restore(*dialog, windowsArchive);
 
     EXPECT_EQ(shownTexts(), QStringList({programFolder(), QStringLiteral("系统出错.")}));
+    EXPECT_TRUE(MessageBoxes::shown().last().detail.contains(QStringLiteral("password")));
     EXPECT_EQ(bytes(databasePath()), before);
     EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
               QStringLiteral("secret"));
