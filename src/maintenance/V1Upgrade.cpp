@@ -242,6 +242,10 @@ V1Upgrade::Result V1Upgrade::run(const QString& file) {
                 result.notes += int(batch.rows());
             }
         }
+        // The offer of the import ends with the import itself: stored together, a program stopped
+        // after this never offers the same cards again, and a failed import keeps the offer.
+        m_cards.exec(
+            QStringLiteral("update UserName set Regchk = 0 where rowid = (select min(rowid) from UserName)"));
     });
     return result;
 }

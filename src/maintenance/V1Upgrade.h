@@ -9,7 +9,9 @@ class DbConnection;
 
 // The import of a V1.0 card database (a Jet file): every row of its tables Card and Note_Card is
 // added to NameCard and NoteCard, all in one transaction. Cards keep their numbers and go under
-// the root class; notes keep the number of their card. Nothing is shown and nothing is asked.
+// the root class; notes keep the number of their card. The first-run flag that offers the import
+// (Regchk of the first UserName row) is cleared in the same transaction. Nothing is shown and
+// nothing is asked.
 class V1Upgrade {
 public:
     struct Result {

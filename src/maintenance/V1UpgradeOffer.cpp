@@ -14,7 +14,8 @@ void V1UpgradeOffer::run(TDM& dm, SqlDataset& qryPwd, QWidget* parent) {
     if (!flag.isNull() && flag.asBoolean()) {
         TfrmSjsj dialog(dm, parent);
         dialog.exec();
-        if (dialog.outcome() != TfrmSjsj::Outcome::Failed) {
+        // An import clears the flag itself, together with the cards it stores.
+        if (dialog.outcome() == TfrmSjsj::Outcome::Cancelled) {
             qryPwd.edit();
             flag.setValue(false);
             qryPwd.post();

@@ -106,6 +106,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TfrmSjsj& dialog, const QString&) { dialog.hy->click(); }, 1, "1", 3}),
     [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.what); });
 
+struct FlagWhileShown {
+    const char* what;
+    int v1CardNumber; // 1 is taken already
+    const char* message;
+    const char* flag;
+};
+
+class ImportOutcome : public FirstRunCheck, public ::testing::WithParamInterface<FlagWhileShown> {};
+
+// While the outcome is on the screen the program may be stopped: the flag must already say whether
+// the cards are in.
+TEST_P(ImportOutcome, TheFlagIsStoredBeforeTheOutcomeIsShown) {
+    test::V1File v1;
+    v1.cards = {test::V1File::card(GetParam().v1CardNumber, QStringLiteral("赵七"))};
+    v1.write(v1File);
+    QStringList flagsWhileShown;
+    MessageBoxes::setWhileShown([&] { flagsWhileShown.append(flag()); });
+    whenOffered([this](TfrmSjsj& dialog) { importFrom(dialog, v1File); });
+    check();
+    EXPECT_EQ(shownTexts(), QStringList{QString::fromUtf8(GetParam().message)});
+    EXPECT_EQ(flagsWhileShown, QStringList{QString::fromLatin1(GetParam().flag)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportOutcome,
+    ::testing::Values(FlagWhileShown{"Imported", 7, "数据库升级成功！", "0"},
+                      FlagWhileShown{"CardNumberTaken", 1, "系统出错！升级没有完成！", "1"}),
+    [](const ::testing::TestParamInfo<FlagWhileShown>& info) { return std::string(info.param.what); });
+
 TEST_F(FirstRunCheck, AFlagThatCannotBeStoredRaisesAndStaysSet) {
     run(QStringLiteral("create trigger keep_flag before update on UserName begin select raise(abort, "
                        "'flag kept'); end"));
