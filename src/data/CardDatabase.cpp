@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QUuid>
+#include <sys/stat.h>
 
 namespace zanvoro {
 namespace {
@@ -30,8 +31,9 @@ const char* const kSchema[] = {
     "create table BackDate (BackDate text collate nocase, BackDir text collate nocase)",
     "create table Zip (ID integer primary key, 地区名称 text collate nocase, 所属 text collate nocase,"
     " 邮政编码 text collate nocase, 电话区号 text collate nocase)",
-    "insert into UserName (Passwordchk, Regchk) values ('', 1)",
 };
+
+const char* const kFirstLogin = "insert into UserName (Passwordchk, Regchk) values ('', 1)";
 
 QString findEntry(const QString& dir, const QString& name) {
     const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -80,8 +82,9 @@ void build(const QString& path) {
             throw DbError::fromSql(db.lastError());
         QSqlQuery query(db);
         run(query, QStringLiteral("begin"));
-        for (const char* statement : kSchema)
-            run(query, QString::fromUtf8(statement));
+        for (const QString& statement : CardDatabase::schemaStatements())
+            run(query, statement);
+        run(query, QString::fromLatin1(kFirstLogin));
         fillZip(db);
         run(query, QStringLiteral("commit"));
         query = QSqlQuery();
@@ -100,12 +103,28 @@ bool CardDatabase::restrictToOwner(const QString& path) {
     return QFile::setPermissions(path, ownerOnly);
 }
 
+QStringList CardDatabase::schemaStatements() {
+    QStringList statements;
+    for (const char* statement : kSchema)
+        statements.append(QString::fromUtf8(statement));
+    return statements;
+}
+
+bool CardDatabase::removeOthersAccess(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(native.constData(), &status) != 0)
+        return false;
+    const mode_t tightened = status.st_mode & (S_IRWXU | S_ISVTX);
+    return tightened == (status.st_mode & 07777) || ::chmod(native.constData(), tightened) == 0;
+}
+
 void CardDatabase::restrictExisting(const QString& filePath) {
     const QFileInfo file(filePath);
     for (const QString& path : {file.absolutePath(), file.absoluteFilePath(),
                                 QString(file.absoluteFilePath() + QStringLiteral("-journal"))})
         if (QFileInfo::exists(path))
-            restrictToOwner(path); // a folder or file of someone else's stays as it is
+            removeOthersAccess(path); // a folder or file of someone else's stays as it is
 }
 
 QString CardDatabase::locate(const QString& appDir) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zanvoro {
 
@@ -9,6 +10,11 @@ class CardDatabase {
 public:
     static QString fileName() { return QStringLiteral("NameCardV20.mdb"); }
     static QString directoryName() { return QStringLiteral("DataBase"); }
+
+    // The previous database a restore keeps beside the file (one generation), and the engine's
+    // rollback journal of a database file.
+    static QString keptPath(const QString& filePath) { return filePath + QStringLiteral(".bak"); }
+    static QString journalPath(const QString& filePath) { return filePath + QStringLiteral("-journal"); }
 
     // The database file beside the program: <appDir>/DataBase/NameCardV20.mdb, where an existing
     // directory (and file) is matched without regard to letter case.
@@ -21,10 +27,16 @@ public:
     // The database directory and file are private to their owner (0700 and 0600).
     static void create(const QString& filePath);
 
+    // The statements that make the tables and indexes of a new card database, before any row.
+    static QStringList schemaStatements();
+
     // Makes a file 0600 or a directory 0700; false when that is not possible (not ours).
     static bool restrictToOwner(const QString& path);
+    // Takes the group's and others' permission bits off path; the owner's stay as they are, so a
+    // folder or file its owner made read-only stays read-only. False when that is not possible.
+    static bool removeOthersAccess(const QString& path);
     // Tightens the directory, the file and any rollback journal of an existing database to
-    // their owner alone, where they are ours.
+    // their owner alone (removeOthersAccess), where they are ours.
     static void restrictExisting(const QString& filePath);
 };
 

@@ -1,6 +1,7 @@
 #include "TDM.h"
 
 #include "CardDatabase.h"
+#include "InterruptedWrites.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@ TDM::TDM(QString appDir)
 void TDM::DataModuleCreate() {
     conn.close();
     conn.setFilePath(CardDatabase::locate(m_appDir));
+    InterruptedWrites::repair(conn.filePath());
     if (QFileInfo::exists(conn.filePath()))
         CardDatabase::restrictExisting(conn.filePath());
     else

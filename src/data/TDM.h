@@ -14,8 +14,10 @@ class TDM {
 public:
     explicit TDM(QString appDir);
 
-    // Finds (or, when there is none, creates) the card database and opens conn.
-    // Raises DbError with the engine's message; conn then stays closed.
+    // Finds (or, when there is none, creates) the card database and opens conn. First puts right
+    // what a write stopped halfway left beside it (InterruptedWrites).
+    // Raises DbError with the engine's message (AppError when a database a stopped restore left
+    // under its kept name cannot be put back); conn then stays closed.
     void DataModuleCreate();
     QString databasePath() const { return conn.filePath(); }
     // Where the database is said to be: the program's directory, then "DataBase/NameCardV20.mdb",

@@ -15,6 +15,8 @@ void DatabaseBackup::copy(const QString& databasePath, const QString& archivePat
         throw AppError(QStringLiteral("The archive cannot be the database file itself: %1")
                            .arg(QDir::toNativeSeparators(archivePath)));
     const LockedDatabaseFile source(databasePath);
+    // What an earlier backup to this name left when it was stopped halfway.
+    ReplacingFile::removeLeftoversOf(archivePath);
     ReplacingFile archive(archivePath);
     source.copyTo(archive.descriptor());
     archive.commit();

@@ -10,7 +10,8 @@ class DatabaseBackup {
 public:
     // Writes the archive beside its destination under a temporary name and renames it over the
     // destination when complete, so a failed copy leaves an earlier archive there as it was. The
-    // archive is readable by its owner alone. Raises AppError (DbError for the engine's errors).
+    // archive is readable by its owner alone. Temporary files of an earlier backup to the same name
+    // that was stopped halfway are removed. Raises AppError (DbError for the engine's errors).
     static void copy(const QString& databasePath, const QString& archivePath);
 };
 

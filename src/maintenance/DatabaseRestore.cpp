@@ -1,14 +1,15 @@
 #include "DatabaseRestore.h"
 
 #include "AppError.h"
+#include "CardDatabase.h"
 #include "DbConnection.h"
 #include "DbError.h"
 #include "FileIo.h"
+#include "FolderLock.h"
 #include "ReplacingFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,13 +21,14 @@ namespace {
 
 const char* const kCardTables[] = {"NameCard", "NoteCard", "ClassSet", "UserName", "BackDate", "Zip"};
 
-// The tables of the database at path, lower-cased. The file is opened read-only and as it stands:
-// nothing is written to it or beside it.
-QSet<QString> tablesOf(const QString& path) {
-    struct Registration {
-        QString name = QStringLiteral("zanvoro-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        ~Registration() { QSqlDatabase::removeDatabase(name); }
-    } registration;
+// A connection of its own, removed with it.
+struct Registration {
+    QString name = QStringLiteral("zanvoro-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ~Registration() { QSqlDatabase::removeDatabase(name); }
+};
+
+// Opens the database at path read-only and as it stands: nothing is written to it or beside it.
+QSqlDatabase openAsItStands(const Registration& registration, const QString& path) {
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setQuery(QStringLiteral("mode=ro&immutable=1"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), registration.name);
@@ -34,13 +36,57 @@ QSet<QString> tablesOf(const QString& path) {
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
     if (!db.open())
         throw DbError::fromSql(db.lastError());
-    QSet<QString> tables;
+    return db;
+}
+
+QSqlQuery runQuery(const QSqlDatabase& db, const QString& sql) {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("select name from sqlite_master where type = 'table'")))
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
         throw DbError::fromSql(query.lastError());
+    return query;
+}
+
+// The columns of a table as "name type key notnull", lower-cased and sorted; empty when there is
+// no such table.
+QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
+    QSqlQuery query = runQuery(db, QStringLiteral("pragma table_info(\"%1\")").arg(table));
+    QStringList columns;
     while (query.next())
-        tables.insert(query.value(0).toString().toLower());
-    return tables;
+        columns.append(QStringLiteral("%1 %2 %3 %4")
+                           .arg(query.value(1).toString(), query.value(2).toString(),
+                                query.value(5).toString(), query.value(3).toString())
+                           .toLower());
+    columns.sort();
+    return columns;
+}
+
+// The columns every table of a new card database has, by table.
+QList<QStringList> newDatabaseColumns() {
+    const Registration registration;
+    QList<QStringList> columns;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), registration.name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open())
+            throw DbError::fromSql(db.lastError());
+        for (const QString& statement : CardDatabase::schemaStatements())
+            runQuery(db, statement);
+        for (const char* table : kCardTables)
+            columns.append(columnsOf(db, QString::fromLatin1(table)));
+        db.close();
+    }
+    return columns;
+}
+
+// The engine's own check of every page, row and index.
+void checkIntegrity(const QSqlDatabase& db, const QString& shown) {
+    QSqlQuery query = runQuery(db, QStringLiteral("pragma integrity_check"));
+    QStringList problems;
+    while (query.next() && problems.size() < 5)
+        problems.append(query.value(0).toString());
+    if (problems != QStringList{QStringLiteral("ok")})
+        throw AppError(QStringLiteral("%1 is damaged: %2").arg(shown, problems.join(QStringLiteral("; "))));
 }
 
 bool exists(const QString& path) {
@@ -59,25 +105,6 @@ void settleJournal(const QString& target) {
     }
 }
 
-// The file in place now becomes <file>.bak, with its journal if one is left.
-void keepPrevious(const QString& target, const QString& kept) {
-    FileIo::remove(kept);
-    FileIo::remove(DatabaseRestore::journalPath(kept));
-    if (exists(target) && !FileIo::hardLink(target, kept)) {
-        ReplacingFile copy(kept);
-        FileIo::copyFile(target, copy.descriptor());
-        copy.commit();
-    }
-    if (exists(DatabaseRestore::journalPath(target)))
-        FileIo::rename(DatabaseRestore::journalPath(target), DatabaseRestore::journalPath(kept));
-}
-
-// Undoes keepPrevious: the journal goes back to its file.
-void returnJournal(const QString& target, const QString& kept) {
-    if (exists(DatabaseRestore::journalPath(kept)) && !exists(DatabaseRestore::journalPath(target)))
-        FileIo::rename(DatabaseRestore::journalPath(kept), DatabaseRestore::journalPath(target));
-}
-
 void reopen(DbConnection& live) noexcept {
     try {
         live.open();
@@ -90,33 +117,66 @@ void reopen(DbConnection& live) noexcept {
 void DatabaseRestore::checkCardDatabase(const QString& path) {
     if (!QFileInfo(path).isFile())
         throw AppError(QStringLiteral("There is no file %1").arg(QDir::toNativeSeparators(path)));
-    const QSet<QString> tables = tablesOf(path);
-    for (const char* table : kCardTables)
-        if (!tables.contains(QString::fromLatin1(table).toLower()))
-            throw AppError(QStringLiteral("%1 is not a card database: it has no table %2")
-                               .arg(QDir::toNativeSeparators(path), QString::fromLatin1(table)));
+    const QString shown = QDir::toNativeSeparators(path);
+    const QList<QStringList> expected = newDatabaseColumns();
+    const Registration registration;
+    {
+        const QSqlDatabase archive = openAsItStands(registration, path);
+        checkIntegrity(archive, shown);
+        for (qsizetype t = 0; t < expected.size(); ++t) {
+            const QString table = QString::fromLatin1(kCardTables[t]);
+            const QStringList columns = columnsOf(archive, table);
+            if (columns.isEmpty())
+                throw AppError(
+                    QStringLiteral("%1 is not a card database: it has no table %2").arg(shown, table));
+            if (columns != expected.at(t))
+                throw AppError(
+                    QStringLiteral("%1 is not a card database: table %2 has the columns (%3), not (%4)")
+                        .arg(shown, table, columns.join(QStringLiteral(", ")),
+                             expected.at(t).join(QStringLiteral(", "))));
+        }
+        // Without a login row nobody could log in to the restored database.
+        QSqlQuery logins = runQuery(archive, QStringLiteral("select count(*) from UserName"));
+        if (!logins.next() || logins.value(0).toLongLong() < 1)
+            throw AppError(QStringLiteral("%1 has no login row").arg(shown));
+    }
 }
 
 void DatabaseRestore::putInPlace(DbConnection& live, const QString& source) {
     const QString target = QFileInfo(live.filePath()).absoluteFilePath();
     const QString kept = keptPath(target);
+    // Another copy of the program starting meanwhile must not take the files below for leftovers.
+    const FolderLock lock(target, FolderLock::Wait::UntilFree);
     live.close();
-    enum class Stage { Untouched, Kept, InPlace } stage = Stage::Untouched;
+    // The order keeps one whole database under the database's name at every moment but one: the
+    // new file is complete and on disk before the previous one is renamed to its kept name, and
+    // is renamed into place right after. A start after a kill between the two renames finds the
+    // database missing with both files there, and puts the previous one back (InterruptedWrites).
+    bool previousKept = false;
     try {
         settleJournal(target);
         ReplacingFile copy(target);
         FileIo::copyFile(source, copy.descriptor());
-        stage = Stage::Kept;
-        keepPrevious(target, kept);
+        copy.flush();
+        // A journal beside the kept name belongs to the generation about to be replaced.
+        FileIo::remove(journalPath(kept));
+        if (exists(target)) {
+            FileIo::rename(target, kept);
+            previousKept = true;
+            // A journal that could not be rolled back goes with the file it belongs to.
+            if (exists(journalPath(target)))
+                FileIo::rename(journalPath(target), journalPath(kept));
+        }
         copy.commit();
-        stage = Stage::InPlace;
         live.open();
     } catch (...) {
         try {
-            if (stage == Stage::InPlace)
+            if (previousKept) {
                 FileIo::rename(kept, target);
-            if (stage != Stage::Untouched)
-                returnJournal(target, kept);
+                if (exists(journalPath(kept)) && !exists(journalPath(target)))
+                    FileIo::rename(journalPath(kept), journalPath(target));
+                FileIo::syncDirectoryOf(target);
+            }
         } catch (const AppError&) {
         }
         reopen(live);

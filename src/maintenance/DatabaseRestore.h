@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardDatabase.h"
+
 #include <QString>
 
 namespace zanvoro {
@@ -19,16 +21,17 @@ public:
     //  - live is closed, and a rollback journal a crash left beside the file is rolled back into
     //    the file it belongs to (or, when that cannot be done, kept with it), so it is never
     //    applied to the restored database;
-    //  - the copy is written under a temporary name beside the file (readable by its owner alone);
-    //  - the file it replaces is kept as <file>.bak (one generation);
+    //  - the copy is written under a temporary name beside the file (readable by its owner alone)
+    //    and flushed to disk;
+    //  - the file it replaces is renamed to <file>.bak (one generation), a file of its own;
     //  - the copy is renamed into place and live is opened on it.
     // On any failure the previous database is in force again and live is open on it; raises
     // AppError.
     static void putInPlace(DbConnection& live, const QString& source);
 
-    static QString keptPath(const QString& databasePath) { return databasePath + QStringLiteral(".bak"); }
+    static QString keptPath(const QString& databasePath) { return CardDatabase::keptPath(databasePath); }
     static QString journalPath(const QString& databasePath) {
-        return databasePath + QStringLiteral("-journal");
+        return CardDatabase::journalPath(databasePath);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zanvoro;
 using zanvoro::test::TempDir;
@@ -169,3 +170,40 @@ TEST(CardDatabase, TheDatabaseIsPrivateToItsOwnerNewOrFoundOpen) {
         EXPECT_EQ(QFileInfo(path).permissions() & kOwnerGroupOther, ownerOnly) << existing;
     }
 }
+
+struct StartModes {
+    unsigned folderBefore, fileBefore;
+    unsigned folderAfter, fileAfter;
+};
+
+class StartUpPermissions : public ::testing::TestWithParam<StartModes> {};
+
+// Start-up takes access away from the group and others, and never gives the owner more than the
+// owner had: a folder or file made read-only stays read-only.
+TEST_P(StartUpPermissions, OnlyTakeAwayTheGroupsAndOthersBits) {
+    const StartModes& c = GetParam();
+    TempDir dir;
+    const QString path = dir.makeCardDatabase();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    const QByteArray nativeFile = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(nativeFile.constData(), c.fileBefore), 0);
+    ASSERT_EQ(::chmod(nativeFolder.constData(), c.folderBefore), 0);
+    TDM dm(dir.path());
+    dm.DataModuleCreate();
+    struct stat folderStatus {};
+    struct stat fileStatus {};
+    ASSERT_EQ(::stat(nativeFolder.constData(), &folderStatus), 0);
+    ASSERT_EQ(::stat(nativeFile.constData(), &fileStatus), 0);
+    EXPECT_EQ(folderStatus.st_mode & 07777, c.folderAfter);
+    EXPECT_EQ(fileStatus.st_mode & 07777, c.fileAfter);
+    dm.conn.close();
+    ::chmod(nativeFolder.constData(), 0700); // lets the temporary folder be removed
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StartUpPermissions,
+                         ::testing::Values(StartModes{0500, 0400, 0500, 0400},
+                                           StartModes{0755, 0644, 0700, 0600},
+                                           StartModes{0700, 0600, 0700, 0600},
+                                           StartModes{0575, 0464, 0500, 0400},
+                                           StartModes{0777, 0666, 0700, 0600}));

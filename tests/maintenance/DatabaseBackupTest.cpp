@@ -55,6 +55,22 @@ TEST_F(Backup, ReplacesAnExistingArchive) {
     EXPECT_EQ(mode(archive()), 0600u);
 }
 
+// A backup stopped halfway leaves its temporary file beside the archive; the next backup to the
+// same name removes it, and nothing else.
+TEST_F(Backup, RemovesWhatAnEarlierBackupToTheSameNameLeft) {
+    const QStringList leftovers = {QStringLiteral("cards.KX.part-AbC123"),
+                                   QStringLiteral("cards.KX.part-zz9zz9")};
+    const QStringList others = {QStringLiteral("cards.KX.part-notes"),
+                                QStringLiteral("cards.KX.part-AbC1234"),
+                                QStringLiteral("other.KX.part-AbC123")};
+    for (const QString& name : leftovers + others)
+        writeFile(archive(name), "part");
+    DatabaseBackup::copy(databasePath(), archive());
+    QStringList expected = others + QStringList{QStringLiteral("cards.KX")};
+    expected.sort();
+    EXPECT_EQ(filesIn(dir.file(QStringLiteral("archives"))), expected);
+}
+
 TEST_F(Backup, FailedCopyLeavesAnExistingArchiveAsItWas) {
     writeFile(archive(), "an older archive");
     EXPECT_THROW(DatabaseBackup::copy(dir.file(QStringLiteral("DataBase/missing.mdb")), archive()), AppError);

@@ -1,16 +1,23 @@
 #include "DatabaseRestore.h"
 #include "AppError.h"
+#include "CrashJournal.h"
 #include "DatabaseBackup.h"
+#include "FileIo.h"
 #include "MaintenanceFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cerrno>
 
 using namespace zanvoro;
+using zanvoro::test::changedRegionsIgnoringJournal;
+using zanvoro::test::leaveCrashJournal;
+using zanvoro::test::MaintenanceFixture;
 
 namespace {
 
@@ -152,56 +159,6 @@ TEST_F(Restore, AFileTheEngineCannotOpenIsTakenBackOut) {
     expectPreviousInForce();
 }
 
-// A journal of an interrupted transaction, as a crash leaves it beside the file: the file holds
-// some pages the transaction changed, the journal those pages as they were.
-void leaveCrashJournal(const QString& path) {
-    const QString work = path + QStringLiteral(".work");
-    ASSERT_TRUE(QFile::copy(path, work));
-    const QString name = QStringLiteral("interrupted");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(work);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        // No syncing writes the journal ready to be played back at once; a small page cache spills
-        // changed pages into the file before the end of the transaction.
-        ASSERT_TRUE(query.exec(QStringLiteral("pragma synchronous = off")));
-        ASSERT_TRUE(query.exec(QStringLiteral("pragma cache_size = 10")));
-        ASSERT_TRUE(query.exec(QStringLiteral("begin")));
-        ASSERT_TRUE(query.exec(QStringLiteral("update Zip set 地区名称 = 地区名称 || 'x'")));
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(work, path));
-        ASSERT_TRUE(QFile::copy(work + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
-        ASSERT_TRUE(query.exec(QStringLiteral("rollback")));
-        query = QSqlQuery();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    QFile::remove(work);
-}
-
-// The changed region names in the file at path as it stands, its journal ignored.
-int changedRegionsIgnoringJournal(const QString& path) {
-    QUrl url = QUrl::fromLocalFile(path);
-    url.setQuery(QStringLiteral("immutable=1"));
-    const QString name = QStringLiteral("as-it-stands");
-    int changed = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(QStringLiteral("select count(*) from Zip where 地区名称 like '%x'")) &&
-                query.next())
-                changed = query.value(0).toInt();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return changed;
-}
-
 TEST_F(Restore, ALeftoverJournalIsNeverAppliedToTheRestoredDatabase) {
     dm.conn.close();
     leaveCrashJournal(databasePath());
@@ -218,6 +175,83 @@ TEST_F(Restore, ALeftoverJournalIsNeverAppliedToTheRestoredDatabase) {
     EXPECT_EQ(scalarIn(kept(), QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(scalarIn(kept(), QStringLiteral("select Passwordchk from UserName")).toString(),
               QStringLiteral("changed"));
+}
+
+// The folder cannot be flushed once the restored file has its name: the restore has happened, and
+// is reported so; the replaced file stays kept.
+TEST_F(Restore, AFolderThatCannotBeFlushedAfterTheRenameStillRestores) {
+    FileIo::failDirectorySyncs(EIO);
+    struct SyncsWorkAgain {
+        ~SyncsWorkAgain() { FileIo::failDirectorySyncs(0); }
+    } syncsWorkAgain;
+    EXPECT_NO_THROW(DatabaseRestore::putInPlace(dm.conn, archive));
+    expectArchiveInForce();
+    EXPECT_EQ(bytes(kept()), liveBefore);
+    EXPECT_FALSE(FileIo::sameFile(databasePath(), kept()));
+}
+
+// A small file system of its own, for a full disk; unmounted when it goes. Needs root.
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes) {
+        if (!m_dir.isValid())
+            return;
+        const QString options = QStringLiteral("size=%1").arg(bytes);
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                       options, QStringLiteral("tmpfs"), m_dir.path()}) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+// The copy of the archive does not fit beside the database: the restore ends there, with the
+// system's cause, and the database, its kept file and the folder are as they were.
+TEST(RestoreOnAFullDisk, LeavesTheDatabaseAndItsKeptFileAsTheyWere) {
+    const test::TempDir elsewhere;
+    const QString archive = elsewhere.makeCardDatabase();
+    {
+        DbConnection big(archive);
+        big.exec(QStringLiteral("insert into NoteCard (Card_ID, Note_Txt) select ID, :t from Zip"),
+                 {{QStringLiteral("t"), QString(300, u'n')}});
+    }
+    const test::TempDir another;
+    const QByteArray model = MaintenanceFixture::bytes(another.makeCardDatabase());
+    SmallDisk disk(model.size() * 3 + 64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small file system (needs root)";
+    TDM dm(disk.path());
+    dm.DataModuleCreate();
+    dm.cardText.stop();
+    const QString database = dm.databasePath();
+    const QString kept = DatabaseRestore::keptPath(database);
+    {
+        QFile older(kept);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write(model);
+    }
+    const QByteArray before = MaintenanceFixture::bytes(database);
+    try {
+        DatabaseRestore::putInPlace(dm.conn, archive);
+        ADD_FAILURE() << "restored on a full disk";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("No space left on device")))
+            << error.message().toStdString();
+    }
+    EXPECT_TRUE(dm.conn.isOpen());
+    EXPECT_EQ(MaintenanceFixture::bytes(database), before);
+    EXPECT_EQ(MaintenanceFixture::bytes(kept), model);
+    EXPECT_EQ(MaintenanceFixture::filesIn(QFileInfo(database).absolutePath()),
+              QStringList({QStringLiteral("NameCardV20.mdb"), QStringLiteral("NameCardV20.mdb.bak")}));
+    dm.conn.close();
 }
 
 } // namespace

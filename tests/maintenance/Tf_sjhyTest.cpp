@@ -16,7 +16,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace zanvoro;
 
@@ -194,6 +197,82 @@ TEST_P(RefusedRestore, ShowsTheErrorAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(Archives, RefusedRestore,
                          ::testing::Values(BadArchive{"missing.KX", QByteArray()},
                                            BadArchive{"notes.KX", QByteArray("名片 notes, not a database")}));
+
+// Changes an archive the way a damaged or foreign file differs from a good one.
+void changeByStatement(const QString& path, const char* sql) {
+    const QString name = QStringLiteral("damage");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QString::fromUtf8(sql))) << sql;
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Overwrites the head of a page in the middle of the file: the engine's list of tables (on the
+// first page) still reads, the rows of that page do not.
+void damageAPage(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 pageSize = 4096;
+    ASSERT_GT(file.size(), 8 * pageSize);
+    ASSERT_TRUE(file.seek(file.size() / pageSize / 2 * pageSize));
+    file.write(QByteArray(16, '\xff'));
+}
+
+void cutInHalf(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+}
+
+struct DamagedArchive {
+    const char* what;
+    std::function<void(const QString&)> damage;
+};
+
+class DamagedRestore : public RestoreDialog, public ::testing::WithParamInterface<DamagedArchive> {};
+
+TEST_P(DamagedRestore, IsRefusedBeforeAnythingIsReplaced) {
+    SCOPED_TRACE(GetParam().what);
+    backUp();
+    GetParam().damage(archive);
+    const QByteArray before = bytes(databasePath());
+    const auto dialog = openDialog();
+    restore(*dialog, archive);
+    EXPECT_EQ(shownTexts(), QStringList({programFolder(), QStringLiteral("系统出错.")}));
+    EXPECT_EQ(bytes(databasePath()), before);
+    EXPECT_FALSE(QFileInfo::exists(DatabaseRestore::keptPath(databasePath())));
+    EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
+              QStringLiteral("secret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, DamagedRestore,
+    ::testing::Values(
+        DamagedArchive{
+            "a card column missing",
+            [](const QString& path) { changeByStatement(path, "alter table NameCard drop column Fax"); }},
+        DamagedArchive{"the notes' text under another name",
+                       [](const QString& path) {
+                           changeByStatement(path, "alter table NoteCard rename column Note_Txt to Txt");
+                       }},
+        DamagedArchive{
+            "a column more",
+            [](const QString& path) { changeByStatement(path, "alter table ClassSet add Colour text"); }},
+        DamagedArchive{"postal codes without their key",
+                       [](const QString& path) {
+                           changeByStatement(path, "drop table Zip");
+                           changeByStatement(path, "create table Zip (ID integer, 地区名称 text, 所属 text,"
+                                                   " 邮政编码 text, 电话区号 text)");
+                       }},
+        DamagedArchive{"no login row",
+                       [](const QString& path) { changeByStatement(path, "delete from UserName"); }},
+        DamagedArchive{"a damaged page", damageAPage}, DamagedArchive{"cut in half", cutInHalf}),
+    [](const ::testing::TestParamInfo<DamagedArchive>& info) { return "case" + std::to_string(info.index); });
 
 // An archive the Windows program made is a copy of its Jet file: it is converted and restored from
 // the conversion; the archive itself is only read.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zanvoro {
 
@@ -9,6 +10,11 @@ namespace zanvoro {
 // new file is readable and writable by its owner alone. A file never committed is removed.
 class ReplacingFile {
 public:
+    // The temporary files of target a write killed before its commit left: <target>.part-XXXXXX.
+    static QStringList leftoversOf(const QString& target);
+    // Removes them; one that cannot be removed goes to the log.
+    static void removeLeftoversOf(const QString& target);
+
     // Creates the temporary file; raises AppError with the system's reason.
     explicit ReplacingFile(QString target);
     ~ReplacingFile();
@@ -18,7 +24,11 @@ public:
     // The temporary file, open for writing.
     int descriptor() const { return m_fd; }
     const QString& temporaryPath() const { return m_temporary; }
-    // Flushes the file to disk and renames it over the target; raises AppError.
+    // Flushes what was written so far to disk; raises AppError.
+    void flush();
+    // Flushes the file to disk and renames it over the target; raises AppError when the target is
+    // still what it was. Once the rename is done the new file is in force: a failure to make the
+    // rename itself durable goes to the log, and the commit stands.
     void commit();
 
 private:

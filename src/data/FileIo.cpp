@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 
 namespace zanvoro {
 namespace {
+
+std::atomic<int> directorySyncFailure{0};
 
 QByteArray native(const QString& path) {
     return QFile::encodeName(path);
@@ -107,12 +110,17 @@ void FileIo::syncDirectoryOf(const QString& path) {
         ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         fail(QStringLiteral("Cannot open the directory of %1").arg(QDir::toNativeSeparators(path)));
-    const int result = ::fsync(dir);
-    const int error = errno;
+    const int injected = directorySyncFailure.load();
+    const int result = injected != 0 ? -1 : ::fsync(dir);
+    const int error = injected != 0 ? injected : errno;
     ::close(dir);
     errno = error;
     if (result != 0)
         fail(QStringLiteral("Cannot store the directory of %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void FileIo::failDirectorySyncs(int error) {
+    directorySyncFailure.store(error);
 }
 
 bool FileIo::sameFile(const QString& a, const QString& b) {

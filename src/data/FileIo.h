@@ -24,6 +24,9 @@ public:
     static bool sameFile(const QString& a, const QString& b);
     // Raises AppError with the text, a colon and the reason of errno.
     [[noreturn]] static void fail(const QString& text);
+
+    // For tests: from now on syncDirectoryOf fails with the system error given (0: it works again).
+    static void failDirectorySyncs(int error);
 };
 
 } // namespace zanvoro
