@@ -148,19 +148,22 @@ bool TTreeUtils::DeleteNode(QTreeWidgetItem* node) {
 bool TTreeUtils::deleteSubtree(int key) {
     // The whole subtree is read first; then every class is deleted after all classes below it, the
     // class's own row last, in one transaction, so a subtree of thousands of classes waits for the
-    // disk once. Only the class's own statement decides the result.
+    // disk once. The first statement that fails ends the transaction: the engine may have rolled
+    // it back already (a full disk does), and a statement after that would be stored on its own.
     const QList<int> keys =
         ClassTable(m_connection.database(), m_table, m_keyField, m_parentField, m_displayField).subtree(key);
-    bool deleted = false;
-    m_connection.transaction([&] {
-        for (auto it = keys.crbegin(); it != keys.crend(); ++it) {
-            QString status;
-            deleted = ExecSql(QStringLiteral("Delete from ") + m_table + QStringLiteral(" where ") +
-                                  m_keyField + QStringLiteral(" = ") + QString::number(*it),
-                              status);
-        }
-    });
-    return deleted;
+    try {
+        m_connection.transaction([&] {
+            for (auto it = keys.crbegin(); it != keys.crend(); ++it)
+                m_connection.exec(QStringLiteral("Delete from ") + m_table + QStringLiteral(" where ") +
+                                  m_keyField + QStringLiteral(" = ") + QString::number(*it));
+        });
+    } catch (const AppError& error) {
+        m_lastStatus = error.message();
+        throw;
+    }
+    m_lastStatus = QStringLiteral("执行成功！");
+    return true;
 }
 
 bool TTreeUtils::ExecSql(const QString& sql, QString& status, const QVariantMap& params) {

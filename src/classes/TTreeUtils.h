@@ -48,9 +48,11 @@ public:
     // insert leaves the view as it is (see LastStatus()); false only when the class could not be
     // attempted at all.
     bool AddNode(const QString& name, QTreeWidgetItem* parent = nullptr);
-    // Deletes the class of node and every class below it from the table, children first, and on
-    // success removes the node from the view. Cards are left as they are. Raises AppError for the
-    // root and DbError when the table cannot be read.
+    // Deletes the class of node and every class below it from the table, children first, in one
+    // transaction, and removes the node from the view. Cards are left as they are. Raises AppError
+    // for the root, and DbError with the engine's text when the table cannot be read or a row
+    // cannot be deleted: then nothing is deleted and the view stays as it is (LastStatus() holds
+    // the same text).
     bool DeleteNode(QTreeWidgetItem* node);
     // Runs a statement without rows; status becomes "执行成功！" or the error's text.
     bool ExecSql(const QString& sql, QString& status, const QVariantMap& params = {});

@@ -1,5 +1,7 @@
 #include "AppError.h"
 #include "ClassTreeFixture.h"
+#include "DbError.h"
+#include "FullDisk.h"
 #include "TNodeData.h"
 
 #include <QSet>
@@ -188,14 +190,54 @@ TEST_F(TTreeUtilsTest, DeleteNodeWhoseRowIsGoneSucceeds) {
     EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(B:2)"));
 }
 
-TEST_F(TTreeUtilsTest, RefusedDeleteLeavesTheNode) {
-    addClasses({{1, 0, QStringLiteral("A")}});
+TEST_F(TTreeUtilsTest, RefusedDeleteLeavesTheWholeSubtree) {
+    addClasses({{1, 0, QStringLiteral("A")}, {2, 1, QStringLiteral("B")}, {3, 1, QStringLiteral("C")}});
     fill();
-    run(QStringLiteral(
-        "create trigger Refuse before delete on ClassSet begin select raise(abort, 'refused'); end"));
-    EXPECT_FALSE(utils.DeleteNode(node(1)));
+    // The first delete (of a class below) goes through; the second is refused.
+    run(QStringLiteral("create trigger Refuse before delete on ClassSet when old.ID = 2 begin"
+                       " select raise(abort, 'refused'); end"));
+    EXPECT_THROW(
+        {
+            try {
+                utils.DeleteNode(node(1));
+            } catch (const DbError& error) {
+                EXPECT_EQ(error.message(), QStringLiteral("refused"));
+                throw;
+            }
+        },
+        DbError);
     EXPECT_EQ(utils.LastStatus(), QStringLiteral("refused"));
-    EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(A:1)"));
+    EXPECT_EQ(classRows(),
+              QStringList({QStringLiteral("1/0/A"), QStringLiteral("2/1/B"), QStringLiteral("3/1/C")}));
+    EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(A:1(B:2,C:3))"));
+}
+
+// On a nearly full disk the engine rolls the whole transaction back at the first delete it cannot
+// journal; no delete after it may be stored on its own.
+TEST_F(TTreeUtilsTest, ASubtreeDeletedOnAFullDiskIsKeptWhole) {
+    FullDisk::install();
+    connection.close(); // reopened on the layer that can fill up
+    QList<ClassRow> rows{{1, 0, QStringLiteral("Head")}, {2, 0, QStringLiteral("Other")}};
+    const QString longName(300, QLatin1Char('n'));
+    for (int id = 10; id < 410; ++id)
+        rows.append({id, 1, longName});
+    addClasses(rows);
+    fill();
+    const QStringList before = classRows();
+    {
+        const FullDisk disk(24 * 1024);
+        try {
+            utils.DeleteNode(node(1));
+            ADD_FAILURE() << "the subtree was deleted on a full disk";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("database or disk is full"));
+        }
+        EXPECT_TRUE(FullDisk::refusedAny());
+    }
+    EXPECT_EQ(classRows(), before);
+    ASSERT_NE(node(1), nullptr);
+    EXPECT_EQ(node(1)->childCount(), 400);
+    EXPECT_EQ(scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 TEST_F(TTreeUtilsTest, SelectedIdIsTheSelectedNodesKey) {
