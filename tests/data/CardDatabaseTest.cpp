@@ -206,4 +206,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, StartUpPermissions,
                                            StartModes{0755, 0644, 0700, 0600},
                                            StartModes{0700, 0600, 0700, 0600},
                                            StartModes{0575, 0464, 0500, 0400},
-                                           StartModes{0777, 0666, 0700, 0600}));
+                                           StartModes{0777, 0666, 0700, 0600}),
+                         [](const ::testing::TestParamInfo<StartModes>& info) {
+                             return QStringLiteral("Folder%1File%2")
+                                 .arg(info.param.folderBefore, 4, 8, QLatin1Char('0'))
+                                 .arg(info.param.fileBefore, 4, 8, QLatin1Char('0'))
+                                 .toStdString();
+                         });

@@ -237,7 +237,6 @@ struct DamagedArchive {
 class DamagedRestore : public RestoreDialog, public ::testing::WithParamInterface<DamagedArchive> {};
 
 TEST_P(DamagedRestore, IsRefusedBeforeAnythingIsReplaced) {
-    SCOPED_TRACE(GetParam().what);
     backUp();
     GetParam().damage(archive);
     const QByteArray before = bytes(databasePath());
@@ -254,25 +253,25 @@ INSTANTIATE_TEST_SUITE_P(
     Archives, DamagedRestore,
     ::testing::Values(
         DamagedArchive{
-            "a card column missing",
+            "ACardColumnMissing",
             [](const QString& path) { changeByStatement(path, "alter table NameCard drop column Fax"); }},
-        DamagedArchive{"the notes' text under another name",
+        DamagedArchive{"TheNotesTextUnderAnotherName",
                        [](const QString& path) {
                            changeByStatement(path, "alter table NoteCard rename column Note_Txt to Txt");
                        }},
         DamagedArchive{
-            "a column more",
+            "AColumnMore",
             [](const QString& path) { changeByStatement(path, "alter table ClassSet add Colour text"); }},
-        DamagedArchive{"postal codes without their key",
+        DamagedArchive{"PostalCodesWithoutTheirKey",
                        [](const QString& path) {
                            changeByStatement(path, "drop table Zip");
                            changeByStatement(path, "create table Zip (ID integer, 地区名称 text, 所属 text,"
                                                    " 邮政编码 text, 电话区号 text)");
                        }},
-        DamagedArchive{"no login row",
+        DamagedArchive{"NoLoginRow",
                        [](const QString& path) { changeByStatement(path, "delete from UserName"); }},
-        DamagedArchive{"a damaged page", damageAPage}, DamagedArchive{"cut in half", cutInHalf}),
-    [](const ::testing::TestParamInfo<DamagedArchive>& info) { return "case" + std::to_string(info.index); });
+        DamagedArchive{"ADamagedPage", damageAPage}, DamagedArchive{"CutInHalf", cutInHalf}),
+    [](const ::testing::TestParamInfo<DamagedArchive>& info) { return std::string(info.param.what); });
 
 // An archive the Windows program made is a copy of its Jet file: it is converted and restored from
 // the conversion; the archive itself is only read.
