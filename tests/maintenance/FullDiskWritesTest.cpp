@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     SqlDataset list(dm.conn);
                                     list.setSql(QStringLiteral("select * from NameCard order by ID"));
                                     list.open();
-                                    CardListQueries::deleteCurrentCard(dm, list);
+                                    CardListQueries::deleteCard(
+                                        dm, list, list.fieldByName(QStringLiteral("ID")).asInteger());
                                 },
                                 "database or disk is full"},
                       WritePath{"Initialisation", 48 * 1024,
