@@ -4,10 +4,10 @@
 #include "DatabaseBackup.h"
 #include "FileIo.h"
 #include "MaintenanceFixture.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -190,29 +190,6 @@ TEST_F(Restore, AFolderThatCannotBeFlushedAfterTheRenameStillRestores) {
     EXPECT_FALSE(FileIo::sameFile(databasePath(), kept()));
 }
 
-// A small file system of its own, for a full disk; unmounted when it goes. Needs root.
-class SmallDisk {
-public:
-    explicit SmallDisk(qint64 bytes) {
-        if (!m_dir.isValid())
-            return;
-        const QString options = QStringLiteral("size=%1").arg(bytes);
-        m_mounted = QProcess::execute(QStringLiteral("mount"),
-                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                       options, QStringLiteral("tmpfs"), m_dir.path()}) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_dir.path()});
-    }
-    bool mounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
-
 // The copy of the archive does not fit beside the database: the restore ends there, with the
 // system's cause, and the database, its kept file and the folder are as they were.
 TEST(RestoreOnAFullDisk, LeavesTheDatabaseAndItsKeptFileAsTheyWere) {
@@ -225,9 +202,9 @@ TEST(RestoreOnAFullDisk, LeavesTheDatabaseAndItsKeptFileAsTheyWere) {
     }
     const test::TempDir another;
     const QByteArray model = MaintenanceFixture::bytes(another.makeCardDatabase());
-    SmallDisk disk(model.size() * 3 + 64 * 1024);
+    const test::SmallDisk disk(model.size() * 3 + 64 * 1024);
     if (!disk.mounted())
-        GTEST_SKIP() << "cannot mount a small file system (needs root)";
+        GTEST_SKIP() << disk.reason().toStdString();
     TDM dm(disk.path());
     dm.DataModuleCreate();
     dm.cardText.stop();
