@@ -1,4 +1,5 @@
 // list_benchmark [db-path] [--repetitions N] [--cards N] [--keystrokes N] [--keystrokes-only]
+// list_benchmark --startup [small-db large-db] [--repetitions N]
 //
 // Times the card list the way the main window uses it (SqlDataset: open, then the grid's first
 // screen) against the sqlite3 command-line shell running the same statement to completion, on a
@@ -17,6 +18,7 @@
 #include "Samples.h"
 #include "ShellQuery.h"
 #include "SqlDataset.h"
+#include "StartupProbe.h"
 #include "StatementShape.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,8 @@ struct Settings {
     int cards = 1000000;
     int keystrokes = 30;
     bool keystrokesOnly = false;
+    bool startup = false;
+    QStringList startupDatabases; // the small and the large one
 };
 
 constexpr double kFrameMs = 16.0;
@@ -199,11 +203,12 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
                     all.engine.median(), all.engine.percentile(0.95));
         std::fflush(stdout);
     }
-    std::printf("copy = the search on the copy off the interface thread, then the keys opened in the list; "
-                "UI busy = the part of it on the interface thread (start, open, first screen);\n"
-                "engine = the statement run by the engine on the interface thread, as without the copy. "
-                "Target: median <= %.0f ms, p95 <= %.0f ms; the search uses %d threads\n",
-                kFrameMs, kLateFrameMs, CardSearch::scanThreads());
+    std::printf(
+        "copy = the search on the copy off the interface thread, then the keys opened in the list; "
+        "UI busy = the part of it on the interface thread (start, open, first screen);\n"
+        "engine = the statement run by the engine alone (open() and the first screen), for comparison. "
+        "Target: median <= %.0f ms, p95 <= %.0f ms; the search uses %d threads\n",
+        kFrameMs, kLateFrameMs, CardSearch::scanThreads());
     return allMet;
 }
 
@@ -222,16 +227,67 @@ bool parse(const QStringList& args, Settings& settings) {
                                                     : settings.repetitions) = value;
         } else if (arg == QLatin1String("--keystrokes-only")) {
             settings.keystrokesOnly = true;
+        } else if (arg == QLatin1String("--startup")) {
+            settings.startup = true;
+        } else if (!arg.startsWith(QLatin1Char('-')) && settings.startup &&
+                   settings.startupDatabases.size() < 2) {
+            settings.startupDatabases.append(arg);
         } else if (!arg.startsWith(QLatin1Char('-')) && settings.database.isEmpty()) {
             settings.database = arg;
         } else {
             return false;
         }
     }
-    return true;
+    return settings.startupDatabases.isEmpty() || settings.startupDatabases.size() == 2;
+}
+
+QString loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2)
+                                          : QStringLiteral("unknown");
+}
+
+// g.: Enter at the login until the main window lists every card, on a small and a large database
+// side by side, each in a fresh process.
+int runStartup(const Settings& settings) {
+    const QStringList databases =
+        settings.startupDatabases.isEmpty()
+            ? QStringList{BenchDatabase::ensure(10000), BenchDatabase::ensure(1000000)}
+            : settings.startupDatabases;
+    std::printf(
+        "g. Enter at the login to the listed main window, %d runs each after one warm-up, each run a new "
+        "data module and main window in one process per database\n",
+        settings.repetitions);
+    std::printf("load average before: %s\n", qUtf8Printable(loadAverage()));
+    std::printf("%-40s %9s | %9s %9s %9s %9s %-6s | %s\n", "database", "cards", "median", "p95", "min", "max",
+                "<=100?", "copy still reading after, median ms");
+    std::printf("%s\n", QByteArray(120, '-').constData());
+    bool allMet = true;
+    for (const QString& database : databases) {
+        const std::optional<StartupProbe::Result> result =
+            StartupProbe::measure(database, settings.repetitions);
+        if (!result) {
+            std::printf("%-40s could not be measured\n", qUtf8Printable(QFileInfo(database).fileName()));
+            allMet = false;
+            continue;
+        }
+        const bool met = result->enterToList.median() <= 100.0;
+        allMet = allMet && met;
+        std::printf("%-40s %9d | %9.1f %9.1f %9.1f %9.1f %-6s | %.0f\n",
+                    qUtf8Printable(QFileInfo(database).fileName()), result->rows,
+                    result->enterToList.median(), result->enterToList.percentile(0.95),
+                    result->enterToList.minimum(), result->enterToList.maximum(), verdict(met),
+                    result->copyReading.median());
+        std::fflush(stdout);
+    }
+    std::printf("load average after: %s\n", qUtf8Printable(loadAverage()));
+    std::printf("\n%s\n", allMet ? "all targets met" : "some targets MISSED");
+    return 0;
 }
 
 int run(const Settings& settings) {
+    if (settings.startup)
+        return runStartup(settings);
     const QString database =
         settings.database.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.database;
     if (!QFileInfo::exists(database))
@@ -345,6 +401,8 @@ int run(const Settings& settings) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], StartupProbe::childFlag()) == 0)
+        return StartupProbe::runChild(argc, argv);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {
@@ -353,7 +411,8 @@ int main(int argc, char** argv) {
         Settings settings;
         if (!parse(args, settings)) {
             std::fputs("usage: list_benchmark [db-path] [--repetitions N] [--cards N] [--keystrokes N] "
-                       "[--keystrokes-only]\n",
+                       "[--keystrokes-only]\n       list_benchmark --startup [small-db large-db] "
+                       "[--repetitions N]\n",
                        stderr);
             return 2;
         }

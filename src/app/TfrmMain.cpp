@@ -45,6 +45,9 @@ namespace {
 
 constexpr int kGridTab = 0;
 constexpr int kViewTab = 1;
+// Keys the card list reads before it is shown: more than a screenful. The rest of a long list is
+// read meanwhile on a worker thread.
+constexpr int kFirstKeys = 128;
 
 QString clockText() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -59,6 +62,7 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     , qryCardList(new SqlDataset(dm.conn, this))
     , cardSearch(new CardSearch(dm.cardText, dm.conn, this))
     , m_dm(dm) {
+    qryCardList->setFirstKeys(kFirstKeys);
     buildWindow();
 
     // The filter follows the selection, however it changed: a mouse press moves the current item

@@ -147,7 +147,7 @@ QWidget* TfrmMain::buildRightPanel() {
     DBGrid1->bind(qryCardList, CardGridColumns::columns());
     DBGrid1->setAccessibleName(QStringLiteral("名片列表"));
     DBGrid1->datasetModel()->setRowBackground([this](int row) -> QVariant {
-        const bool appended = row >= qryCardList->recordCount();
+        const bool appended = row >= qryCardList->knownRowCount();
         return rowColour(appended ? -1 : row + 1);
     });
     pages->addWidget(DBGrid1);

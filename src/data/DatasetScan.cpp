@@ -29,6 +29,8 @@ DatasetScan::DatasetScan(const SqlDataset& dataset, QList<int> fields)
     : m_dataset(dataset)
     , m_fields(std::move(fields))
     , m_values(static_cast<std::size_t>(m_fields.size())) {
+    if (m_dataset.isActive())
+        m_dataset.recordCount(); // every key, also those still being read
     if (m_dataset.isActive() && m_dataset.m_shape.keyed)
         prepare();
 }

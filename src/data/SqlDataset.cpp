@@ -1,7 +1,9 @@
 #include "SqlDataset.h"
 
+#include "BackgroundKeys.h"
 #include "DbConnection.h"
 #include "DbError.h"
+#include "RowKeyReader.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,6 +83,8 @@ void SqlDataset::openWith(std::vector<qint64>* keys) {
         loadFields();
         if (keys)
             m_keys.swap(*keys);
+        else if (m_firstKeys > 0 && !m_master)
+            readRestOfKeys();
         else
             loadKeys();
     } else {
@@ -96,9 +100,73 @@ void SqlDataset::openWith(std::vector<qint64>* keys) {
     Q_EMIT currentChanged(m_current);
 }
 
+void SqlDataset::readRestOfKeys() {
+    // The first screen needs only its own keys; the whole list is read meanwhile on a connection
+    // of its own, so that a long list shows at once.
+    const std::atomic_bool never{false};
+    m_keys =
+        RowKeyReader::read(m_connection,
+                           m_shape.keyStatement() + QStringLiteral(" limit ") + QString::number(m_firstKeys),
+                           m_params, never)
+            .value();
+    if (static_cast<int>(m_keys.size()) < m_firstKeys)
+        return; // that is all of it
+    m_restOfKeys =
+        std::make_unique<BackgroundKeys>(m_connection.filePath(), m_shape.keyStatement(), m_params);
+    connect(m_restOfKeys.get(), &BackgroundKeys::done, this, &SqlDataset::completeKeys);
+}
+
+void SqlDataset::completeKeys() {
+    if (!m_restOfKeys)
+        return;
+    BackgroundKeys* rest = m_restOfKeys.release();
+    std::optional<std::vector<qint64>> all = rest->take();
+    rest->disconnect(this); // its signal may still be on its way
+    rest->deleteLater();    // this may run from its own signal
+    if (!all) {
+        const std::atomic_bool never{false};
+        all = RowKeyReader::read(m_connection, m_shape.keyStatement(), m_params, never);
+    }
+    const std::size_t known = m_keys.size();
+    if (all->size() >= known && std::equal(m_keys.begin(), m_keys.end(), all->begin())) {
+        if (all->size() == known)
+            return;
+        Q_EMIT rowsAboutToBeAppended(static_cast<int>(known), static_cast<int>(all->size()) - 1);
+        m_keys = std::move(*all);
+        m_cache.clear(); // a block read so far ends at the rows then known
+        Q_EMIT rowsAppended();
+        return;
+    }
+    // The table changed in between: the list as it is now, on the same row where it still is.
+    const qint64 key = m_current >= 0 && m_current < static_cast<int>(known)
+                           ? m_keys[static_cast<std::size_t>(m_current)]
+                           : 0;
+    const int oldRow = m_current;
+    m_keys = std::move(*all);
+    m_cache.clear();
+    const auto it = oldRow >= 0 ? std::find(m_keys.begin(), m_keys.end(), key) : m_keys.end();
+    m_current = isEmpty()            ? -1
+                : it != m_keys.end() ? static_cast<int>(it - m_keys.begin())
+                                     : std::clamp(oldRow, 0, knownRowCount() - 1);
+    m_bof = m_eof = isEmpty();
+    Q_EMIT reset();
+    Q_EMIT currentChanged(m_current);
+}
+
+void SqlDataset::dropRestOfKeys() {
+    m_restOfKeys.reset();
+}
+
+int SqlDataset::recordCount() const {
+    // Logically const: the result does not change, its rows only become known.
+    const_cast<SqlDataset*>(this)->completeKeys();
+    return knownRowCount();
+}
+
 void SqlDataset::close() {
     if (!isActive())
         return;
+    dropRestOfKeys();
     m_state = State::Inactive;
     m_keys.clear();
     m_allRows.clear();
@@ -141,10 +209,8 @@ void SqlDataset::loadKeys() {
         const int column = m_master->isActive() ? m_master->fieldIndex(m_masterField) : -1;
         params.insert(kMasterParam, column >= 0 ? m_master->currentValue(column) : QVariant());
     }
-    QSqlQuery query = m_connection.run(m_shape.keyStatement(), params);
-    m_keys.clear();
-    while (query.next())
-        m_keys.push_back(query.value(0).toLongLong());
+    const std::atomic_bool never{false};
+    m_keys = RowKeyReader::read(m_connection, m_shape.keyStatement(), params, never).value();
 }
 
 void SqlDataset::loadAllRows() {
@@ -170,9 +236,11 @@ const Row& SqlDataset::rowAt(int row) const {
         return m_allRows.at(static_cast<std::size_t>(row));
     if (const Row* cached = m_cache.find(row))
         return *cached;
+    if (row >= knownRowCount())
+        recordCount(); // a row beyond those known waits for the rest of the keys
     const int block = RowCache::blockOf(row);
     const int begin = block * RowCache::kBlockRows;
-    const int end = std::min(begin + RowCache::kBlockRows, recordCount());
+    const int end = std::min(begin + RowCache::kBlockRows, knownRowCount());
     QSqlQuery query(m_connection.database());
     query.setForwardOnly(true);
     if (!query.prepare(m_shape.rowStatement(end - begin)))
@@ -222,7 +290,7 @@ SqlField SqlDataset::fieldByName(const QString& name) {
 QVariant SqlDataset::currentValue(int column) const {
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer.at(column);
-    if (m_current < 0 || m_current >= recordCount())
+    if (m_current < 0 || m_current >= knownRowCount())
         return {};
     return rowAt(m_current).at(column);
 }
@@ -300,7 +368,7 @@ void SqlDataset::prior() {
 
 void SqlDataset::moveTo(int row) {
     requireActive();
-    if (row < 0 || row >= recordCount())
+    if (row < 0 || (row >= knownRowCount() && row >= recordCount()))
         return;
     if (row == m_current && m_state == State::Browse)
         return;
@@ -463,13 +531,14 @@ void SqlDataset::remove() {
 
 qint64 SqlDataset::currentKey() const {
     requireCurrent();
-    if (m_current < 0 || m_current >= recordCount())
+    if (m_current < 0 || m_current >= knownRowCount())
         throw emptyDataset();
     return m_keys.at(static_cast<std::size_t>(m_current));
 }
 
 void SqlDataset::removeKey(qint64 key) {
     requireActive();
+    completeKeys();
     cancel();
     if (!m_shape.keyed)
         throw DbError(QStringLiteral("This result cannot be edited"));
@@ -507,6 +576,7 @@ void SqlDataset::refreshWith(std::vector<qint64>* keys) {
     if (keys && !m_shape.keyed)
         throw DbError(QStringLiteral("Row keys can only be given for a query over one table"));
     checkBrowseMode();
+    dropRestOfKeys(); // the statement is run again anyway
     const bool hadRow = m_current >= 0 && m_current < recordCount();
     const qint64 key = hadRow ? m_keys.at(static_cast<std::size_t>(m_current)) : 0;
     const int oldRow = m_current;
@@ -535,6 +605,7 @@ void SqlDataset::onMasterMoved() {
     if (!isActive())
         return;
     checkBrowseMode();
+    dropRestOfKeys();
     m_cache.clear();
     loadKeys();
     m_current = isEmpty() ? -1 : 0;

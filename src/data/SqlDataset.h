@@ -9,10 +9,12 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
 
 namespace zanvoro {
 
+class BackgroundKeys;
 class DbConnection;
 
 // A result set with a current row, the one data-access object every window uses: a statement or
@@ -22,6 +24,11 @@ class DbConnection;
 // A one-table query ("select ... from T where ... order by ...") is opened by reading the row keys
 // of the whole result only; rows are read on demand, a block at a time, and a bounded number of
 // blocks is kept. Other statements are read whole and cannot be edited.
+//
+// With setFirstKeys(n), open() reads the keys of the first n rows only and the whole key list on
+// a worker thread; the rows come in when it is read (rowsAppended). Views draw what is known
+// (knownRowCount); everything else sees the whole result at once: recordCount(), last(), moving
+// beyond the rows known, edits and deletes wait for the rest of the keys.
 class SqlDataset : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +48,9 @@ public:
     // appended here get that value. A master move first stores or drops a pending row here.
     void setMasterLink(SqlDataset* master, const QString& masterField, const QString& detailField);
 
+    // open() of a one-table statement reads this many keys before it returns and the rest on a
+    // worker thread; 0 (the default): every key before it returns.
+    void setFirstKeys(int rows) { m_firstKeys = rows; }
     void open();
     // Opens a one-table statement with its answer given: the row keys it would read, in its order
     // (for a caller that found them another way). Rows are read on demand as after open(); a
@@ -61,7 +71,12 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     bool isEmpty() const { return m_keys.empty(); }
-    int recordCount() const { return static_cast<int>(m_keys.size()); }
+    // The rows of the result; waits for keys still being read.
+    int recordCount() const;
+    // The rows whose keys are read so far, without waiting: what a view can show now.
+    int knownRowCount() const { return static_cast<int>(m_keys.size()); }
+    // False while the keys after the first rows are still being read.
+    bool allKeysRead() const { return !m_restOfKeys; }
     // 1-based number of the current row; -1 when there is none (empty, or a row being appended).
     int recNo() const;
     // 0-based position of the current row; recordCount() while a row is being appended.
@@ -109,6 +124,9 @@ Q_SIGNALS:
     void stateChanged(SqlDataset::State state);
     // A row of the table was stored (updated or inserted) or deleted through this dataset.
     void rowWritten(qint64 key);
+    // The keys read after the first rows came: rows first..last were added at the end.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
 
 private:
     friend class DatasetScan; // reads the key list and the statement's shape
@@ -116,6 +134,9 @@ private:
     void requireActive() const;
     void requireCurrent() const;
     void openWith(std::vector<qint64>* keys);
+    void readRestOfKeys();
+    void completeKeys();
+    void dropRestOfKeys();
     void refreshWith(std::vector<qint64>* keys);
     void loadKeys();
     void loadFields();
@@ -152,6 +173,8 @@ private:
     bool m_modified = false;
     int m_returnRow = -1; // where an append that is cancelled goes back to
     quint64 m_openCount = 0;
+    int m_firstKeys = 0;
+    std::unique_ptr<BackgroundKeys> m_restOfKeys; // the whole key list being read after open()
 };
 
 } // namespace zanvoro

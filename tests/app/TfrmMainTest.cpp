@@ -4,6 +4,7 @@
 #include "CommandBar.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
+#include "DBNavigator.h"
 #include "DesktopShell.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
@@ -329,6 +330,29 @@ TEST_F(MainWindow, AConfirmedDeleteDeletesTheCardItAskedAboutWhateverTheListShow
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 4);
     expectCopyMatchesEngine(dm);
+}
+
+// A long list is shown with its first screen while the rest of its keys is read; whatever needs
+// the whole list gets it: the navigator goes to the last card, the grid shows it, and every card
+// is listed in number order.
+TEST_F(MainWindow, ALongListShowsItsFirstScreenAtOnceAndIsWholeWhenNeeded) {
+    run(QStringLiteral("with recursive n(i) as (select 100 union all select i + 1 from n where i < 399)"
+                       " insert into NameCard (ID, Name) select i, 'card ' || i from n"));
+    dm.cardsReplaced();
+    CardListQueries::showAll(*main->qryCardList);
+    EXPECT_LT(main->DBGrid1->model()->rowCount(), 307);
+    EXPECT_TRUE(main->dbnvgr1->lastButton->isEnabled());
+
+    main->dbnvgr1->lastButton->click();
+    EXPECT_EQ(main->qryCardList->recNo(), 307);
+    EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("ID")).asInteger(), 399);
+    EXPECT_EQ(main->DBGrid1->currentIndex().row(), 306);
+    EXPECT_FALSE(main->dbnvgr1->nextButton->isEnabled());
+    const QStringList names = gridNames();
+    ASSERT_EQ(names.size(), 307);
+    EXPECT_EQ(names.mid(0, 7), kAllCards);
+    EXPECT_EQ(names.at(7), QStringLiteral("card 100"));
+    EXPECT_EQ(names.last(), QStringLiteral("card 399"));
 }
 
 TEST_F(MainWindow, RowsAreWhiteAndTintedByTheirNumber) {

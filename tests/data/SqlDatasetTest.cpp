@@ -4,6 +4,7 @@
 #include "TempDir.h"
 
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
@@ -215,6 +216,70 @@ TEST_F(SqlDatasetTest, ALongResultIsReadABlockAtATime) {
     EXPECT_EQ(cards.value(3, cards.fieldIndex(QStringLiteral("Name"))).toString(), QStringLiteral("card 10"));
     cards.moveTo(12345);
     EXPECT_EQ(cards.fieldByName(QStringLiteral("ID")).asInteger(), 12345 - 3 + 10);
+}
+
+// A long list opens with the keys of its first rows and reads the rest on a worker thread;
+// whatever asks for more than the first rows waits for them, so the list is always the whole
+// result, in the statement's order.
+TEST_F(SqlDatasetTest, ALongListOpensWithItsFirstRowsAndIsWholeWheneverAskedFor) {
+    dm.conn.exec(
+        QStringLiteral("with recursive n(i) as (select 10 union all select i + 1 from n where i < 306)"
+                       " insert into NameCard (ID, Name, Class) select i, 'card ' || i, i % 2 from n"));
+    const QString sql =
+        QStringLiteral("select * from NameCard where ID >= 10 and Class <> :odd order by ID desc");
+    const auto ids = [](SqlDataset& list) {
+        std::vector<qint64> keys;
+        for (int row = 0; row < list.recordCount(); ++row)
+            keys.push_back(list.value(row, list.fieldIndex(QStringLiteral("ID"))).toLongLong());
+        return keys;
+    };
+    SqlDataset whole(dm.conn);
+    whole.setSql(sql);
+    whole.setParam(QStringLiteral("odd"), 1);
+    whole.open();
+    ASSERT_EQ(whole.recordCount(), 149); // cards 10..306 with an even number
+
+    const std::vector<std::pair<const char*, std::function<void(SqlDataset&)>>> askers = {
+        {"the rest arriving",
+         [](SqlDataset& list) { ASSERT_TRUE(QSignalSpy(&list, &SqlDataset::rowsAppended).wait(5000)); }},
+        {"the count", [](SqlDataset& list) { EXPECT_EQ(list.recordCount(), 149); }},
+        {"the last row",
+         [](SqlDataset& list) {
+             list.last();
+             EXPECT_EQ(list.recNo(), 149);
+             EXPECT_EQ(list.fieldByName(QStringLiteral("ID")).asInteger(), 10);
+         }},
+        {"a row further down",
+         [](SqlDataset& list) {
+             list.moveTo(100);
+             EXPECT_EQ(list.recNo(), 101);
+             EXPECT_EQ(list.fieldByName(QStringLiteral("ID")).asInteger(), 306 - 200);
+         }},
+    };
+    for (const auto& [asker, ask] : askers) {
+        SCOPED_TRACE(asker);
+        SqlDataset list(dm.conn);
+        list.setFirstKeys(10);
+        list.setSql(sql);
+        list.setParam(QStringLiteral("odd"), 1);
+        QSignalSpy appending(&list, &SqlDataset::rowsAboutToBeAppended);
+        list.open();
+        EXPECT_EQ(list.knownRowCount(), 10);
+        EXPECT_FALSE(list.allKeysRead());
+        EXPECT_EQ(list.fieldByName(QStringLiteral("ID")).asInteger(), 306);
+        ask(list);
+        EXPECT_TRUE(list.allKeysRead());
+        ASSERT_EQ(appending.size(), 1);
+        EXPECT_EQ(appending.first(), (QList<QVariant>{10, 148}));
+        EXPECT_EQ(ids(list), ids(whole));
+    }
+
+    SqlDataset few(dm.conn); // fewer rows than the first keys: whole at once
+    few.setFirstKeys(10);
+    few.setSql(QStringLiteral("select * from NameCard where ID < 10 order by ID"));
+    few.open();
+    EXPECT_TRUE(few.allKeysRead());
+    EXPECT_EQ(few.knownRowCount(), 3);
 }
 
 TEST_F(SqlDatasetTest, OtherStatementsAreReadWholeAndCannotBeEdited) {

@@ -66,17 +66,19 @@ void DBNavigator::bind(SqlDataset* dataset) {
             [dataset] { ErrorDisplay::guard([dataset] { dataset->last(); }); });
     connect(dataset, &SqlDataset::currentChanged, this, &DBNavigator::updateButtons);
     connect(dataset, &SqlDataset::reset, this, &DBNavigator::updateButtons);
+    connect(dataset, &SqlDataset::rowsAppended, this, &DBNavigator::updateButtons);
     updateButtons();
 }
 
 void DBNavigator::updateButtons() {
     const bool active = m_dataset && m_dataset->isActive();
     const int row = active ? m_dataset->currentRow() : -1;
-    const int count = active ? m_dataset->recordCount() : 0;
+    // Rows whose keys are still being read count as rows after this one.
+    const bool more = active && (row + 1 < m_dataset->knownRowCount() || !m_dataset->allKeysRead());
     firstButton->setEnabled(active && row > 0);
     priorButton->setEnabled(active && row > 0);
-    nextButton->setEnabled(active && row + 1 < count);
-    lastButton->setEnabled(active && row + 1 < count);
+    nextButton->setEnabled(more);
+    lastButton->setEnabled(more);
 }
 
 } // namespace zanvoro

@@ -27,6 +27,9 @@ DatasetModel::DatasetModel(SqlDataset* dataset, QList<Column> columns, QObject* 
     connect(dataset, &SqlDataset::rowAboutToBeRemoved, this,
             [this](int row) { beginRemoveRows({}, row, row); });
     connect(dataset, &SqlDataset::rowRemoved, this, [this] { endRemoveRows(); });
+    connect(dataset, &SqlDataset::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(dataset, &SqlDataset::rowsAppended, this, [this] { endInsertRows(); });
     connect(dataset, &SqlDataset::currentChanged, this, [this](int row) {
         const int old = std::exchange(m_indicatorRow, row);
         if (old >= 0 && old < rowCount())
@@ -55,7 +58,7 @@ int DatasetModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !m_dataset || !m_dataset->isActive())
         return 0;
     const bool appending = m_dataset->state() == SqlDataset::State::Insert;
-    return m_dataset->recordCount() + (appending ? 1 : 0);
+    return m_dataset->knownRowCount() + (appending ? 1 : 0);
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {
