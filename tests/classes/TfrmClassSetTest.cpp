@@ -205,6 +205,24 @@ TEST_F(ClassSetDialog, DeleteOnYesRemovesTheWholeBranchButNoCard) {
     EXPECT_EQ(dialog->focusWidget(), dialog->tv1);
 }
 
+// Classes below go first: here 华南 and 上海 could be deleted, 华东 not. Nothing of the branch goes,
+// and the user is told the database's own cause.
+TEST_F(ClassSetDialog, ADeleteThatFailsHalfwayKeepsTheWholeBranchAndSaysWhy) {
+    dm.conn.exec(QStringLiteral("create trigger Refuse before delete on ClassSet when old.ID = 5 begin"
+                                " select raise(abort, 'cannot delete 华东'); end"));
+    select(node(3));
+    MessageBoxes::setNextAnswer(QMessageBox::Yes);
+    dialog->RzBtnDel->click();
+    ASSERT_EQ(MessageBoxes::shown().size(), 2);
+    const ShownMessage& error = MessageBoxes::shown().at(1);
+    EXPECT_EQ(error.text, ErrorDisplay::withFullStop(QStringLiteral("cannot delete 华东")));
+    EXPECT_EQ(error.caption, appTitle());
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(classRows(), initialRows);
+    EXPECT_NE(node(9), nullptr);
+    EXPECT_EQ(childTexts(root()), QStringList({QStringLiteral("销售部"), QStringLiteral("财务部")}));
+}
+
 TEST_F(ClassSetDialog, DeleteOnNoKeepsEverythingAndFocusesTheTree) {
     select(node(5));
     dialog->edtName->setFocus();
