@@ -40,6 +40,7 @@
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 using namespace zanvoro;
 
@@ -55,9 +56,14 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
+// A write the program refused or reported an error for; what is on the stack is taken down as
+// usual before the driver ends.
+struct Refused {
+    QString reason;
+};
+
 [[noreturn]] void refuse(const QString& reason) {
-    say(QStringLiteral("REFUSED ") + QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    std::exit(1);
+    throw Refused{reason};
 }
 
 // What the message boxes said beyond the confirmation: an error when there is any.
@@ -165,13 +171,20 @@ int main(int argc, char** argv) {
     }
     MessageBoxes::setScripted(true);
     JetReader::setHelperProgram(QStringLiteral(ZANVORO_JET_HELPER));
+    std::optional<QString> reason;
     try {
         run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
             argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    } catch (const Refused& refused) {
+        reason = refused.reason;
     } catch (const AppError& error) {
-        refuse(error.message());
+        reason = error.message();
     } catch (const std::exception& error) {
-        refuse(QString::fromLocal8Bit(error.what()));
+        reason = QString::fromLocal8Bit(error.what());
+    }
+    if (reason) {
+        say(QStringLiteral("REFUSED ") + reason->replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return 1;
     }
     say(QStringLiteral("DONE %1").arg(writing.elapsed()));
     return 0;
