@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QThread>
 #include <QVariant>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace zanvoro {
 
@@ -52,6 +54,9 @@ void CardTextCopy::startReading(bool keepCurrent) {
     m_stopReader = stopFlag;
     const QString filePath = m_connection.filePath();
     m_reader = QThread::create([this, generation, stopFlag, filePath] {
+        // The toolkit's thread priorities do nothing on this system; a niceness does: the interface
+        // thread (opening the list after the login) goes first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
         std::shared_ptr<const CardTextTable> table;
         bool failed = false;
         try {
