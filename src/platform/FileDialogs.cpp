@@ -39,10 +39,7 @@ QString runDialog(QWidget* parent, const FileDialogs::Request& request, QFileDia
     if (!request.proposedName.isEmpty())
         dialog.selectFile(request.proposedName);
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    QString selected = dialog.selectedFiles().value(0);
-    if (!accepted && request.proposedName.isEmpty() && selected == dialog.directory().absolutePath())
-        selected.clear();
-    return FileDialogs::takenName(request, accepted, selected);
+    return FileDialogs::takenName(request, accepted, dialog.selectedFiles().value(0));
 }
 
 } // namespace
