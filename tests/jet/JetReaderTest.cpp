@@ -27,6 +27,7 @@ QList<QVariantList> allRows(JetReader& reader, const QString& table) {
 
 // Files a real Access wrote: their tables, columns and values, and their passwords.
 TEST_F(JetReaderTest, ReadsFilesThatAccessWrote) {
+    ZANVORO_SKIP_WITHOUT_REAL_JET_FILES();
     struct Case {
         const char* file;
         const char* password;
@@ -76,6 +77,7 @@ TEST_F(JetReaderTest, ReadsFilesThatAccessWrote) {
 }
 
 TEST_F(JetReaderTest, ReadsMemosDatesAndYesNoOfAnAccessFile) {
+    ZANVORO_SKIP_WITHOUT_REAL_JET_FILES();
     JetReader reader(test::realJetFile(QStringLiteral("test2V2000.mdb")), {});
     QList<JetTable> tables;
     QList<QVariantList> rows;
@@ -100,6 +102,7 @@ TEST_F(JetReaderTest, ReadsMemosDatesAndYesNoOfAnAccessFile) {
 }
 
 TEST_F(JetReaderTest, RefusesAnotherPasswordLikeAFileThatDoesNotOpen) {
+    ZANVORO_SKIP_WITHOUT_REAL_JET_FILES();
     struct Case {
         const char* file;
         const char* password;

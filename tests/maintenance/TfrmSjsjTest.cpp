@@ -102,7 +102,10 @@ TEST_F(UpgradeDialog, ASuccessfulUpgradeSaysSoAndCloses) {
 }
 
 TEST_F(UpgradeDialog, AFailureSaysSoChangesNothingAndCloses) {
-    for (const QString& name : {QString(), QStringLiteral(ZANVORO_SHARED_DATA "/jet/test2V2000.mdb")}) {
+    for (const QString& name : {QString(), test::realJetFile(QStringLiteral("test2V2000.mdb"))}) {
+        if (!name.isEmpty()) {
+            ZANVORO_SKIP_WITHOUT_REAL_JET_FILES();
+        }
         MessageBoxes::clearShown();
         dialog->show();
         choose(name);

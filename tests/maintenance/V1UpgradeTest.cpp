@@ -269,6 +269,7 @@ TEST_F(Upgrade, AHelperThatHangsRunsOutOfTime) {
 }
 
 TEST_F(Upgrade, RefusesAccessFilesWithoutTheV1Tables) {
+    ZANVORO_SKIP_WITHOUT_REAL_JET_FILES();
     // Files a real Access wrote, with their own passwords: they open, and have no table Card.
     const QList<std::pair<QString, QString>> files = {
         {QStringLiteral("V2000_with-password.mdb"), QStringLiteral("password")},

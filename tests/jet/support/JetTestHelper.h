@@ -2,6 +2,7 @@
 
 #include "JetReader.h"
 
+#include <QFileInfo>
 #include <QString>
 
 namespace zanvoro::test {
@@ -16,4 +17,15 @@ inline QString realJetFile(const QString& name) {
     return QStringLiteral(ZANVORO_SHARED_DATA "/jet/") + name;
 }
 
+inline bool haveRealJetFiles() {
+    return QFileInfo(QStringLiteral(ZANVORO_SHARED_DATA "/jet")).isDir();
+}
+
 } // namespace zanvoro::test
+
+// A clone of its own may lack the folder of real Access files beside it: a test that reads them then
+// skips, and says where it looked.
+#define ZANVORO_SKIP_WITHOUT_REAL_JET_FILES()                                                                \
+    if (::zanvoro::test::haveRealJetFiles()) {                                                               \
+    } else                                                                                                   \
+        GTEST_SKIP() << "no Access files made by real Access at " ZANVORO_SHARED_DATA "/jet"
