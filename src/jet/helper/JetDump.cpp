@@ -115,6 +115,135 @@ void writeTableFrame(WireWriter& out, MdbTableDef* table) {
     out.end();
 }
 
+MdbCatalogEntry* findUserTable(MdbHandle* mdb, const char* name) {
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (mdb_is_user_table(entry) && g_ascii_strcasecmp(entry->object_name, name) == 0)
+            return entry;
+    }
+    return nullptr;
+}
+
+// The wire type of every column, and a buffer bound to each text and memo column, which the library
+// fills as it fetches a row.
+struct BoundColumns {
+    explicit BoundColumns(MdbTableDef* table)
+        : text(table->num_cols)
+        , types(table->num_cols) {
+        for (unsigned i = 0; i < table->num_cols; ++i) {
+            types[i] = wireType(column(table, i)->col_type);
+            if (types[i] == jetwire::Text || types[i] == jetwire::Memo) {
+                // Left untouched beyond what the library writes, so the large buffers cost no memory.
+                text[i].reset(new char[bindSize]);
+                text[i][0] = '\0';
+                mdb_bind_column(table, int(i + 1), text[i].get(), nullptr);
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<char[]>> text;
+    std::vector<jetwire::Type> types;
+};
+
+// The row just fetched, cracked again for its null bits and its values' own bytes.
+std::string crackFetchedRow(MdbHandle* mdb, MdbTableDef* table, std::vector<MdbField>& fields) {
+    int start = 0;
+    size_t size = 0;
+    if (table->cur_row == 0 || mdb_find_row(mdb, int(table->cur_row - 1), &start, &size) != 0)
+        return "a row cannot be found again";
+    start &= offsetMask;
+    if (size == 0 || std::size_t(start) + size > std::size_t(mdb->fmt->pg_size))
+        return "a row lies outside its page";
+    const int cracked = mdb_crack_row(table, start, size, fields.data());
+    if (cracked < int(table->num_cols))
+        return "a row cannot be taken apart";
+    return {};
+}
+
+std::string writeInteger(WireWriter& out, int columnType, const unsigned char* value, int siz) {
+    if (columnType == MDB_BYTE && siz == 1)
+        out.u64(value[0]);
+    else if (columnType == MDB_INT && siz == 2)
+        out.u64(std::uint64_t(std::int64_t(readLe<std::int16_t>(value))));
+    else if (columnType == MDB_LONGINT && siz == 4)
+        out.u64(std::uint64_t(std::int64_t(readLe<std::int32_t>(value))));
+    else
+        return "an integer of a size it cannot have";
+    return {};
+}
+
+std::string writeReal(WireWriter& out, int columnType, const unsigned char* value, int siz) {
+    if (columnType == MDB_MONEY && siz == 8)
+        out.f64(double(readLe<std::int64_t>(value)) / 10000.0);
+    else if (columnType == MDB_FLOAT && siz == 4)
+        out.f64(double(readLe<float>(value)));
+    else if (columnType == MDB_DOUBLE && siz == 8)
+        out.f64(readLe<double>(value));
+    else
+        return "a number of a size it cannot have";
+    return {};
+}
+
+// A value that is not null, after its presence byte.
+std::string writeValue(WireWriter& out, int columnType, jetwire::Type type, const MdbField& field,
+                       const char* boundText) {
+    const auto* value = static_cast<const unsigned char*>(field.value);
+    const int siz = field.siz;
+    switch (type) {
+    case jetwire::Integer:
+        return writeInteger(out, columnType, value, siz);
+    case jetwire::Real:
+        return writeReal(out, columnType, value, siz);
+    case jetwire::DateTime:
+        if (siz != 8)
+            return "a date of a size it cannot have";
+        out.f64(readLe<double>(value));
+        return {};
+    case jetwire::Memo:
+        // The stored length (low 30 bits of the memo's header) bounds the text: at most two bytes of
+        // UTF-8 per stored byte, so a memo that might not fit is refused, not cut.
+        if (siz >= MDB_MEMO_OVERHEAD && (readU32(value) & 0x3fffffffu) * 2ull + 16 > bindSize)
+            return "a memo longer than this reader takes";
+        [[fallthrough]];
+    case jetwire::Text: {
+        const std::size_t length = ::strnlen(boundText, bindSize);
+        if (length >= bindSize - 1)
+            return "a text longer than this reader takes";
+        out.utf8AsText(std::string_view(boundText, length));
+        return {};
+    }
+    default:
+        if (siz < 0)
+            return "a value of a negative size";
+        out.bytes(value, std::size_t(siz));
+        return {};
+    }
+}
+
+std::string writeRow(WireWriter& out, MdbTableDef* table, const BoundColumns& bound,
+                     const std::vector<MdbField>& fields) {
+    out.begin(jetwire::RowTag);
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        const MdbField& field = fields[i];
+        if (bound.types[i] == jetwire::Boolean) {
+            // A yes/no value is its null bit.
+            out.u8(1);
+            out.u8(field.is_null ? 0 : 1);
+            continue;
+        }
+        out.u8(field.is_null ? 0 : 1);
+        if (field.is_null)
+            continue;
+        std::string failure =
+            writeValue(out, column(table, i)->col_type, bound.types[i], field, bound.text[i].get());
+        if (!failure.empty())
+            return failure;
+    }
+    if (!out.end())
+        return "a row too long for the stream";
+    return {};
+}
+
 } // namespace
 
 JetDump::JetDump(WireWriter& out)
@@ -167,12 +296,7 @@ std::string JetDump::listTables() {
 
 std::string JetDump::dumpRows(const char* tableName) {
     MdbHandle* mdb = handle(m_mdb);
-    MdbCatalogEntry* found = nullptr;
-    for (unsigned i = 0; i < mdb->num_catalog && !found; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (mdb_is_user_table(entry) && g_ascii_strcasecmp(entry->object_name, tableName) == 0)
-            found = entry;
-    }
+    MdbCatalogEntry* found = findUserTable(mdb, tableName);
     if (!found)
         return std::string("no table ") + tableName;
     TablePtr table = readTable(found);
@@ -180,100 +304,15 @@ std::string JetDump::dumpRows(const char* tableName) {
         return std::string("the definition of table ") + tableName + " cannot be read";
     writeTableFrame(m_out, table.get());
 
-    const unsigned columns = table->num_cols;
-    // Left untouched beyond what the library writes, so the large buffers cost no memory.
-    std::vector<std::unique_ptr<char[]>> bound(columns);
-    std::vector<jetwire::Type> types(columns);
-    for (unsigned i = 0; i < columns; ++i) {
-        types[i] = wireType(column(table.get(), i)->col_type);
-        if (types[i] == jetwire::Text || types[i] == jetwire::Memo) {
-            bound[i].reset(new char[bindSize]);
-            bound[i][0] = '\0';
-            mdb_bind_column(table.get(), int(i + 1), bound[i].get(), nullptr);
-        }
-    }
-
+    const BoundColumns bound(table.get());
     std::vector<MdbField> fields(MDB_MAX_COLS);
     std::uint64_t rows = 0;
     mdb_rewind_table(table.get());
     while (mdb_fetch_row(table.get())) {
-        // The row just fetched, cracked again for its null bits and its values' own bytes.
-        int start = 0;
-        size_t size = 0;
-        if (table->cur_row == 0 || mdb_find_row(mdb, int(table->cur_row - 1), &start, &size) != 0)
-            return "a row cannot be found again";
-        start &= offsetMask;
-        if (size == 0 || std::size_t(start) + size > std::size_t(mdb->fmt->pg_size))
-            return "a row lies outside its page";
-        const int cracked = mdb_crack_row(table.get(), start, size, fields.data());
-        if (cracked < int(columns))
-            return "a row cannot be taken apart";
-
-        m_out.begin(jetwire::RowTag);
-        for (unsigned i = 0; i < columns; ++i) {
-            const MdbField& field = fields[i];
-            const MdbColumn* col = column(table.get(), i);
-            if (types[i] == jetwire::Boolean) {
-                // A yes/no value is its null bit.
-                m_out.u8(1);
-                m_out.u8(field.is_null ? 0 : 1);
-                continue;
-            }
-            if (field.is_null) {
-                m_out.u8(0);
-                continue;
-            }
-            m_out.u8(1);
-            const auto* value = static_cast<const unsigned char*>(field.value);
-            const int siz = field.siz;
-            switch (types[i]) {
-            case jetwire::Integer:
-                if (col->col_type == MDB_BYTE && siz == 1)
-                    m_out.u64(value[0]);
-                else if (col->col_type == MDB_INT && siz == 2)
-                    m_out.u64(std::uint64_t(std::int64_t(readLe<std::int16_t>(value))));
-                else if (col->col_type == MDB_LONGINT && siz == 4)
-                    m_out.u64(std::uint64_t(std::int64_t(readLe<std::int32_t>(value))));
-                else
-                    return "an integer of a size it cannot have";
-                break;
-            case jetwire::Real:
-                if (col->col_type == MDB_MONEY && siz == 8)
-                    m_out.f64(double(readLe<std::int64_t>(value)) / 10000.0);
-                else if (col->col_type == MDB_FLOAT && siz == 4)
-                    m_out.f64(double(readLe<float>(value)));
-                else if (col->col_type == MDB_DOUBLE && siz == 8)
-                    m_out.f64(readLe<double>(value));
-                else
-                    return "a number of a size it cannot have";
-                break;
-            case jetwire::DateTime:
-                if (siz != 8)
-                    return "a date of a size it cannot have";
-                m_out.f64(readLe<double>(value));
-                break;
-            case jetwire::Memo:
-                // The stored length (low 30 bits of the memo's header) bounds the text: at most two
-                // bytes of UTF-8 per stored byte, so a memo that might not fit is refused, not cut.
-                if (siz >= MDB_MEMO_OVERHEAD && (readU32(value) & 0x3fffffffu) * 2ull + 16 > bindSize)
-                    return "a memo longer than this reader takes";
-                [[fallthrough]];
-            case jetwire::Text: {
-                const std::size_t length = ::strnlen(bound[i].get(), bindSize);
-                if (length >= bindSize - 1)
-                    return "a text longer than this reader takes";
-                m_out.utf8AsText(std::string_view(bound[i].get(), length));
-                break;
-            }
-            default:
-                if (siz < 0)
-                    return "a value of a negative size";
-                m_out.bytes(value, std::size_t(siz));
-                break;
-            }
-        }
-        if (!m_out.end())
-            return "a row too long for the stream";
+        if (std::string failure = crackFetchedRow(mdb, table.get(), fields); !failure.empty())
+            return failure;
+        if (std::string failure = writeRow(m_out, table.get(), bound, fields); !failure.empty())
+            return failure;
         ++rows;
     }
     m_out.begin(jetwire::EndTag);
