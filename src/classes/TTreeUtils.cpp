@@ -8,12 +8,9 @@
 #include "TTreeFill.h"
 #include "TreeFillNotifier.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
-#include <algorithm>
 #include <limits>
 
 namespace zanvoro {
@@ -55,17 +52,6 @@ bool TTreeUtils::isRoot(const QTreeWidgetItem* node) const {
     return node != nullptr && node == m_tree->topLevelItem(0);
 }
 
-void TTreeUtils::GetClassFilter(QTreeWidgetItem* node, QString& filter) {
-    if (!node || isRoot(node)) {
-        filter = QStringLiteral("All");
-        return;
-    }
-    filter.clear();
-    for (int key : GetClassKeys(node))
-        filter += (filter.isEmpty() ? QString() : QStringLiteral(" or ")) + kCardClassField +
-                  QLatin1Char('=') + QString::number(key);
-}
-
 QList<int> TTreeUtils::GetClassKeys(QTreeWidgetItem* node) {
     if (!node || isRoot(node))
         return {};
@@ -81,13 +67,6 @@ QTreeWidgetItem* TTreeUtils::selectedNode() const {
 int TTreeUtils::GetSelectedID() const {
     const QTreeWidgetItem* item = selectedNode();
     return item ? TNodeData::of(item).NodeID : -1;
-}
-
-int TTreeUtils::GetMaxID() const {
-    int highest = 0;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        highest = std::max(highest, TNodeData::of(*it).NodeID);
-    return highest;
 }
 
 int TTreeUtils::nextClassKey() {

@@ -30,18 +30,14 @@ public:
     void FillTree();
     TreeFillNotifier* FillNotifier() const;
 
-    // The cards of node and all classes below it, as "Class=3 or Class=5 or ..." read from the
-    // table (depth first); "All" for the root or no node. Database errors are raised as DbError.
-    void GetClassFilter(QTreeWidgetItem* node, QString& filter);
-    // The same classes as keys, in the same order; empty for the root or no node.
+    // The class of node and all classes below it, as keys read from the table (depth first); empty for
+    // the root or no node. Database errors are raised as DbError.
     QList<int> GetClassKeys(QTreeWidgetItem* node);
 
     // The selected node, or none: the one answer to "which class is selected" for every tree.
     QTreeWidgetItem* selectedNode() const;
     // Key of the selected node: 0 for the root, -1 when nothing is selected.
     int GetSelectedID() const;
-    // Highest key among the nodes in the view, 0 if there is none above 0.
-    int GetMaxID() const;
 
     // Adds a class under parent, or else under the selected node, or else under the root. Its key is
     // one more than the highest class number in use in the class table or on any card. A failed

@@ -15,7 +15,7 @@ namespace {
 
 using TTreeUtilsTest = ClassTreeFixture;
 
-TEST_F(TTreeUtilsTest, ClassFilterWalksTheTableFromTheNode) {
+TEST_F(TTreeUtilsTest, ClassKeysWalkTheTableFromTheNode) {
     addClasses({{3, 0, QStringLiteral("Three")},
                 {5, 3, QStringLiteral("Five")},
                 {7, 3, QStringLiteral("Seven")},
@@ -25,19 +25,15 @@ TEST_F(TTreeUtilsTest, ClassFilterWalksTheTableFromTheNode) {
     addClasses({{11, 7, QStringLiteral("Eleven")}});
     const struct {
         int node;
-        QString filter;
         QList<int> keys;
     } cases[] = {
-        {0, QStringLiteral("All"), {}},
-        {9, QStringLiteral("Class=9"), {9}},
-        {3, QStringLiteral("Class=3 or Class=5 or Class=9 or Class=7 or Class=11"), {3, 5, 9, 7, 11}},
-        {7, QStringLiteral("Class=7 or Class=11"), {7, 11}},
+        {0, {}},
+        {9, {9}},
+        {3, {3, 5, 9, 7, 11}},
+        {7, {7, 11}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.node);
-        QString filter = QStringLiteral("left over");
-        utils.GetClassFilter(node(c.node), filter);
-        EXPECT_EQ(filter, c.filter);
         EXPECT_EQ(utils.GetClassKeys(node(c.node)), c.keys);
     }
 }
