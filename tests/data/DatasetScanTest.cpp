@@ -4,8 +4,10 @@
 #include "TDM.h"
 #include "TempDir.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace zanvoro;
 using zanvoro::test::TempDir;
@@ -102,18 +104,30 @@ TEST_F(DatasetScanTest, TheRowBeingEditedGivesItsPendingValues) {
     EXPECT_EQ(scan.values().at(0), QVariant(QStringLiteral("名994")));
 }
 
+// The scan reads in a transaction of its own while it lives and ends it when it goes; inside a
+// transaction of the program's own it neither opens another nor ends that one.
 TEST_F(DatasetScanTest, AScanLeavesNoTransactionOpen) {
-    SqlDataset list(dm.conn);
-    list.setSql(QStringLiteral("select * from NameCard order by ID"));
-    list.open();
-    {
-        DatasetScan scan(list, {0});
-        scan.read(0);
+    sqlite3* db = *static_cast<sqlite3**>(dm.conn.database().driver()->handle().data());
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "inside a transaction of the program's own" : "outside any transaction");
+        if (own)
+            dm.conn.exec(QStringLiteral("begin"));
+        SqlDataset list(dm.conn);
+        list.setSql(QStringLiteral("select * from NameCard order by ID"));
+        list.open();
+        {
+            DatasetScan scan(list, {0});
+            scan.read(0);
+            EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+        }
+        EXPECT_EQ(sqlite3_get_autocommit(db) != 0, !own);
+        if (own)
+            dm.conn.exec(QStringLiteral("commit"));
     }
-    // A write from another connection goes through at once: no lock is left behind.
+    // A write from another connection goes through: no lock is left behind.
     DbConnection other(dm.databasePath());
-    other.exec(QStringLiteral("update NameCard set Name = 'x' where ID = 1"));
-    SUCCEED();
+    EXPECT_EQ(other.exec(QStringLiteral("update NameCard set Name = 'x' where ID = 1")), 1);
+    EXPECT_EQ(dm.conn.scalar(QStringLiteral("select Name from NameCard where ID = 1")), QStringLiteral("x"));
 }
 
 } // namespace
