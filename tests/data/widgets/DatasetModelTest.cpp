@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ void collectComplaints(QtMsgType type, const QMessageLogContext& context, const 
 }
 
 // Five cards, listed by Qt's model checker through the grid's model while the list is opened, moved
-// through, edited, appended to, cut down and closed.
+// through, edited, appended to, cut down, filled in from a worker thread and closed.
 class DatasetModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,6 +94,13 @@ TEST_F(DatasetModelTest, QtsModelCheckerFindsNothingWrongWhateverTheListGoesThro
          [&] {
              dm.conn.exec(QStringLiteral("delete from NameCard where ID > 4"));
              list.refresh();
+         },
+         3},
+        {"the first rows at once, the others when they are read",
+         [&] {
+             list.setFirstKeys(2);
+             list.open();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 3; }, 10000));
          },
          3},
         {"another statement",
