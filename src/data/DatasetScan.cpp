@@ -2,21 +2,14 @@
 
 #include "DbConnection.h"
 #include "DbError.h"
+#include "EngineHandle.h"
 #include "SqlDataset.h"
 
-#include <QSqlDriver>
 #include <QStringList>
 #include <sqlite3.h>
 
 namespace zanvoro {
 namespace {
-
-sqlite3* engineHandle(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The database driver gives no engine handle"));
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 QString quoted(const QString& name) {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +

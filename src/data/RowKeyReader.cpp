@@ -2,21 +2,14 @@
 
 #include "DbConnection.h"
 #include "DbError.h"
+#include "EngineHandle.h"
 
 #include <QDateTime>
-#include <QSqlDriver>
 #include <memory>
 #include <sqlite3.h>
 
 namespace zanvoro {
 namespace {
-
-sqlite3* engineHandle(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The database driver gives no engine handle"));
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 DbError engineError(sqlite3* db) {
     return DbError(QString::fromUtf8(sqlite3_errmsg(db)));

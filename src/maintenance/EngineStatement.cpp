@@ -1,9 +1,9 @@
 #include "EngineStatement.h"
 
 #include "DbError.h"
+#include "EngineHandle.h"
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QStringEncoder>
 #include <QVariant>
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 namespace zanvoro {
 
 EngineStatement::EngineStatement(const QSqlDatabase& db, const QString& sql)
-    : m_db(handle(db)) {
+    : m_db(engineHandle(db)) {
     if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &m_statement, nullptr) != SQLITE_OK)
         fail();
     // One buffer per parameter, made now: the engine keeps pointers into the buffers of texts bound
@@ -77,13 +77,6 @@ void EngineStatement::run() {
     sqlite3_reset(m_statement);
     if (status != SQLITE_DONE && status != SQLITE_ROW)
         fail();
-}
-
-sqlite3* EngineStatement::handle(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The database driver gives no engine handle"));
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 void EngineStatement::fail() const {

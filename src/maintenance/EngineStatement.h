@@ -33,9 +33,6 @@ public:
     void bind(int position, const QVariant& value);
     void run();
 
-    // The engine's handle of a connection the QtSql driver opened.
-    static sqlite3* handle(const QSqlDatabase& db);
-
 private:
     [[noreturn]] void fail() const;
 

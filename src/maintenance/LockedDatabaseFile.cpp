@@ -1,7 +1,7 @@
 #include "LockedDatabaseFile.h"
 
 #include "DbError.h"
-#include "EngineStatement.h"
+#include "EngineHandle.h"
 #include "FileIo.h"
 
 #include <QDir>
@@ -58,7 +58,7 @@ LockedDatabaseFile::LockedDatabaseFile(const QString& path)
     if (!read.exec(QStringLiteral("select count(*) from sqlite_master")) || !read.next())
         throw DbError::fromSql(read.lastError());
     read.finish();
-    sqlite3* handle = EngineStatement::handle(db);
+    sqlite3* handle = engineHandle(db);
     if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file ||
         !m_file->pMethods)
         throw DbError(QStringLiteral("The database file cannot be read"));
