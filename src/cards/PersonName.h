@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace zanvoro {
+
+// A person's name as family name and given name, for the N property of a vCard. A Chinese name
+// is split after its surname: one character, or two for the compound surnames (欧阳, 司马, 诸葛
+// ...). A name in Latin letters is split at its last space, the family name last. A name of one
+// word is all family name.
+struct PersonName {
+    QString family;
+    QString given;
+
+    static PersonName split(const QString& name);
+    // The whole name again: a Chinese family name before the given name, with nothing between;
+    // otherwise the given name, a space and the family name.
+    static QString join(const QString& family, const QString& given);
+
+    bool operator==(const PersonName&) const = default;
+};
+
+} // namespace zanvoro

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "CardRecord.h"
+#include "VCard.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zanvoro {
+
+// A card made from a vCard, with the vCard's UID and what was noticed on the way.
+struct ImportedCard {
+    CardRecord card;
+    QString uid;
+    int line = 0;         // the line of the vCard's BEGIN
+    QStringList problems; // for the user to see; the card is still made
+};
+
+// Makes a card of a vCard. Each of the card's fields takes the first value of its kind: the
+// office telephone a TEL of type work (else the first other TEL that is neither mobile, fax nor
+// pager), the mobile a TEL of type cell, the fax a TEL of type fax, the address and postal code an
+// ADR of type work (else the first). Every further TEL, EMAIL, URL, ADR, ORG and TITLE is added to
+// the remark as a line of its own, so nothing is lost; properties the card has no place for
+// (PHOTO, BDAY ...) are passed over. A field the vCard does not fill gets "无", as a new card's
+// empty fields do.
+class VCardToCard {
+public:
+    static ImportedCard convert(const VCard& vcard);
+};
+
+} // namespace zanvoro
