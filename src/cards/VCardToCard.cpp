@@ -145,7 +145,7 @@ private:
             }
         }
         if (card.name.trimmed().isEmpty())
-            m_result.problems.append(QStringLiteral("第%1行的名片没有姓名！").arg(m_vcard.line));
+            m_result.problems.append(QStringLiteral("这张名片没有姓名（FN和N都是空的），不能导入！"));
     }
 
     QString firstAndRest(const QString& property, const QString& what,

@@ -1,0 +1,212 @@
+// vCard files into a real card database: what is found, what matches, and one transaction.
+#include "VCardImport.h"
+#include "AwkwardCards.h"
+#include "CardDatabase.h"
+#include "CardToVCard.h"
+#include "CardUid.h"
+#include "DbConnection.h"
+#include "DbError.h"
+#include "StoredCards.h"
+#include "VCardWriter.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zanvoro;
+using namespace zanvoro::test;
+
+namespace {
+
+// A new, empty card database in a folder of its own.
+class Database {
+public:
+    explicit Database(const char* name)
+        : m_path(m_dir.filePath(QString::fromLatin1(name) + QStringLiteral(".mdb")))
+        , connection(m_path) {
+        CardDatabase::create(m_path);
+        connection.open();
+    }
+    QString file(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    qint64 count(const char* table) {
+        return connection.scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(table))
+            .toLongLong();
+    }
+    QList<CardRecord> cards() {
+        QList<CardRecord> cards;
+        StoredCards stored(connection);
+        QSqlQuery ids = connection.run(QStringLiteral("select ID from NameCard order by ID"));
+        while (ids.next())
+            cards.append(stored.read(ids.value(0).toLongLong()));
+        return cards;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+
+public:
+    DbConnection connection;
+};
+
+void writeVcf(const QString& path, const QList<CardRecord>& cards, const QString& identity) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    VCardWriter writer(file, VCardVersion::V40);
+    for (const CardRecord& card : cards)
+        CardToVCard::write(writer, card, CardUid::of(identity, card.id));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+CardRecord withoutNumber(CardRecord card) {
+    card.id = 0;
+    return card;
+}
+
+QList<CardRecord> withoutNumbers(QList<CardRecord> cards) {
+    for (CardRecord& card : cards)
+        card = withoutNumber(card);
+    return cards;
+}
+
+// What a card is once imported: an empty field holds "无".
+QList<CardRecord> asImported(QList<CardRecord> cards) {
+    for (CardRecord& card : cards)
+        for (const CardRecord::Column& column : CardRecord::textColumns())
+            if ((card.*column.field).isEmpty() && column.field != &CardRecord::name)
+                card.*column.field = QStringLiteral("无");
+    return cards;
+}
+
+VCardImport::Outcome import(Database& db, const QString& identity, const QStringList& files,
+                            VCardImport::Matches matches = VCardImport::Matches::Skip) {
+    VCardImport plan(db.connection, identity);
+    plan.read(files);
+    EXPECT_TRUE(plan.canApply());
+    return plan.apply(matches);
+}
+
+} // namespace
+
+TEST(VCardImport, ExportedCardsComeBackIntoAnEmptyDatabaseAndASecondImportAddsNothing) {
+    Database first("first");
+    writeVcf(first.file("awkward.vcf"), awkwardCards(), QStringLiteral("elsewhere"));
+    const VCardImport::Outcome filled = import(first, QStringLiteral("first"), {first.file("awkward.vcf")});
+    EXPECT_EQ(filled.added, awkwardCards().size());
+    const QList<CardRecord> stored = first.cards();
+    EXPECT_EQ(withoutNumbers(stored), asImported(awkwardCards()));
+
+    // Out of the first database and into a second, empty one.
+    writeVcf(first.file("export.vcf"), stored, QStringLiteral("first"));
+    Database second("second");
+    EXPECT_EQ(import(second, QStringLiteral("second"), {first.file("export.vcf")}).added, stored.size());
+    EXPECT_EQ(withoutNumbers(second.cards()), withoutNumbers(stored));
+    const qint64 classes = second.count("ClassSet");
+    EXPECT_EQ(classes, 14); // 客户/北京客户, 𠀋类, a;b/c,d/e\f, 一 ... 八
+
+    // The same file again adds nothing, whether matches are skipped or updated.
+    for (VCardImport::Matches matches : {VCardImport::Matches::Skip, VCardImport::Matches::Update}) {
+        const VCardImport::Outcome again =
+            import(second, QStringLiteral("second"), {first.file("export.vcf")}, matches);
+        EXPECT_EQ(again.added, 0);
+        EXPECT_EQ(again.skipped + again.updated, stored.size());
+        EXPECT_EQ(withoutNumbers(second.cards()), withoutNumbers(stored));
+        EXPECT_EQ(second.count("ClassSet"), classes);
+    }
+
+    // Back into the first database, the cards are known by their UIDs.
+    VCardImport back(first.connection, QStringLiteral("first"));
+    back.read({first.file("export.vcf")});
+    ASSERT_EQ(back.cards().size(), stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(back.cards()[i].match, PlannedCard::Match::Uid);
+        EXPECT_EQ(back.cards()[i].existing, stored[i].id);
+    }
+}
+
+TEST(VCardImport, AFileThatIsNoVCardStoresNothing) {
+    Database db("db");
+    writeVcf(db.file("good.vcf"), awkwardCards(), QStringLiteral("x"));
+    writeBytes(db.file("bad.vcf"),
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:B\r\n");
+    VCardImport plan(db.connection, QStringLiteral("db"));
+    plan.read({db.file("good.vcf"), db.file("bad.vcf"), db.file("missing.vcf")});
+    ASSERT_EQ(plan.problems().size(), 2);
+    EXPECT_EQ(plan.problems()[0].file, QStringLiteral("bad.vcf"));
+    EXPECT_EQ(plan.problems()[0].line, 5);
+    EXPECT_EQ(plan.problems()[0].message, QStringLiteral("BEGIN:VCARD没有对应的END:VCARD！"));
+    EXPECT_EQ(plan.problems()[1].file, QStringLiteral("missing.vcf"));
+    EXPECT_FALSE(plan.canApply());
+    EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), AppError);
+    EXPECT_EQ(db.count("NameCard"), 0);
+    EXPECT_EQ(db.count("ClassSet"), 0);
+}
+
+TEST(VCardImport, AnEngineErrorRollsEverythingBack) {
+    Database db("db");
+    writeVcf(db.file("cards.vcf"), awkwardCards(), QStringLiteral("x"));
+    // The third card is refused by the engine, after two cards, their notes and classes went in.
+    db.connection.exec(
+        QStringLiteral("create trigger refuse before insert on NameCard when new.Name like '张%' "
+                       "begin select raise(abort, 'refused'); end"));
+    VCardImport plan(db.connection, QStringLiteral("db"));
+    plan.read({db.file("cards.vcf")});
+    EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), DbError);
+    EXPECT_EQ(db.count("NameCard"), 0);
+    EXPECT_EQ(db.count("NoteCard"), 0);
+    EXPECT_EQ(db.count("ClassSet"), 0);
+}
+
+TEST(VCardImport, AMatchIsUpdatedWithWhatTheVCardFillsAndKeepsTheRest) {
+    Database db("db");
+    db.connection.exec(QStringLiteral(
+        "insert into NameCard (ID, Name, Company, Post, Telephone, Address, Zip, Email, Http, Fax, Mobile, "
+        "Class, "
+        "ClassName, CardMemo) values (5, '张三', '旧公司', '无', '无', '无', '无', '无', '无', '010-1111', "
+        "'13800138000', 0, '所有名片', '无')"));
+    db.connection.exec(QStringLiteral(
+        "insert into NoteCard (Card_ID, Note_date, Note_Txt) values (5, '2024-05-01 09:30:00', '初次拜访')"));
+    writeBytes(db.file("phone.vcf"),
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张 三\r\nTEL;TYPE=CELL:+86 138 0013 8000\r\n"
+               "ORG:新公司\r\nTITLE:经理\r\nCATEGORIES:客户/北京客户\r\n"
+               "X-ZANVORO-NOTE;DATE=20240501T093000:初次拜访\r\n"
+               "X-ZANVORO-NOTE;DATE=20240612T140000:回访\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:没有姓名\r\nEND:VCARD\r\n");
+
+    VCardImport skip(db.connection, QStringLiteral("db"));
+    skip.read({db.file("phone.vcf")});
+    ASSERT_EQ(skip.cards().size(), 1);
+    EXPECT_EQ(skip.cards()[0].match, PlannedCard::Match::Contact);
+    EXPECT_EQ(skip.cards()[0].existing, 5);
+    ASSERT_EQ(skip.problems().size(), 1);
+    EXPECT_EQ(skip.problems()[0].line, 11);
+    EXPECT_FALSE(skip.problems()[0].refusesFile);
+    const CardRecord before = db.cards().value(0);
+    EXPECT_EQ(skip.apply(VCardImport::Matches::Skip).skipped, 1);
+    EXPECT_EQ(db.cards().value(0), before);
+
+    VCardImport update(db.connection, QStringLiteral("db"));
+    update.read({db.file("phone.vcf")});
+    const VCardImport::Outcome outcome = update.apply(VCardImport::Matches::Update);
+    EXPECT_EQ(outcome.updated, 1);
+    EXPECT_EQ(outcome.cards, QList<qint64>{5});
+    const CardRecord after = db.cards().value(0);
+    EXPECT_EQ(after.name, QStringLiteral("张 三"));
+    EXPECT_EQ(after.company, QStringLiteral("新公司"));
+    EXPECT_EQ(after.post, QStringLiteral("经理"));
+    EXPECT_EQ(after.mobile, QStringLiteral("+86 138 0013 8000"));
+    EXPECT_EQ(after.fax, QStringLiteral("010-1111"));
+    EXPECT_EQ(after.classPath, (QStringList{QStringLiteral("客户"), QStringLiteral("北京客户")}));
+    EXPECT_EQ(after.notes,
+              (QList<CardNote>{{QStringLiteral("2024-05-01 09:30:00"), QStringLiteral("初次拜访")},
+                               {QStringLiteral("2024-06-12 14:00:00"), QStringLiteral("回访")}}));
+    EXPECT_EQ(db.connection.scalar(QStringLiteral("select ClassName from NameCard where ID = 5")).toString(),
+              QStringLiteral("北京客户"));
+}
