@@ -1,8 +1,6 @@
 #include "TTreeFill.h"
 
-#include "AppError.h"
-#include "ClassTable.h"
-#include "DbConnection.h"
+#include "ClassTreeReader.h"
 #include "TreeFillNotifier.h"
 
 #include <QCoreApplication>
@@ -66,25 +64,11 @@ void TTreeFill::run() {
     TreeFillResult result;
     result.generation = m_generation;
     result.rootCaption = m_rootCaption;
-    try {
-        readClasses(result);
-        result.complete = true;
-    } catch (const AppError&) {
-        // The classes read so far are shown, left folded.
-    }
+    ClassTreeReader(m_filePath, m_table, m_keyField, m_parentField, m_displayField).read(result, [this] {
+        return isInterruptionRequested();
+    });
     if (!isInterruptionRequested())
         Q_EMIT nodesRead(result);
-}
-
-void TTreeFill::readClasses(TreeFillResult& result) {
-    DbConnection connection(m_filePath);
-    ClassTable table(connection.database(), m_table, m_keyField, m_parentField, m_displayField);
-    table.walk(
-        0,
-        [&](const ClassTable::Visit& v) {
-            result.nodes.append({v.key, v.parent, table.textOf(v.row)});
-        },
-        [this] { return isInterruptionRequested(); });
 }
 
 } // namespace zanvoro

@@ -10,8 +10,6 @@ class QTreeWidget;
 
 namespace zanvoro {
 
-class DbConnection;
-
 // Fills one class tree view on a worker thread. The worker reads the class table on a connection
 // of its own to the same database file and hands the classes to the view's TreeFillNotifier, which
 // shows them on the interface thread and emits treeFilled().
@@ -37,8 +35,6 @@ protected:
     void run() override;
 
 private:
-    void readClasses(TreeFillResult& result);
-
     QString m_filePath;
     QString m_table;
     QString m_rootCaption;

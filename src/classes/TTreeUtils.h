@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClassTableWriter.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -57,7 +59,7 @@ public:
 
 private:
     bool isRoot(const QTreeWidgetItem* node) const;
-    int nextClassKey();
+    ClassTableWriter writer() const;
     bool deleteSubtree(int key);
 
     QTreeWidget* m_tree;

@@ -83,6 +83,18 @@ void TfrmClassSet::buildWindow() {
     RzBtnHelp = new QPushButton(QStringLiteral("帮助"), this);
     RzBtnHelp->setGeometry(308, 343, 75, 26);
 
+    for (const auto& [control, name] : std::initializer_list<std::pair<QObject*, QString>>{
+             {pnl1, QStringLiteral("pnl1")},
+             {tv1, QStringLiteral("tv1")},
+             {lblName, QStringLiteral("lblName")},
+             {edtName, QStringLiteral("edtName")},
+             {RzBtnAdd, QStringLiteral("RzBtnAdd")},
+             {RzBtnDel, QStringLiteral("RzBtnDel")},
+             {lblSteps, QStringLiteral("lblSteps")},
+             {RzBtnClose, QStringLiteral("RzBtnClose")},
+             {RzBtnHelp, QStringLiteral("RzBtnHelp")},
+         })
+        control->setObjectName(name);
     setTabOrder(tv1, edtName);
     setTabOrder(edtName, RzBtnAdd);
     setTabOrder(RzBtnAdd, RzBtnDel);

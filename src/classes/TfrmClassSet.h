@@ -26,6 +26,15 @@ public:
 
     std::unique_ptr<TTreeUtils> ClassTree;
 
+    void RzBtnAddClick();
+    void RzBtnDelClick();
+
+private:
+    void buildWindow();
+    void FormCreate();
+    void FormClose();
+
+    // The controls carry their names as object names too.
     QFrame* pnl1 = nullptr;
     QTreeWidget* tv1 = nullptr;
     QLabel* lblName = nullptr;
@@ -35,14 +44,6 @@ public:
     QLabel* lblSteps = nullptr;
     QPushButton* RzBtnClose = nullptr;
     QPushButton* RzBtnHelp = nullptr;
-
-    void RzBtnAddClick();
-    void RzBtnDelClick();
-
-private:
-    void buildWindow();
-    void FormCreate();
-    void FormClose();
 
     TDM& m_dm;
 };

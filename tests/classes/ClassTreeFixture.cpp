@@ -4,7 +4,6 @@
 #include "TreeFillNotifier.h"
 
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTreeWidgetItemIterator>
 
 namespace zanvoro::test {
@@ -26,49 +25,8 @@ QString shapeOf(const QTreeWidgetItem* item) {
 const QString ClassTreeFixture::kRoot = QStringLiteral("所有名片");
 
 ClassTreeFixture::ClassTreeFixture()
-    : connection(dir.makeCardDatabase())
-    , utils(&tree, connection, QStringLiteral("ClassSet"), QStringLiteral("ID"), QStringLiteral("PID"),
+    : utils(&tree, connection, QStringLiteral("ClassSet"), QStringLiteral("ID"), QStringLiteral("PID"),
             QStringLiteral("Name"), kRoot) {}
-
-void ClassTreeFixture::addClasses(const QList<ClassRow>& rows) {
-    QSqlDatabase db = connection.database();
-    db.transaction();
-    for (const ClassRow& row : rows)
-        connection.exec(QStringLiteral("insert into ClassSet (ID, PID, Name) values (:ID, :PID, :Name)"),
-                        {{QStringLiteral("ID"), row.id},
-                         {QStringLiteral("PID"), row.parent},
-                         {QStringLiteral("Name"), row.name}});
-    db.commit();
-}
-
-void ClassTreeFixture::addCards(const QVariantList& classes) {
-    QSqlDatabase db = connection.database();
-    db.transaction();
-    for (const QVariant& value : classes)
-        connection.exec(QStringLiteral("insert into NameCard (Name, Class) values ('card', :Class)"),
-                        {{QStringLiteral("Class"), value}});
-    db.commit();
-}
-
-void ClassTreeFixture::run(const QString& sql) {
-    connection.exec(sql);
-}
-
-QVariant ClassTreeFixture::scalar(const QString& sql) {
-    QSqlQuery query(connection.database());
-    EXPECT_TRUE(query.exec(sql) && query.next()) << sql.toStdString();
-    return query.value(0);
-}
-
-QStringList ClassTreeFixture::classRows() {
-    QSqlQuery query(connection.database());
-    EXPECT_TRUE(query.exec(QStringLiteral("select ID, PID, Name from ClassSet order by ID")));
-    QStringList rows;
-    while (query.next())
-        rows.append(query.value(0).toString() + QLatin1Char('/') + query.value(1).toString() +
-                    QLatin1Char('/') + query.value(2).toString());
-    return rows;
-}
 
 void ClassTreeFixture::fill() {
     QSignalSpy filled(utils.FillNotifier(), &TreeFillNotifier::treeFilled);

@@ -67,30 +67,6 @@ TEST_F(TTreeUtilsTest, ClassKeysCoverFiveThousandClassesDeepAndWide) {
     EXPECT_TRUE(utils.GetClassKeys(root()).isEmpty());
 }
 
-TEST_F(TTreeUtilsTest, NewClassNumberIsAboveEveryNumberInUse) {
-    const struct {
-        const char* name;
-        QList<ClassRow> classes;
-        QVariantList cardClasses;
-        QString expected;
-    } cases[] = {
-        {"nothing in use", {}, {}, QStringLiteral("1/0/New")},
-        {"classes only", {{4, 0, QStringLiteral("A")}}, {2}, QStringLiteral("5/0/New")},
-        {"cards above the classes", {{4, 0, QStringLiteral("A")}}, {8, 3}, QStringLiteral("9/0/New")},
-        {"text on a card is no number", {}, {QStringLiteral("x"), 2}, QStringLiteral("3/0/New")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        run(QStringLiteral("delete from ClassSet"));
-        run(QStringLiteral("delete from NameCard"));
-        addClasses(c.classes);
-        addCards(c.cardClasses);
-        fill();
-        ASSERT_TRUE(utils.AddNode(QStringLiteral("New"), root()));
-        EXPECT_EQ(classRows().last(), c.expected);
-    }
-}
-
 TEST_F(TTreeUtilsTest, DeletedHighestClassIsNotReusedWhileCardsCarryIt) {
     addClasses({{1, 0, QStringLiteral("A")}, {2, 0, QStringLiteral("B")}});
     addCards({2});

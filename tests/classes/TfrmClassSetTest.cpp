@@ -1,5 +1,6 @@
 #include "TfrmClassSet.h"
 #include "AppInfo.h"
+#include "Controls.h"
 #include "ErrorDisplay.h"
 #include "MessageBoxes.h"
 #include "TDM.h"
@@ -52,14 +53,25 @@ protected:
         MessageBoxes::clearShown();
     }
 
+    // The dialog's controls.
+    QPushButton* RzBtnAdd() const { return test::control<QPushButton>(dialog.get(), "RzBtnAdd"); }
+    QPushButton* RzBtnClose() const { return test::control<QPushButton>(dialog.get(), "RzBtnClose"); }
+    QPushButton* RzBtnDel() const { return test::control<QPushButton>(dialog.get(), "RzBtnDel"); }
+    QPushButton* RzBtnHelp() const { return test::control<QPushButton>(dialog.get(), "RzBtnHelp"); }
+    QLineEdit* edtName() const { return test::control<QLineEdit>(dialog.get(), "edtName"); }
+    QLabel* lblName() const { return test::control<QLabel>(dialog.get(), "lblName"); }
+    QLabel* lblSteps() const { return test::control<QLabel>(dialog.get(), "lblSteps"); }
+    QFrame* pnl1() const { return test::control<QFrame>(dialog.get(), "pnl1"); }
+    QTreeWidget* tv1() const { return test::control<QTreeWidget>(dialog.get(), "tv1"); }
+
     QTreeWidgetItem* node(int id) const {
-        for (QTreeWidgetItemIterator it(dialog->tv1); *it; ++it)
+        for (QTreeWidgetItemIterator it(tv1()); *it; ++it)
             if (TNodeData::of(*it).NodeID == id)
                 return *it;
         return nullptr;
     }
-    QTreeWidgetItem* root() const { return dialog->tv1->topLevelItem(0); }
-    void select(QTreeWidgetItem* item) { dialog->tv1->setCurrentItem(item); }
+    QTreeWidgetItem* root() const { return tv1()->topLevelItem(0); }
+    void select(QTreeWidgetItem* item) { tv1()->setCurrentItem(item); }
 
     // "ID/PID/Name" of every class, by key.
     QStringList classRows() {
@@ -78,8 +90,8 @@ protected:
         return texts;
     }
     void add(const QString& name) {
-        dialog->edtName->setText(name);
-        dialog->RzBtnAdd->click();
+        edtName()->setText(name);
+        RzBtnAdd()->click();
     }
 
     TempDir dir;
@@ -111,7 +123,7 @@ TEST_F(ClassSetDialog, AddRefusesWithoutAParentThenWithoutAName) {
         open();
         if (c.selectRoot)
             select(root());
-        dialog->RzBtnDel->setFocus();
+        RzBtnDel()->setFocus();
         add(QString::fromUtf8(c.name));
         ASSERT_EQ(MessageBoxes::shown().size(), 1);
         const ShownMessage& box = MessageBoxes::shown().first();
@@ -119,8 +131,8 @@ TEST_F(ClassSetDialog, AddRefusesWithoutAParentThenWithoutAName) {
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_EQ(box.icon, c.icon);
         EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        EXPECT_EQ(dialog->focusWidget(), c.selectRoot ? static_cast<QWidget*>(dialog->edtName)
-                                                      : static_cast<QWidget*>(dialog->RzBtnDel));
+        EXPECT_EQ(dialog->focusWidget(),
+                  c.selectRoot ? static_cast<QWidget*>(edtName()) : static_cast<QWidget*>(RzBtnDel()));
         EXPECT_EQ(classRows(), initialRows);
     }
 }
@@ -128,7 +140,7 @@ TEST_F(ClassSetDialog, AddRefusesWithoutAParentThenWithoutAName) {
 TEST_F(ClassSetDialog, ClassesAddedInARowGetConsecutiveKeysUnderTheSelectedParent) {
     select(root());
     add(QStringLiteral("人事部"));
-    EXPECT_TRUE(dialog->edtName->text().isEmpty());
+    EXPECT_TRUE(edtName()->text().isEmpty());
     add(QStringLiteral("研发部"));
     select(node(5));
     add(QStringLiteral("杭州"));
@@ -141,8 +153,8 @@ TEST_F(ClassSetDialog, ClassesAddedInARowGetConsecutiveKeysUnderTheSelectedParen
                                                QStringLiteral("人事部"), QStringLiteral("研发部")}));
     EXPECT_EQ(childTexts(node(5)), (QStringList{QStringLiteral("上海"), QStringLiteral("杭州")}));
     EXPECT_EQ(TNodeData::of(node(12)).NodeText, QStringLiteral("杭州"));
-    EXPECT_EQ(dialog->tv1->currentItem(), node(5));
-    EXPECT_TRUE(dialog->edtName->text().isEmpty());
+    EXPECT_EQ(tv1()->currentItem(), node(5));
+    EXPECT_TRUE(edtName()->text().isEmpty());
 }
 
 TEST_F(ClassSetDialog, FirstClassOfAnEmptyTableGetsKeyOneUnderTheRoot) {
@@ -178,16 +190,16 @@ TEST_F(ClassSetDialog, ARefusedInsertShowsNothingAndStillEmptiesTheName) {
     select(root());
     add(QStringLiteral("人事部"));
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
-    EXPECT_TRUE(dialog->edtName->text().isEmpty());
+    EXPECT_TRUE(edtName()->text().isEmpty());
     EXPECT_EQ(classRows(), initialRows);
     EXPECT_EQ(childTexts(root()), (QStringList{QStringLiteral("销售部"), QStringLiteral("财务部")}));
 }
 
 TEST_F(ClassSetDialog, DeleteOnYesRemovesTheWholeBranchButNoCard) {
     select(node(3));
-    dialog->edtName->setFocus();
+    edtName()->setFocus();
     MessageBoxes::setNextAnswer(QMessageBox::Yes);
-    dialog->RzBtnDel->click();
+    RzBtnDel()->click();
 
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     const ShownMessage& box = MessageBoxes::shown().first();
@@ -202,7 +214,7 @@ TEST_F(ClassSetDialog, DeleteOnYesRemovesTheWholeBranchButNoCard) {
     ASSERT_TRUE(cards.exec(QStringLiteral("select Class, ClassName from NameCard")) && cards.next());
     EXPECT_EQ(cards.value(0).toInt(), 9);
     EXPECT_EQ(cards.value(1).toString(), QStringLiteral("上海"));
-    EXPECT_EQ(dialog->focusWidget(), dialog->tv1);
+    EXPECT_EQ(dialog->focusWidget(), tv1());
 }
 
 // Classes below go first: here 华南 and 上海 could be deleted, 华东 not. Nothing of the branch goes,
@@ -212,7 +224,7 @@ TEST_F(ClassSetDialog, ADeleteThatFailsHalfwayKeepsTheWholeBranchAndSaysWhy) {
                                 " select raise(abort, 'cannot delete 华东'); end"));
     select(node(3));
     MessageBoxes::setNextAnswer(QMessageBox::Yes);
-    dialog->RzBtnDel->click();
+    RzBtnDel()->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 2);
     const ShownMessage& error = MessageBoxes::shown().at(1);
     EXPECT_EQ(error.text, ErrorDisplay::withFullStop(QStringLiteral("cannot delete 华东")));
@@ -225,18 +237,18 @@ TEST_F(ClassSetDialog, ADeleteThatFailsHalfwayKeepsTheWholeBranchAndSaysWhy) {
 
 TEST_F(ClassSetDialog, DeleteOnNoKeepsEverythingAndFocusesTheTree) {
     select(node(5));
-    dialog->edtName->setFocus();
+    edtName()->setFocus();
     MessageBoxes::setNextAnswer(QMessageBox::No);
-    dialog->RzBtnDel->click();
+    RzBtnDel()->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("你确认要删除\"华东\"吗?"));
     EXPECT_EQ(classRows(), initialRows);
     EXPECT_NE(node(9), nullptr);
-    EXPECT_EQ(dialog->focusWidget(), dialog->tv1);
+    EXPECT_EQ(dialog->focusWidget(), tv1());
 }
 
 TEST_F(ClassSetDialog, DeleteWithoutSelectionAsksNothing) {
-    dialog->RzBtnDel->click();
+    RzBtnDel()->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     const ShownMessage& box = MessageBoxes::shown().first();
     EXPECT_EQ(box.text, QStringLiteral("请选择要删除的部门！"));
@@ -248,9 +260,9 @@ TEST_F(ClassSetDialog, DeleteWithoutSelectionAsksNothing) {
 
 TEST_F(ClassSetDialog, DeletingTheRootReachesTheGeneralErrorDisplay) {
     select(root());
-    dialog->edtName->setFocus();
+    edtName()->setFocus();
     MessageBoxes::setNextAnswer(QMessageBox::Yes);
-    dialog->RzBtnDel->click();
+    RzBtnDel()->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 2);
     EXPECT_EQ(MessageBoxes::shown().at(0).text, QStringLiteral("你确认要删除\"所有名片\"吗?"));
     const ShownMessage& error = MessageBoxes::shown().at(1);
@@ -259,20 +271,20 @@ TEST_F(ClassSetDialog, DeletingTheRootReachesTheGeneralErrorDisplay) {
     EXPECT_EQ(error.icon, QMessageBox::Critical);
     EXPECT_EQ(classRows(), initialRows);
     EXPECT_EQ(root()->childCount(), 2);
-    EXPECT_EQ(dialog->focusWidget(), dialog->edtName);
+    EXPECT_EQ(dialog->focusWidget(), edtName());
     EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(ClassSetDialog, HelpDoesNothingAndCloseAccepts) {
     select(node(4));
-    dialog->edtName->setText(QStringLiteral("kept"));
-    dialog->RzBtnHelp->click();
+    edtName()->setText(QStringLiteral("kept"));
+    RzBtnHelp()->click();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
-    EXPECT_EQ(dialog->edtName->text(), QStringLiteral("kept"));
+    EXPECT_EQ(edtName()->text(), QStringLiteral("kept"));
     EXPECT_EQ(classRows(), initialRows);
 
-    dialog->RzBtnClose->click();
+    RzBtnClose()->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->ClassTree, nullptr);
@@ -289,26 +301,25 @@ TEST_F(ClassSetDialog, LayoutShowsTheTreeBesideTheInstructions) {
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(dialog->pnl1->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(dialog->tv1->height(), dialog->pnl1->contentsRect().height());
-    EXPECT_EQ(dialog->tv1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_EQ(dialog->lblName->text(), QStringLiteral("新类名"));
-    EXPECT_EQ(dialog->RzBtnAdd->text(), QStringLiteral("添 加"));
-    EXPECT_EQ(dialog->RzBtnDel->text(), QStringLiteral("删 除"));
-    EXPECT_EQ(dialog->RzBtnClose->text(), QStringLiteral("关闭"));
-    EXPECT_EQ(dialog->RzBtnHelp->text(), QStringLiteral("帮助"));
-    EXPECT_EQ(dialog->lblSteps->text(),
-              QStringLiteral("部门添加步骤：\n1、选择欲添加\n   部门的上级\n   部门；\n"
-                             "2、点击“添加”\n   按钮；"));
-    EXPECT_EQ(dialog->lblSteps->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(pnl1()->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(tv1()->height(), pnl1()->contentsRect().height());
+    EXPECT_EQ(tv1()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(lblName()->text(), QStringLiteral("新类名"));
+    EXPECT_EQ(RzBtnAdd()->text(), QStringLiteral("添 加"));
+    EXPECT_EQ(RzBtnDel()->text(), QStringLiteral("删 除"));
+    EXPECT_EQ(RzBtnClose()->text(), QStringLiteral("关闭"));
+    EXPECT_EQ(RzBtnHelp()->text(), QStringLiteral("帮助"));
+    EXPECT_EQ(lblSteps()->text(), QStringLiteral("部门添加步骤：\n1、选择欲添加\n   部门的上级\n   部门；\n"
+                                                 "2、点击“添加”\n   按钮；"));
+    EXPECT_EQ(lblSteps()->palette().color(QPalette::WindowText), QColor(Qt::red));
     // Top to bottom on the right, the closing buttons below the panel.
-    EXPECT_LT(dialog->tv1->geometry().right(), dialog->edtName->x());
-    EXPECT_LT(dialog->lblName->y(), dialog->edtName->y());
-    EXPECT_LT(dialog->edtName->y(), dialog->RzBtnAdd->y());
-    EXPECT_LT(dialog->RzBtnAdd->y(), dialog->RzBtnDel->y());
-    EXPECT_LT(dialog->RzBtnDel->y(), dialog->lblSteps->y());
-    EXPECT_GT(dialog->RzBtnClose->y(), dialog->pnl1->geometry().bottom());
-    EXPECT_LT(dialog->RzBtnClose->x(), dialog->RzBtnHelp->x());
+    EXPECT_LT(tv1()->geometry().right(), edtName()->x());
+    EXPECT_LT(lblName()->y(), edtName()->y());
+    EXPECT_LT(edtName()->y(), RzBtnAdd()->y());
+    EXPECT_LT(RzBtnAdd()->y(), RzBtnDel()->y());
+    EXPECT_LT(RzBtnDel()->y(), lblSteps()->y());
+    EXPECT_GT(RzBtnClose()->y(), pnl1()->geometry().bottom());
+    EXPECT_LT(RzBtnClose()->x(), RzBtnHelp()->x());
     EXPECT_EQ(root()->text(0), QStringLiteral("所有名片"));
 }
 
