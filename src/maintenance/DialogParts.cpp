@@ -68,4 +68,9 @@ QPushButton* DialogParts::button(const QString& text, int x, int y, QWidget* par
     return button;
 }
 
+void DialogParts::nameControls(std::initializer_list<std::pair<QObject*, QString>> controls) {
+    for (const auto& [control, name] : controls)
+        control->setObjectName(name);
+}
+
 } // namespace zanvoro

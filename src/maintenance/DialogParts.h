@@ -2,10 +2,13 @@
 
 #include <QRect>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 class QDialog;
 class QFrame;
 class QLabel;
+class QObject;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -25,6 +28,8 @@ public:
     // A bar along the panel's bottom edge, over the panel's full inner width.
     static QProgressBar* progressBar(QFrame* panel);
     static QPushButton* button(const QString& text, int x, int y, QWidget* parent);
+    // Gives each control its own name as its object name, by which it can be found.
+    static void nameControls(std::initializer_list<std::pair<QObject*, QString>> controls);
 };
 
 } // namespace zanvoro

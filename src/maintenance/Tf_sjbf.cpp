@@ -1,10 +1,12 @@
 #include "Tf_sjbf.h"
 
 #include "BackupLog.h"
+#include "BackupRun.h"
 #include "DialogParts.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
 #include "LocaleText.h"
+#include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TBackupthead.h"
 #include "TDM.h"
@@ -16,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QtDebug>
 
 namespace zanvoro {
 
@@ -53,6 +56,15 @@ void Tf_sjbf::buildWindow() {
 
     bf = DialogParts::button(QStringLiteral("备份"), 104, 196, this);
     qx = DialogParts::button(QStringLiteral("关闭"), 209, 196, this);
+    DialogParts::nameControls({{Image1, QStringLiteral("Image1")},
+                               {lblBackDate, QStringLiteral("lblBackDate")},
+                               {Panel1, QStringLiteral("Panel1")},
+                               {lj, QStringLiteral("lj")},
+                               {ex, QStringLiteral("ex")},
+                               {sj, QStringLiteral("sj")},
+                               {ProBar1, QStringLiteral("ProBar1")},
+                               {bf, QStringLiteral("bf")},
+                               {qx, QStringLiteral("qx")}});
     setTabOrder(lj, ex);
     setTabOrder(ex, bf);
     setTabOrder(bf, qx);
@@ -86,7 +98,26 @@ void Tf_sjbf::exClick() {
 
 void Tf_sjbf::bfClick() {
     (new TBackupthead(ProBar1))->start();
-    TBackupthead::DoBackup(*this);
+    const QString notice = QStringLiteral("提示");
+    const QString path = lj->text().trimmed();
+    if (path.isEmpty()) {
+        MessageBoxes::show(this, QStringLiteral("请设置备份路径."), notice, QMessageBox::Information);
+        return;
+    }
+    try {
+        // The user hears of the archive before it is logged; an archive whose log cannot be
+        // written stays.
+        BackupRun backup(m_dm.conn, path);
+        backup.copy();
+        MessageBoxes::show(this, QStringLiteral("备份成功。"), notice, QMessageBox::NoIcon);
+        ProBar1->setValue(0);
+        backup.log();
+    } catch (const std::exception& error) {
+        qWarning("Backup to %s failed: %s", qUtf8Printable(path), error.what());
+        MessageBoxes::showFailure(this, QStringLiteral("系统出错."), notice, QMessageBox::Information,
+                                  QString::fromUtf8(error.what()));
+        close();
+    }
 }
 
 void Tf_sjbf::qxClick() {

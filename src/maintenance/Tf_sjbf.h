@@ -21,19 +21,6 @@ public:
     explicit Tf_sjbf(TDM& dm, QWidget* parent = nullptr);
     ~Tf_sjbf() override;
 
-    TDM& dm() const { return m_dm; }
-
-    QLabel* Image1 = nullptr;
-    QLabel* lblBackDate = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLineEdit* lj = nullptr;
-    QPushButton* ex = nullptr;
-    QLineEdit* sj = nullptr;
-    QProgressBar* ProBar1 = nullptr;
-    QPushButton* bf = nullptr;
-    QPushButton* qx = nullptr;
-    SqlDataset* qrySystem = nullptr;
-
     void exClick();
     void bfClick();
     void qxClick();
@@ -45,6 +32,17 @@ private:
     void buildWindow();
     void FormShow();
 
+    // The controls carry their names as object names too.
+    QLabel* Image1 = nullptr;
+    QLabel* lblBackDate = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLineEdit* lj = nullptr;
+    QPushButton* ex = nullptr;
+    QLineEdit* sj = nullptr;
+    QProgressBar* ProBar1 = nullptr;
+    QPushButton* bf = nullptr;
+    QPushButton* qx = nullptr;
+    SqlDataset* qrySystem = nullptr;
     TDM& m_dm;
 };
 

@@ -68,6 +68,16 @@ void Tf_sjhy::buildWindow() {
 
     hy = DialogParts::button(QStringLiteral("还原"), 104, 210, this);
     qx = DialogParts::button(QStringLiteral("关闭"), 209, 210, this);
+    DialogParts::nameControls({{Image1, QStringLiteral("Image1")},
+                               {lblBackDate, QStringLiteral("lblBackDate")},
+                               {Panel1, QStringLiteral("Panel1")},
+                               {lblBackDir, QStringLiteral("lblBackDir")},
+                               {edtDir, QStringLiteral("edtDir")},
+                               {lj, QStringLiteral("lj")},
+                               {ex, QStringLiteral("ex")},
+                               {ProBar1, QStringLiteral("ProBar1")},
+                               {hy, QStringLiteral("hy")},
+                               {qx, QStringLiteral("qx")}});
     setTabOrder(ex, hy);
     setTabOrder(hy, qx);
 }

@@ -23,6 +23,17 @@ public:
 
     TDM& dm() const { return m_dm; }
 
+    void exClick();
+    void hyClick();
+    void qxClick();
+
+private:
+    friend class TResThread;
+
+    void buildWindow();
+    void FormCreate();
+
+    // The controls carry their names as object names too.
     QLabel* Image1 = nullptr;
     QLabel* lblBackDate = nullptr;
     QFrame* Panel1 = nullptr;
@@ -34,14 +45,6 @@ public:
     QPushButton* hy = nullptr;
     QPushButton* qx = nullptr;
     SqlDataset* qrySystem = nullptr;
-
-    void exClick();
-    void hyClick();
-    void qxClick();
-
-private:
-    void buildWindow();
-    void FormCreate();
 
     TDM& m_dm;
 };

@@ -62,6 +62,12 @@ void TfrmSjsj::buildWindow() {
 
     hy = DialogParts::button(QStringLiteral("升级"), 104, 154, this);
     qx = DialogParts::button(QStringLiteral("取消"), 209, 154, this);
+    DialogParts::nameControls({{Panel1, QStringLiteral("Panel1")},
+                               {lblBackDir, QStringLiteral("lblBackDir")},
+                               {lj, QStringLiteral("lj")},
+                               {ex, QStringLiteral("ex")},
+                               {hy, QStringLiteral("hy")},
+                               {qx, QStringLiteral("qx")}});
     setTabOrder(ex, hy);
     setTabOrder(hy, qx);
 }

@@ -27,19 +27,20 @@ public:
     // How long the reading of the V1.0 file may take before it counts as failed.
     void setTimeLimit(std::chrono::milliseconds timeLimit) { m_timeLimit = timeLimit; }
 
-    QFrame* Panel1 = nullptr;
-    QLabel* lblBackDir = nullptr;
-    QLineEdit* lj = nullptr;
-    QPushButton* ex = nullptr;
-    QPushButton* hy = nullptr;
-    QPushButton* qx = nullptr;
-
     void exClick();
     void hyClick();
     void qxClick();
 
 private:
     void buildWindow();
+
+    // The controls carry their names as object names too.
+    QFrame* Panel1 = nullptr;
+    QLabel* lblBackDir = nullptr;
+    QLineEdit* lj = nullptr;
+    QPushButton* ex = nullptr;
+    QPushButton* hy = nullptr;
+    QPushButton* qx = nullptr;
 
     TDM& m_dm;
     Outcome m_outcome = Outcome::Cancelled;

@@ -2,6 +2,7 @@
 
 #include "DialogParts.h"
 #include "ErrorDisplay.h"
+#include "Initialisation.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TDM.h"
@@ -15,7 +16,6 @@ namespace zanvoro {
 
 Tfrmcsh::Tfrmcsh(TDM& dm, SqlDataset& cardList, QWidget* parent)
     : QDialog(parent)
-    , qryCsh(new SqlDataset(dm.conn, this))
     , m_dm(dm)
     , m_cardList(cardList) {
     buildWindow();
@@ -49,6 +49,10 @@ void Tfrmcsh::buildWindow() {
 
     csh = DialogParts::button(QStringLiteral("初始化"), 104, 186, this);
     qx = DialogParts::button(QStringLiteral("关闭"), 209, 186, this);
+    DialogParts::nameControls({{Image1, QStringLiteral("Image1")},
+                               {Memo1, QStringLiteral("Memo1")},
+                               {csh, QStringLiteral("csh")},
+                               {qx, QStringLiteral("qx")}});
     setTabOrder(csh, qx);
 }
 
@@ -58,14 +62,7 @@ void Tfrmcsh::cshClick() {
         return;
     ErrorDisplay::guard([this] {
         m_cardList.close();
-        qryCsh->close();
-        // All three tables are emptied, or, when one statement fails, none of them.
-        m_dm.conn.transaction([this] {
-            for (const char* sql : {"delete from notecard", "delete from NameCard", "delete from classSet"}) {
-                qryCsh->setSql(QString::fromLatin1(sql));
-                qryCsh->execSql();
-            }
-        });
+        Initialisation::run(m_dm.conn);
         m_dm.cardsReplaced();
     });
 }

@@ -21,17 +21,17 @@ public:
     Tfrmcsh(TDM& dm, SqlDataset& cardList, QWidget* parent = nullptr);
     ~Tfrmcsh() override;
 
-    QLabel* Image1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* csh = nullptr;
-    QPushButton* qx = nullptr;
-    SqlDataset* qryCsh = nullptr;
-
     void cshClick();
     void qxClick();
 
 private:
     void buildWindow();
+
+    // The controls carry their names as object names too.
+    QLabel* Image1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* csh = nullptr;
+    QPushButton* qx = nullptr;
 
     TDM& m_dm;
     SqlDataset& m_cardList;

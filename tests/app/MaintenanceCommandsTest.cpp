@@ -1,4 +1,5 @@
 #include "CardTextCheck.h"
+#include "Controls.h"
 #include "DatabaseBackup.h"
 #include "FileDialogs.h"
 #include "MainWindowFixture.h"
@@ -65,8 +66,8 @@ TEST_F(MaintenanceCommands, ARestoreBringsBackTheArchivesClassesAndCards) {
     QSignalSpy refilled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
     onModalDialog<Tf_sjhy>([&archive](Tf_sjhy& dialog) {
         FileDialogs::setNextFileName(archive);
-        dialog.ex->click();
-        dialog.hy->click();
+        test::control<QPushButton>(&dialog, "ex")->click();
+        test::control<QPushButton>(&dialog, "hy")->click();
     });
     main->itmRestore->click();
     EXPECT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据还原成功."));
@@ -90,7 +91,7 @@ TEST_F(MaintenanceCommands, AnInitialisationLeavesAnEmptyListAndTheRootAlone) {
     QSignalSpy refilled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
     onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
         MessageBoxes::setNextAnswer(QMessageBox::Yes);
-        dialog.csh->click();
+        test::control<QPushButton>(&dialog, "csh")->click();
     });
     main->itmInit->click();
     EXPECT_TRUE(main->qryCardList->isActive());

@@ -2,6 +2,7 @@
 #include "CardTextCheck.h"
 #include "CardViewPage.h"
 #include "CommandBar.h"
+#include "Controls.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBNavigator.h"
@@ -447,7 +448,7 @@ TEST(MainWindowLogin, TheFirstLoginOfANewDatabaseOffersTheUpgradeBeforeTheWindow
             auto* offer = qobject_cast<TfrmSjsj*>(QApplication::activeModalWidget());
             ASSERT_NE(offer, nullptr);
             windowShownDuringTheOffer = main.isVisible();
-            offer->qx->click();
+            test::control<QPushButton>(offer, "qx")->click();
         });
         qobject_cast<TfrmLogin*>(QApplication::activeModalWidget())->RzBtnOk->click();
     });
@@ -495,10 +496,12 @@ TEST_F(MainWindow, TheClassTreeShowsTheClassesAddedInTheClassSettings) {
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TfrmClassSet*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        QSignalSpy filled(TreeFillNotifier::of(dialog->tv1), &TreeFillNotifier::treeFilled);
+        QSignalSpy filled(TreeFillNotifier::of(test::control<QTreeWidget>(dialog, "tv1")),
+                          &TreeFillNotifier::treeFilled);
         ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
-        dialog->tv1->setCurrentItem(dialog->tv1->topLevelItem(0));
-        dialog->edtName->setText(QStringLiteral("同学"));
+        test::control<QTreeWidget>(dialog, "tv1")
+            ->setCurrentItem(test::control<QTreeWidget>(dialog, "tv1")->topLevelItem(0));
+        test::control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("同学"));
         dialog->RzBtnAddClick();
         dialog->accept();
     });

@@ -1,8 +1,8 @@
 #include "DatabaseBackup.h"
 #include "AppError.h"
 #include "LockedDatabaseFile.h"
-#include "MaintenanceFixture.h"
 #include "ReplacingFile.h"
+#include "SampleDatabaseFixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,13 +13,13 @@ using namespace zanvoro;
 
 namespace {
 
-class Backup : public test::MaintenanceFixture {
+class Backup : public test::SampleDatabaseFixture {
 protected:
     QString archive(const QString& name = QStringLiteral("cards.KX")) const {
         return dir.file(QStringLiteral("archives/") + name);
     }
     void SetUp() override {
-        MaintenanceFixture::SetUp();
+        SampleDatabaseFixture::SetUp();
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("archives")));
     }
     void writeFile(const QString& path, const QByteArray& content) {

@@ -3,7 +3,7 @@
 #include "CrashJournal.h"
 #include "DatabaseBackup.h"
 #include "FileIo.h"
-#include "MaintenanceFixture.h"
+#include "SampleDatabaseFixture.h"
 #include "SmallDisk.h"
 
 #include <QDir>
@@ -17,14 +17,14 @@
 using namespace zanvoro;
 using zanvoro::test::changedRegionsIgnoringJournal;
 using zanvoro::test::leaveCrashJournal;
-using zanvoro::test::MaintenanceFixture;
+using zanvoro::test::SampleDatabaseFixture;
 
 namespace {
 
-class Restore : public test::MaintenanceFixture {
+class Restore : public test::SampleDatabaseFixture {
 protected:
     void SetUp() override {
-        MaintenanceFixture::SetUp();
+        SampleDatabaseFixture::SetUp();
         archive = dir.file(QStringLiteral("cards.KX"));
         DatabaseBackup::copy(databasePath(), archive);
         // What the archive holds differs from the live file from here on.
@@ -201,7 +201,7 @@ TEST(RestoreOnAFullDisk, LeavesTheDatabaseAndItsKeptFileAsTheyWere) {
                  {{QStringLiteral("t"), QString(300, u'n')}});
     }
     const test::TempDir another;
-    const QByteArray model = MaintenanceFixture::bytes(another.makeCardDatabase());
+    const QByteArray model = SampleDatabaseFixture::bytes(another.makeCardDatabase());
     const test::SmallDisk disk(model.size() * 3 + 64 * 1024);
     if (!disk.mounted())
         GTEST_SKIP() << disk.reason().toStdString();
@@ -215,7 +215,7 @@ TEST(RestoreOnAFullDisk, LeavesTheDatabaseAndItsKeptFileAsTheyWere) {
         ASSERT_TRUE(older.open(QIODevice::WriteOnly));
         older.write(model);
     }
-    const QByteArray before = MaintenanceFixture::bytes(database);
+    const QByteArray before = SampleDatabaseFixture::bytes(database);
     try {
         DatabaseRestore::putInPlace(dm.conn, archive);
         ADD_FAILURE() << "restored on a full disk";
@@ -224,9 +224,9 @@ TEST(RestoreOnAFullDisk, LeavesTheDatabaseAndItsKeptFileAsTheyWere) {
             << error.message().toStdString();
     }
     EXPECT_TRUE(dm.conn.isOpen());
-    EXPECT_EQ(MaintenanceFixture::bytes(database), before);
-    EXPECT_EQ(MaintenanceFixture::bytes(kept), model);
-    EXPECT_EQ(MaintenanceFixture::filesIn(QFileInfo(database).absolutePath()),
+    EXPECT_EQ(SampleDatabaseFixture::bytes(database), before);
+    EXPECT_EQ(SampleDatabaseFixture::bytes(kept), model);
+    EXPECT_EQ(SampleDatabaseFixture::filesIn(QFileInfo(database).absolutePath()),
               QStringList({QStringLiteral("NameCardV20.mdb"), QStringLiteral("NameCardV20.mdb.bak")}));
     dm.conn.close();
 }

@@ -1,4 +1,5 @@
 #include "CardListQueries.h"
+#include "Controls.h"
 #include "DbError.h"
 #include "FullDisk.h"
 #include "JetReader.h"
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     list.open();
                                     Tfrmcsh dialog(dm, list);
                                     MessageBoxes::setNextAnswer(QMessageBox::Yes);
-                                    dialog.csh->click();
+                                    test::control<QPushButton>(&dialog, "csh")->click();
                                 },
                                 "database or disk is full."},
                       WritePath{"PasswordChange", 0,

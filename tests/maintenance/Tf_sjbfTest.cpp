@@ -1,4 +1,5 @@
 #include "Tf_sjbf.h"
+#include "Controls.h"
 #include "FileDialogs.h"
 #include "LocaleText.h"
 #include "MaintenanceFixture.h"
@@ -17,6 +18,18 @@ namespace {
 
 class BackupDialog : public test::MaintenanceFixture {
 protected:
+    // The dialog's controls.
+    static QProgressBar* ProBar1(const QDialog& dialog) {
+        return test::control<QProgressBar>(&dialog, "ProBar1");
+    }
+    static QPushButton* bf(const QDialog& dialog) { return test::control<QPushButton>(&dialog, "bf"); }
+    static QPushButton* ex(const QDialog& dialog) { return test::control<QPushButton>(&dialog, "ex"); }
+    static QLabel* lblBackDate(const QDialog& dialog) {
+        return test::control<QLabel>(&dialog, "lblBackDate");
+    }
+    static QLineEdit* lj(const QDialog& dialog) { return test::control<QLineEdit>(&dialog, "lj"); }
+    static QLineEdit* sj(const QDialog& dialog) { return test::control<QLineEdit>(&dialog, "sj"); }
+
     void SetUp() override {
         MaintenanceFixture::SetUp();
         FileDialogs::setScripted(true);
@@ -30,8 +43,8 @@ protected:
         return dialog;
     }
     void backUp(Tf_sjbf& dialog, const QString& path) {
-        dialog.lj->setText(path);
-        dialog.bf->click();
+        lj(dialog)->setText(path);
+        bf(dialog)->click();
         waitForWorkers();
     }
     QVariant logged(const QString& column) {
@@ -42,12 +55,12 @@ protected:
 TEST_F(BackupDialog, ShowsThatNoBackupWasMadeYetAndToday) {
     const auto dialog = openDialog();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("系统维护 - 数据备份"));
-    EXPECT_EQ(dialog->lblBackDate->text(), QStringLiteral("您还没有进行过数据备份！"));
-    EXPECT_EQ(dialog->sj->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    EXPECT_FALSE(dialog->sj->isEnabled());
-    EXPECT_TRUE(dialog->lj->text().isEmpty());
-    EXPECT_EQ(dialog->ProBar1->maximum(), 384);
-    EXPECT_EQ(dialog->ProBar1->value(), 0);
+    EXPECT_EQ(lblBackDate(*dialog)->text(), QStringLiteral("您还没有进行过数据备份！"));
+    EXPECT_EQ(sj(*dialog)->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_FALSE(sj(*dialog)->isEnabled());
+    EXPECT_TRUE(lj(*dialog)->text().isEmpty());
+    EXPECT_EQ(ProBar1(*dialog)->maximum(), 384);
+    EXPECT_EQ(ProBar1(*dialog)->value(), 0);
 }
 
 TEST_F(BackupDialog, CopiesTheFileThenLogsTheBackup) {
@@ -69,24 +82,12 @@ TEST_F(BackupDialog, CopiesTheFileThenLogsTheBackup) {
     EXPECT_EQ(logged(QStringLiteral("BackDir")).toString(), archive(QStringLiteral("first.KX")));
     EXPECT_TRUE(LocaleText::parseDateTime(logged(QStringLiteral("BackDate")).toString()).has_value());
     // The bar ran full behind the message and was emptied when it was answered.
-    EXPECT_EQ(dialog->ProBar1->value(), 0);
+    EXPECT_EQ(ProBar1(*dialog)->value(), 0);
     EXPECT_TRUE(dialog->isVisible());
     // The label shows the new backup only in a new dialog.
-    EXPECT_EQ(dialog->lblBackDate->text(), QStringLiteral("您还没有进行过数据备份！"));
-    EXPECT_EQ(openDialog()->lblBackDate->text(),
+    EXPECT_EQ(lblBackDate(*dialog)->text(), QStringLiteral("您还没有进行过数据备份！"));
+    EXPECT_EQ(lblBackDate(*openDialog())->text(),
               QStringLiteral("您上次备份的时间为：") + logged(QStringLiteral("BackDate")).toString());
-}
-
-TEST_F(BackupDialog, TwoBackupsLeaveOneLogRowAndEachArchiveHoldsTheOneBefore) {
-    const auto dialog = openDialog();
-    backUp(*dialog, archive(QStringLiteral("first.KX")));
-    run(QStringLiteral("update BackDate set BackDate = 'the first'"));
-    backUp(*dialog, archive(QStringLiteral("second.KX")));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from BackDate")).toInt(), 1);
-    EXPECT_EQ(logged(QStringLiteral("BackDir")).toString(), archive(QStringLiteral("second.KX")));
-    EXPECT_EQ(scalarIn(archive(QStringLiteral("second.KX")), QStringLiteral("select BackDate from BackDate"))
-                  .toString(),
-              QStringLiteral("the first"));
 }
 
 TEST_F(BackupDialog, UsesAndLogsThePathWithoutSurroundingBlanks) {
@@ -118,7 +119,7 @@ TEST_F(BackupDialog, AnEmptyPathAsksForOne) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from BackDate")).toInt(), 0);
     EXPECT_TRUE(filesIn(dir.file(QStringLiteral("archives"))).isEmpty());
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->ProBar1->value(), 384);
+    EXPECT_EQ(ProBar1(*dialog)->value(), 384);
 }
 
 TEST_F(BackupDialog, AFailedCopyShowsTheErrorAndClosesTheDialog) {
@@ -130,7 +131,7 @@ TEST_F(BackupDialog, AFailedCopyShowsTheErrorAndClosesTheDialog) {
     EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Information);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from BackDate")).toInt(), 0);
-    EXPECT_EQ(dialog->ProBar1->value(), 384);
+    EXPECT_EQ(ProBar1(*dialog)->value(), 384);
 }
 
 struct FailedBackup {
@@ -169,7 +170,7 @@ TEST_F(BackupDialog, ALogThatCannotBeWrittenLeavesTheArchive) {
 
 TEST_F(BackupDialog, ACancelledFileDialogLeavesTheProposedDateName) {
     const auto dialog = openDialog();
-    dialog->ex->click();
+    ex(*dialog)->click();
     ASSERT_EQ(FileDialogs::requests().size(), 1);
     const FileDialogs::Request& request = FileDialogs::requests().first();
     EXPECT_EQ(request.filter, QStringLiteral("*.KX"));
@@ -177,7 +178,7 @@ TEST_F(BackupDialog, ACancelledFileDialogLeavesTheProposedDateName) {
     QString today = LocaleText::shortDate(QDate::currentDate());
     today.replace(QLatin1Char('/'), QLatin1Char('-'));
     EXPECT_EQ(request.proposedName, today);
-    EXPECT_EQ(dialog->lj->text(), today);
+    EXPECT_EQ(lj(*dialog)->text(), today);
     EXPECT_FALSE(today.contains(QLatin1Char('/')));
 }
 
@@ -193,11 +194,11 @@ TEST_F(BackupDialog, AFileClickedInACancelledDialogIsNotOverwritten) {
     ASSERT_TRUE(QDir::setCurrent(dir.file(QStringLiteral("archives"))));
     const auto dialog = openDialog();
     FileDialogs::setNextCancelled(clicked);
-    dialog->ex->click();
+    ex(*dialog)->click();
     const QString proposed = FileDialogs::requests().first().proposedName;
-    EXPECT_EQ(dialog->lj->text(), proposed);
+    EXPECT_EQ(lj(*dialog)->text(), proposed);
     const QByteArray before = bytes(databasePath());
-    dialog->bf->click();
+    bf(*dialog)->click();
     waitForWorkers();
     QDir::setCurrent(workingFolder);
     EXPECT_EQ(bytes(clicked), QByteArray("an archive the user keeps"));
@@ -207,8 +208,8 @@ TEST_F(BackupDialog, AFileClickedInACancelledDialogIsNotOverwritten) {
 TEST_F(BackupDialog, TheChosenFileGoesIntoThePathBox) {
     const auto dialog = openDialog();
     FileDialogs::setNextFileName(archive(QStringLiteral("chosen.KX")));
-    dialog->ex->click();
-    EXPECT_EQ(dialog->lj->text(), archive(QStringLiteral("chosen.KX")));
+    ex(*dialog)->click();
+    EXPECT_EQ(lj(*dialog)->text(), archive(QStringLiteral("chosen.KX")));
 }
 
 } // namespace

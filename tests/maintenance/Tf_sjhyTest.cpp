@@ -1,5 +1,6 @@
 #include "Tf_sjhy.h"
 #include "AppInfo.h"
+#include "Controls.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
 #include "FileDialogs.h"
@@ -27,6 +28,18 @@ namespace {
 
 class RestoreDialog : public test::MaintenanceFixture {
 protected:
+    // The dialog's controls.
+    static QProgressBar* ProBar1(const QDialog& dialog) {
+        return test::control<QProgressBar>(&dialog, "ProBar1");
+    }
+    static QLineEdit* edtDir(const QDialog& dialog) { return test::control<QLineEdit>(&dialog, "edtDir"); }
+    static QPushButton* ex(const QDialog& dialog) { return test::control<QPushButton>(&dialog, "ex"); }
+    static QPushButton* hy(const QDialog& dialog) { return test::control<QPushButton>(&dialog, "hy"); }
+    static QLabel* lblBackDate(const QDialog& dialog) {
+        return test::control<QLabel>(&dialog, "lblBackDate");
+    }
+    static QLineEdit* lj(const QDialog& dialog) { return test::control<QLineEdit>(&dialog, "lj"); }
+
     void SetUp() override {
         MaintenanceFixture::SetUp();
         FileDialogs::setScripted(true);
@@ -45,8 +58,8 @@ protected:
     }
     void restore(Tf_sjhy& dialog, const QString& path) {
         FileDialogs::setNextFileName(path);
-        dialog.ex->click();
-        dialog.hy->click();
+        ex(dialog)->click();
+        hy(dialog)->click();
         waitForWorkers();
     }
     QString programFolder() const { return QDir::toNativeSeparators(dir.path()); }
@@ -58,28 +71,28 @@ TEST_F(RestoreDialog, ShowsThatNoBackupWasMadeYet) {
     const auto dialog = openDialog();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("系统维护 - 数据还原"));
     EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(dialog->lblBackDate->text(), QStringLiteral("您还没有进行过数据备份！"));
-    EXPECT_EQ(dialog->edtDir->text(), QStringLiteral("您还没有备份文件！"));
-    EXPECT_TRUE(dialog->lj->isReadOnly());
-    EXPECT_EQ(dialog->ProBar1->maximum(), 384);
+    EXPECT_EQ(lblBackDate(*dialog)->text(), QStringLiteral("您还没有进行过数据备份！"));
+    EXPECT_EQ(edtDir(*dialog)->text(), QStringLiteral("您还没有备份文件！"));
+    EXPECT_TRUE(lj(*dialog)->isReadOnly());
+    EXPECT_EQ(ProBar1(*dialog)->maximum(), 384);
 }
 
 TEST_F(RestoreDialog, ShowsTheLastBackup) {
     backUp();
     const auto dialog = openDialog();
-    EXPECT_EQ(dialog->lblBackDate->text(), QStringLiteral("最后备份时间：2026-03-04 05:06:07"));
-    EXPECT_EQ(dialog->edtDir->text(), archive);
+    EXPECT_EQ(lblBackDate(*dialog)->text(), QStringLiteral("最后备份时间：2026-03-04 05:06:07"));
+    EXPECT_EQ(edtDir(*dialog)->text(), archive);
 }
 
 TEST_F(RestoreDialog, ThePathBoxTakesTheChosenFileAndKeepsItWhenTheChoiceIsCancelled) {
     const auto dialog = openDialog();
-    dialog->ex->click();
-    EXPECT_TRUE(dialog->lj->text().isEmpty());
+    ex(*dialog)->click();
+    EXPECT_TRUE(lj(*dialog)->text().isEmpty());
     FileDialogs::setNextFileName(QStringLiteral("  ") + archive + QStringLiteral("  "));
-    dialog->ex->click();
-    EXPECT_EQ(dialog->lj->text(), archive);
-    dialog->ex->click();
-    EXPECT_EQ(dialog->lj->text(), archive);
+    ex(*dialog)->click();
+    EXPECT_EQ(lj(*dialog)->text(), archive);
+    ex(*dialog)->click();
+    EXPECT_EQ(lj(*dialog)->text(), archive);
     EXPECT_EQ(FileDialogs::requests().last().filter, QStringLiteral("*.KX"));
 }
 
@@ -95,31 +108,31 @@ TEST_F(RestoreDialog, AFileClickedInACancelledDialogIsNotRestored) {
     const auto dialog = openDialog();
 
     FileDialogs::setNextCancelled(archive);
-    dialog->ex->click();
-    EXPECT_TRUE(dialog->lj->text().isEmpty());
-    dialog->hy->click();
+    ex(*dialog)->click();
+    EXPECT_TRUE(lj(*dialog)->text().isEmpty());
+    hy(*dialog)->click();
     waitForWorkers();
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("请设置还原路径.")});
     EXPECT_EQ(bytes(databasePath()), before);
 
     FileDialogs::setNextFileName(other);
-    dialog->ex->click();
+    ex(*dialog)->click();
     FileDialogs::setNextCancelled(archive);
-    dialog->ex->click();
-    EXPECT_EQ(dialog->lj->text(), other);
+    ex(*dialog)->click();
+    EXPECT_EQ(lj(*dialog)->text(), other);
 }
 
 TEST_F(RestoreDialog, WithoutAChosenFileAsksForOne) {
     const QByteArray before = bytes(databasePath());
     const auto dialog = openDialog();
-    dialog->hy->click();
+    hy(*dialog)->click();
     waitForWorkers();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("请设置还原路径."));
     EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Information);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(bytes(databasePath()), before);
-    EXPECT_EQ(dialog->ProBar1->value(), 384);
+    EXPECT_EQ(ProBar1(*dialog)->value(), 384);
 }
 
 TEST_F(RestoreDialog, BringsBackThePasswordAndEveryTable) {
@@ -146,8 +159,8 @@ TEST_F(RestoreDialog, BringsBackThePasswordAndEveryTable) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
     // The archive was taken before its own backup was logged.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from BackDate")).toInt(), 0);
-    EXPECT_EQ(openDialog()->lblBackDate->text(), QStringLiteral("您还没有进行过数据备份！"));
-    EXPECT_EQ(dialog->ProBar1->value(), 0);
+    EXPECT_EQ(lblBackDate(*openDialog())->text(), QStringLiteral("您还没有进行过数据备份！"));
+    EXPECT_EQ(ProBar1(*dialog)->value(), 0);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(mode(databasePath()), 0600u);
 }

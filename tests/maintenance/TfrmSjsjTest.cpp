@@ -1,5 +1,6 @@
 #include "TfrmSjsj.h"
 #include "CardTextCheck.h"
+#include "Controls.h"
 #include "FileDialogs.h"
 #include "JetReader.h"
 #include "JetTestHelper.h"
@@ -18,6 +19,14 @@ namespace {
 
 class UpgradeDialog : public test::MaintenanceFixture {
 protected:
+    // The dialog's controls.
+    static QFrame* Panel1(const QDialog& dialog) { return test::control<QFrame>(&dialog, "Panel1"); }
+    static QPushButton* ex(const QDialog& dialog) { return test::control<QPushButton>(&dialog, "ex"); }
+    static QPushButton* hy(const QDialog& dialog) { return test::control<QPushButton>(&dialog, "hy"); }
+    static QLabel* lblBackDir(const QDialog& dialog) { return test::control<QLabel>(&dialog, "lblBackDir"); }
+    static QLineEdit* lj(const QDialog& dialog) { return test::control<QLineEdit>(&dialog, "lj"); }
+    static QPushButton* qx(const QDialog& dialog) { return test::control<QPushButton>(&dialog, "qx"); }
+
     void SetUp() override {
         MaintenanceFixture::SetUp();
         FileDialogs::setScripted(true);
@@ -32,7 +41,7 @@ protected:
     int cards() { return scalar(QStringLiteral("select count(*) from NameCard")).toInt(); }
     void choose(const QString& name) {
         FileDialogs::setNextFileName(name);
-        dialog->ex->click();
+        ex(*dialog)->click();
     }
 
     std::unique_ptr<TfrmSjsj> dialog;
@@ -43,39 +52,39 @@ TEST_F(UpgradeDialog, ExplainsTheUpgradeInRed) {
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(dialog->size(), QSize(388, 186));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
-    EXPECT_EQ(dialog->lblBackDir->text().split(QLatin1Char('\n')),
+    EXPECT_EQ(lblBackDir(*dialog)->text().split(QLatin1Char('\n')),
               QStringList({QStringLiteral("『数据升级』"), QString(),
                            QStringLiteral("    如果您是《Zanvoro名片管理系统》的V1.0版用户，在使用本"),
                            QStringLiteral("版时可以将以前的数据导入到新版本中！请选择V1.0版的数"),
                            QStringLiteral("据库文件（Zanvoro.mdb）。")}));
-    EXPECT_EQ(dialog->lblBackDir->palette().color(QPalette::WindowText), QColor(Qt::red));
-    EXPECT_EQ(dialog->lblBackDir->font().pixelSize(), 13);
-    EXPECT_FALSE(dialog->lblBackDir->autoFillBackground());
-    EXPECT_EQ(dialog->lblBackDir->parentWidget(), dialog->Panel1);
+    EXPECT_EQ(lblBackDir(*dialog)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(lblBackDir(*dialog)->font().pixelSize(), 13);
+    EXPECT_FALSE(lblBackDir(*dialog)->autoFillBackground());
+    EXPECT_EQ(lblBackDir(*dialog)->parentWidget(), Panel1(*dialog));
     // The whole explanation fits its label.
-    EXPECT_LE(dialog->lblBackDir->sizeHint().width(), dialog->lblBackDir->width());
-    EXPECT_LE(dialog->lblBackDir->sizeHint().height(), dialog->lblBackDir->height());
-    EXPECT_TRUE(dialog->lj->isReadOnly());
-    EXPECT_TRUE(dialog->lj->text().isEmpty());
-    EXPECT_EQ(dialog->ex->text(), QStringLiteral("..."));
-    EXPECT_EQ(dialog->hy->text(), QStringLiteral("升级"));
-    EXPECT_EQ(dialog->qx->text(), QStringLiteral("取消"));
-    const auto* label = qobject_cast<QLabel*>(dialog->lj->parentWidget()->findChildren<QLabel*>().last());
+    EXPECT_LE(lblBackDir(*dialog)->sizeHint().width(), lblBackDir(*dialog)->width());
+    EXPECT_LE(lblBackDir(*dialog)->sizeHint().height(), lblBackDir(*dialog)->height());
+    EXPECT_TRUE(lj(*dialog)->isReadOnly());
+    EXPECT_TRUE(lj(*dialog)->text().isEmpty());
+    EXPECT_EQ(ex(*dialog)->text(), QStringLiteral("..."));
+    EXPECT_EQ(hy(*dialog)->text(), QStringLiteral("升级"));
+    EXPECT_EQ(qx(*dialog)->text(), QStringLiteral("取消"));
+    const auto* label = qobject_cast<QLabel*>(lj(*dialog)->parentWidget()->findChildren<QLabel*>().last());
     EXPECT_EQ(label->text(), QStringLiteral("请指定V1.0版的数据库文件："));
-    EXPECT_EQ(label->buddy(), dialog->lj);
+    EXPECT_EQ(label->buddy(), lj(*dialog));
 }
 
 TEST_F(UpgradeDialog, TheBrowseButtonPutsTheTrimmedNameInTheBoxEvenWhenCancelled) {
     choose(QStringLiteral("  /old/Zanvoro.mdb "));
-    EXPECT_EQ(dialog->lj->text(), QStringLiteral("/old/Zanvoro.mdb"));
+    EXPECT_EQ(lj(*dialog)->text(), QStringLiteral("/old/Zanvoro.mdb"));
     ASSERT_EQ(FileDialogs::requests().size(), 1);
     EXPECT_EQ(FileDialogs::requests().first().filter, QStringLiteral("*.mdb"));
     // A cancelled dialog gives back the name it opened with.
-    dialog->ex->click();
+    ex(*dialog)->click();
     EXPECT_EQ(FileDialogs::requests().last().proposedName, QStringLiteral("/old/Zanvoro.mdb"));
-    EXPECT_EQ(dialog->lj->text(), QStringLiteral("/old/Zanvoro.mdb"));
+    EXPECT_EQ(lj(*dialog)->text(), QStringLiteral("/old/Zanvoro.mdb"));
     choose(QString());
-    EXPECT_TRUE(dialog->lj->text().isEmpty());
+    EXPECT_TRUE(lj(*dialog)->text().isEmpty());
 }
 
 TEST_F(UpgradeDialog, ASuccessfulUpgradeSaysSoAndCloses) {
@@ -85,7 +94,7 @@ TEST_F(UpgradeDialog, ASuccessfulUpgradeSaysSoAndCloses) {
     const QString path = dir.file(QStringLiteral("Zanvoro.mdb"));
     v1.write(path);
     choose(path);
-    dialog->hy->click();
+    hy(*dialog)->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     const ShownMessage& box = MessageBoxes::shown().first();
     EXPECT_EQ(box.text, QStringLiteral("数据库升级成功！"));
@@ -109,7 +118,7 @@ TEST_F(UpgradeDialog, AFailureSaysSoChangesNothingAndCloses) {
         MessageBoxes::clearShown();
         dialog->show();
         choose(name);
-        dialog->hy->click();
+        hy(*dialog)->click();
         ASSERT_EQ(MessageBoxes::shown().size(), 1);
         const ShownMessage& box = MessageBoxes::shown().first();
         EXPECT_EQ(box.text, QStringLiteral("系统出错！升级没有完成！"));
@@ -132,15 +141,15 @@ TEST_F(UpgradeDialog, AFileClickedInACancelledDialogIsNotImported) {
 
     choose(chosen);
     FileDialogs::setNextCancelled(clicked);
-    dialog->ex->click();
-    EXPECT_EQ(dialog->lj->text(), chosen);
+    ex(*dialog)->click();
+    EXPECT_EQ(lj(*dialog)->text(), chosen);
 
     TfrmSjsj fresh(dm);
     fresh.show();
     FileDialogs::setNextCancelled(clicked);
-    fresh.ex->click();
-    EXPECT_TRUE(fresh.lj->text().isEmpty());
-    fresh.hy->click();
+    ex(fresh)->click();
+    EXPECT_TRUE(lj(fresh)->text().isEmpty());
+    hy(fresh)->click();
     EXPECT_EQ(fresh.outcome(), TfrmSjsj::Outcome::Failed);
     EXPECT_EQ(cards(), 3);
 }
@@ -153,14 +162,14 @@ TEST_F(UpgradeDialog, AFailureTellsTheCauseInTheBoxsDetails) {
     file.write("名片 notes, not a database");
     file.close();
     choose(notV1);
-    dialog->hy->click();
+    hy(*dialog)->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_FALSE(MessageBoxes::shown().first().detail.isEmpty());
 }
 
 TEST_F(UpgradeDialog, CancelClosesWithoutTouchingAnything) {
     choose(dir.file(QStringLiteral("Zanvoro.mdb")));
-    dialog->qx->click();
+    qx(*dialog)->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->outcome(), TfrmSjsj::Outcome::Cancelled);
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());

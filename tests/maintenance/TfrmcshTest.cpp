@@ -1,5 +1,6 @@
 #include "Tfrmcsh.h"
 #include "AppInfo.h"
+#include "Controls.h"
 #include "MaintenanceFixture.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
@@ -13,6 +14,12 @@ namespace {
 
 class Initialisation : public test::MaintenanceFixture {
 protected:
+    // The dialog's controls.
+    static QPlainTextEdit* Memo1(const QDialog& dialog) {
+        return test::control<QPlainTextEdit>(&dialog, "Memo1");
+    }
+    static QPushButton* csh(const QDialog& dialog) { return test::control<QPushButton>(&dialog, "csh"); }
+
     void SetUp() override {
         MaintenanceFixture::SetUp();
         run(QStringLiteral("insert into BackDate values ('2026-03-04', '/backups/cards.KX')"));
@@ -27,7 +34,7 @@ protected:
     }
     void initialise(QMessageBox::StandardButton answer) {
         MessageBoxes::setNextAnswer(answer);
-        dialog->csh->click();
+        csh(*dialog)->click();
     }
 
     std::unique_ptr<SqlDataset> cardList;
@@ -38,7 +45,7 @@ TEST_F(Initialisation, ShowsTheWarning) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("系统维护 - 系统初始化"));
     EXPECT_TRUE(dialog->isModal());
     EXPECT_EQ(
-        dialog->Memo1->toPlainText().split(QLatin1Char('\n')),
+        Memo1(*dialog)->toPlainText().split(QLatin1Char('\n')),
         QStringList({QStringLiteral("    "),
                      QStringLiteral("          系统初始化是清空数据表中所有数据（除密码）,在使用时要小心.建"),
                      QString(), QStringLiteral("议在使用前进行数据备份,以防止误删除数据,造成数据损失.")}));

@@ -1,5 +1,6 @@
 #include "V1UpgradeOffer.h"
 #include "AppInfo.h"
+#include "Controls.h"
 #include "DbError.h"
 #include "FileDialogs.h"
 #include "JetReader.h"
@@ -21,6 +22,10 @@ using namespace zanvoro;
 namespace {
 
 using DialogAction = std::function<void(TfrmSjsj&)>;
+
+void click(TfrmSjsj& dialog, const char* button) {
+    test::control<QPushButton>(&dialog, button)->click();
+}
 
 class FirstRunCheck : public test::MaintenanceFixture {
 protected:
@@ -58,8 +63,8 @@ protected:
     }
     void importFrom(TfrmSjsj& dialog, const QString& file) {
         FileDialogs::setNextFileName(file);
-        dialog.ex->click();
-        dialog.hy->click();
+        click(dialog, "ex");
+        click(dialog, "hy");
     }
 
     QString v1File;
@@ -86,7 +91,7 @@ TEST_P(Offer, ClearsTheFlagUnlessTheImportFailed) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), GetParam().cards);
 }
 
-const auto cancel = [](TfrmSjsj& dialog, const QString&) { dialog.qx->click(); };
+const auto cancel = [](TfrmSjsj& dialog, const QString&) { click(dialog, "qx"); };
 const auto closeBox = [](TfrmSjsj& dialog, const QString&) { dialog.close(); };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,12 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{"Imported", "1",
                                 [](TfrmSjsj& dialog, const QString& file) {
                                     FileDialogs::setNextFileName(file);
-                                    dialog.ex->click();
-                                    dialog.hy->click();
+                                    click(dialog, "ex");
+                                    click(dialog, "hy");
                                 },
                                 1, "0", 4},
                       OfferCase{"ImportFailed", "1",
-                                [](TfrmSjsj& dialog, const QString&) { dialog.hy->click(); }, 1, "1", 3}),
+                                [](TfrmSjsj& dialog, const QString&) { click(dialog, "hy"); }, 1, "1", 3}),
     [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.what); });
 
 struct FlagWhileShown {
@@ -138,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FirstRunCheck, AFlagThatCannotBeStoredRaisesAndStaysSet) {
     run(QStringLiteral("create trigger keep_flag before update on UserName begin select raise(abort, "
                        "'flag kept'); end"));
-    whenOffered([](TfrmSjsj& dialog) { dialog.qx->click(); });
+    whenOffered([](TfrmSjsj& dialog) { click(dialog, "qx"); });
     SqlDataset qryPwd(dm.conn);
     EXPECT_THROW(V1UpgradeOffer::run(dm, qryPwd, nullptr), DbError);
     EXPECT_EQ(offers, 1);
@@ -152,7 +157,7 @@ TEST_F(FirstRunCheck, AtLoginAnErrorKeepsTheLoginOpenAndTheOfferComesBack) {
                     [this](SqlDataset& qryPwd, QWidget* parent) { V1UpgradeOffer::run(dm, qryPwd, parent); });
     login.show();
     login.edtPwd->setText(QStringLiteral("secret"));
-    whenOffered([](TfrmSjsj& dialog) { dialog.qx->click(); });
+    whenOffered([](TfrmSjsj& dialog) { click(dialog, "qx"); });
     login.RzBtnOk->click();
     EXPECT_TRUE(login.isVisible());
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
@@ -161,7 +166,7 @@ TEST_F(FirstRunCheck, AtLoginAnErrorKeepsTheLoginOpenAndTheOfferComesBack) {
     EXPECT_EQ(flag(), QStringLiteral("1"));
 
     run(QStringLiteral("drop trigger keep_flag"));
-    whenOffered([](TfrmSjsj& dialog) { dialog.qx->click(); });
+    whenOffered([](TfrmSjsj& dialog) { click(dialog, "qx"); });
     login.RzBtnOk->click();
     EXPECT_EQ(offers, 2);
     EXPECT_EQ(login.result(), QDialog::Accepted);

@@ -2,7 +2,7 @@
 #include "JetError.h"
 #include "JetReader.h"
 #include "JetTestHelper.h"
-#include "MaintenanceFixture.h"
+#include "SampleDatabaseFixture.h"
 #include "V1File.h"
 
 #include <QDir>
@@ -19,10 +19,10 @@ namespace {
 
 const QDateTime kMay6 = QDateTime(QDate(2003, 5, 6), QTime(7, 8, 9));
 
-class Upgrade : public test::MaintenanceFixture {
+class Upgrade : public test::SampleDatabaseFixture {
 protected:
     void SetUp() override {
-        MaintenanceFixture::SetUp();
+        SampleDatabaseFixture::SetUp();
         test::useBuiltJetHelper();
         v1.cards = {V1File::card(7, QStringLiteral("赵七")), V1File::card(8, QStringLiteral("Ann")),
                     V1File::card(9, QStringLiteral("钱九"))};
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         JetReader::setHelperProgram(QString());
-        MaintenanceFixture::TearDown();
+        SampleDatabaseFixture::TearDown();
     }
 
     V1Upgrade::Result upgrade() {

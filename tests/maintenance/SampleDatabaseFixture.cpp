@@ -1,0 +1,58 @@
+#include "SampleDatabaseFixture.h"
+
+#include "DbConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <sys/stat.h>
+
+namespace zanvoro::test {
+
+void SampleDatabaseFixture::SetUp() {
+    dm.DataModuleCreate();
+    run(QStringLiteral("update UserName set Passwordchk = 'secret'"));
+    run(QStringLiteral("insert into ClassSet values (1, 0, '公司'), (2, 1, '客户')"));
+    run(QStringLiteral("insert into NameCard (ID, Name, Company, Class, ClassName) values"
+                       " (1, '张三', '东方电子', 1, '公司'), (2, '李四', '西湖茶业', 2, '客户'),"
+                       " (3, '王五', '无', 0, '所有名片')"));
+    run(QStringLiteral("insert into NoteCard values (1, '2026-01-01 00:00:00', '张三 note'),"
+                       " (2, '2026-01-02 00:00:00', '李四 note')"));
+    dm.cardsReplaced();
+    dm.cardText.waitForReading(); // no connection of the program reads the file behind a test's back
+}
+
+void SampleDatabaseFixture::run(const QString& sql) {
+    dm.conn.exec(sql);
+}
+
+QVariant SampleDatabaseFixture::scalar(const QString& sql) {
+    QSqlQuery query(dm.conn.database());
+    EXPECT_TRUE(query.exec(sql) && query.next()) << sql.toStdString();
+    return query.value(0);
+}
+
+QVariant SampleDatabaseFixture::scalarIn(const QString& path, const QString& sql) {
+    DbConnection connection(path);
+    QSqlQuery query(connection.database());
+    EXPECT_TRUE(query.exec(sql) && query.next()) << sql.toStdString();
+    return query.value(0);
+}
+
+QByteArray SampleDatabaseFixture::bytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+unsigned SampleDatabaseFixture::mode(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info.st_mode & 07777;
+}
+
+QStringList SampleDatabaseFixture::filesIn(const QString& directory) {
+    return QDir(directory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace zanvoro::test
