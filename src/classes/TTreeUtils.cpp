@@ -109,17 +109,4 @@ ClassTableWriter TTreeUtils::writer() const {
     return ClassTableWriter(m_connection, m_table, m_keyField, m_parentField, m_displayField);
 }
 
-bool TTreeUtils::ExecSql(const QString& sql, QString& status, const QVariantMap& params) {
-    bool succeeded = true;
-    status = QStringLiteral("执行成功！");
-    try {
-        m_connection.exec(sql, params);
-    } catch (const AppError& error) {
-        status = error.message();
-        succeeded = false;
-    }
-    m_lastStatus = status;
-    return succeeded;
-}
-
 } // namespace zanvoro

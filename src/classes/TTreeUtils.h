@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <memory>
 
 class QTreeWidget;
@@ -52,9 +51,8 @@ public:
     // cannot be deleted: then nothing is deleted and the view stays as it is (LastStatus() holds
     // the same text).
     bool DeleteNode(QTreeWidgetItem* node);
-    // Runs a statement without rows; status becomes "执行成功！" or the error's text.
-    bool ExecSql(const QString& sql, QString& status, const QVariantMap& params = {});
 
+    // How the last add or delete went: "执行成功！" or the engine's text.
     const QString& LastStatus() const { return m_lastStatus; }
 
 private:
