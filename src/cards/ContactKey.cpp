@@ -7,9 +7,13 @@ bool holds(const QString& text) {
     return !text.trimmed().isEmpty() && text.trimmed() != QStringLiteral("无");
 }
 
-// Full-width forms (and the ideographic space) as their plain forms.
+// Full-width forms (and the ideographic space) as their plain forms. ASCII and the common CJK
+// ideographs are their own compatibility forms, so most texts need no work.
 QString folded(const QString& text) {
-    return text.normalized(QString::NormalizationForm_KC);
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && (c.unicode() < 0x4E00 || c.unicode() > 0x9FFF))
+            return text.normalized(QString::NormalizationForm_KC);
+    return text;
 }
 
 } // namespace

@@ -6,11 +6,11 @@ namespace zanvoro {
 namespace {
 
 bool is(const QByteArray& line, const char* keyword) {
-    return line.trimmed().compare(keyword, Qt::CaseInsensitive) == 0;
+    return QByteArrayView(line).trimmed().compare(QByteArrayView(keyword), Qt::CaseInsensitive) == 0;
 }
 
 bool isBlank(const QByteArray& line) {
-    return line.trimmed().isEmpty();
+    return QByteArrayView(line).trimmed().isEmpty();
 }
 
 bool isAscii(QByteArrayView bytes) {
