@@ -131,6 +131,8 @@ void VCardImport::plan(const QString& file, ImportedCard imported) {
 VCardImport::Outcome VCardImport::apply(Matches matches) {
     if (!canApply())
         throw AppError(QStringLiteral("有文件不是vCard文件或无法读取，没有导入任何名片！"));
+    if (m_applied)
+        throw AppError(QStringLiteral("这些名片已经导入了！"));
     Outcome outcome;
     m_connection.transaction([&] {
         ClassPathTable classes(m_connection);
@@ -228,6 +230,7 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
             outcome.cards.append(id);
         }
     });
+    m_applied = true;
     return outcome;
 }
 

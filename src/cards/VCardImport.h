@@ -62,7 +62,7 @@ public:
     // Adds the new cards and skips or updates the matched ones. An update writes the fields the
     // vCard fills, moves the card to the vCard's class when it names one, and adds the notes the card
     // does not have yet. Raises AppError when a file was refused, DbError from the engine; either
-    // way nothing is stored.
+    // way nothing is stored. A plan is applied once.
     Outcome apply(Matches matches);
 
 private:
@@ -78,6 +78,7 @@ private:
     QHash<QString, qint64> m_bySame;
     QList<PlannedCard> m_cards;
     QList<ImportProblem> m_problems;
+    bool m_applied = false;
 };
 
 } // namespace zanvoro

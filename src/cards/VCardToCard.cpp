@@ -144,8 +144,16 @@ private:
                 card.name = PersonName::join(parts.value(0).trimmed(), parts.value(1).trimmed());
             }
         }
+        // A company's own card (a service number, say) has only ORG: phones show it by that name.
+        if (card.name.trimmed().isEmpty()) {
+            for (const VCardProperty* org : m_vcard.all(QStringLiteral("ORG"))) {
+                card.name = organisation(*org);
+                if (!card.name.trimmed().isEmpty())
+                    break;
+            }
+        }
         if (card.name.trimmed().isEmpty())
-            m_result.problems.append(QStringLiteral("这张名片没有姓名（FN和N都是空的），不能导入！"));
+            m_result.problems.append(QStringLiteral("这张名片既没有姓名也没有公司名称，不能导入！"));
     }
 
     QString firstAndRest(const QString& property, const QString& what,

@@ -22,7 +22,8 @@ struct ImportedCard {
 // ADR of type work (else the first). Every further TEL, EMAIL, URL, ADR, ORG and TITLE is added to
 // the remark as a line of its own, so nothing is lost; properties the card has no place for
 // (PHOTO, BDAY ...) are passed over. A field the vCard does not fill gets "无", as a new card's
-// empty fields do.
+// empty fields do. The name is FN, else N, else (a company's own card) ORG; a vCard with none of
+// them has a problem.
 class VCardToCard {
 public:
     static ImportedCard convert(const VCard& vcard);

@@ -84,7 +84,7 @@ TEST(CardVCard, FurtherNumbersAndAddressesOfAKindGoToTheRemark) {
                              "网址：http://b\r\n地址（住宅）：家 邮编：1"));
 }
 
-TEST(CardVCard, ANameFromNWhenFnIsMissingAndAProblemWhenThereIsNone) {
+TEST(CardVCard, ANameFromNOrOrgWhenFnIsMissingAndAProblemWhenThereIsNone) {
     struct Case {
         QByteArray lines;
         QString name;
@@ -94,7 +94,8 @@ TEST(CardVCard, ANameFromNWhenFnIsMissingAndAProblemWhenThereIsNone) {
         {"N:诸葛;亮;;;\r\n", QStringLiteral("诸葛亮"), false},
         {"N:Smith;John;;;\r\n", QStringLiteral("John Smith"), false},
         {"FN:\r\nN:Smith;;;;\r\n", QStringLiteral("Smith"), false},
-        {"ORG:只有公司\r\n", QString(), true},
+        {"ORG:中国移动;客服\r\nTEL:10086\r\n", QStringLiteral("中国移动 客服"), false},
+        {"TEL:10086\r\nEMAIL:a@b.cn\r\n", QString(), true},
     };
     for (const Case& c : cases) {
         const QList<VCard> read = readAll("BEGIN:VCARD\r\nVERSION:3.0\r\n" + c.lines + "END:VCARD\r\n");

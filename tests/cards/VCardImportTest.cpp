@@ -178,7 +178,7 @@ TEST(VCardImport, AMatchIsUpdatedWithWhatTheVCardFillsAndKeepsTheRest) {
                "ORG:新公司\r\nTITLE:经理\r\nCATEGORIES:客户/北京客户\r\n"
                "X-ZANVORO-NOTE;DATE=20240501T093000:初次拜访\r\n"
                "X-ZANVORO-NOTE;DATE=20240612T140000:回访\r\nEND:VCARD\r\n"
-               "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:没有姓名\r\nEND:VCARD\r\n");
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:10086\r\nEND:VCARD\r\n");
 
     VCardImport skip(db.connection, QStringLiteral("db"));
     skip.read({db.file("phone.vcf")});
@@ -209,4 +209,6 @@ TEST(VCardImport, AMatchIsUpdatedWithWhatTheVCardFillsAndKeepsTheRest) {
                                {QStringLiteral("2024-06-12 14:00:00"), QStringLiteral("回访")}}));
     EXPECT_EQ(db.connection.scalar(QStringLiteral("select ClassName from NameCard where ID = 5")).toString(),
               QStringLiteral("北京客户"));
+    EXPECT_THROW(update.apply(VCardImport::Matches::Update), AppError); // a plan is stored once
+    EXPECT_EQ(db.cards().value(0).notes.size(), 2);
 }
