@@ -1,99 +1,14 @@
-// vCard files into a real card database: what is found, what matches, and one transaction.
+// vCard files into a real card database: what is found, what matches, one transaction.
 #include "VCardImport.h"
 #include "AwkwardCards.h"
-#include "CardDatabase.h"
-#include "CardToVCard.h"
-#include "CardUid.h"
-#include "DbConnection.h"
+#include "CardDatabaseFixture.h"
 #include "DbError.h"
-#include "StoredCards.h"
-#include "VCardWriter.h"
+#include "VCardExport.h"
 
-#include <QFile>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
 using namespace zanvoro::test;
-
-namespace {
-
-// A new, empty card database in a folder of its own.
-class Database {
-public:
-    explicit Database(const char* name)
-        : m_path(m_dir.filePath(QString::fromLatin1(name) + QStringLiteral(".mdb")))
-        , connection(m_path) {
-        CardDatabase::create(m_path);
-        connection.open();
-    }
-    QString file(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-
-    qint64 count(const char* table) {
-        return connection.scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(table))
-            .toLongLong();
-    }
-    QList<CardRecord> cards() {
-        QList<CardRecord> cards;
-        StoredCards stored(connection);
-        QSqlQuery ids = connection.run(QStringLiteral("select ID from NameCard order by ID"));
-        while (ids.next())
-            cards.append(stored.read(ids.value(0).toLongLong()));
-        return cards;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-
-public:
-    DbConnection connection;
-};
-
-void writeVcf(const QString& path, const QList<CardRecord>& cards, const QString& identity) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    VCardWriter writer(file, VCardVersion::V40);
-    for (const CardRecord& card : cards)
-        CardToVCard::write(writer, card, CardUid::of(identity, card.id));
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-CardRecord withoutNumber(CardRecord card) {
-    card.id = 0;
-    return card;
-}
-
-QList<CardRecord> withoutNumbers(QList<CardRecord> cards) {
-    for (CardRecord& card : cards)
-        card = withoutNumber(card);
-    return cards;
-}
-
-// What a card is once imported: an empty field holds "无".
-QList<CardRecord> asImported(QList<CardRecord> cards) {
-    for (CardRecord& card : cards)
-        for (const CardRecord::Column& column : CardRecord::textColumns())
-            if ((card.*column.field).isEmpty() && column.field != &CardRecord::name)
-                card.*column.field = QStringLiteral("无");
-    return cards;
-}
-
-VCardImport::Outcome import(Database& db, const QString& identity, const QStringList& files,
-                            VCardImport::Matches matches = VCardImport::Matches::Skip) {
-    VCardImport plan(db.connection, identity);
-    plan.read(files);
-    EXPECT_TRUE(plan.canApply());
-    return plan.apply(matches);
-}
-
-} // namespace
 
 TEST(VCardImport, ExportedCardsComeBackIntoAnEmptyDatabaseAndASecondImportAddsNothing) {
     Database first("first");
@@ -104,7 +19,12 @@ TEST(VCardImport, ExportedCardsComeBackIntoAnEmptyDatabaseAndASecondImportAddsNo
     EXPECT_EQ(withoutNumbers(stored), asImported(awkwardCards()));
 
     // Out of the first database and into a second, empty one.
-    writeVcf(first.file("export.vcf"), stored, QStringLiteral("first"));
+    QList<qint64> numbers;
+    for (const CardRecord& card : stored)
+        numbers.append(card.id);
+    EXPECT_EQ(VCardExport::writeFile(first.connection, numbers, first.file("export.vcf"), VCardVersion::V40,
+                                     QStringLiteral("first")),
+              stored.size());
     Database second("second");
     EXPECT_EQ(import(second, QStringLiteral("second"), {first.file("export.vcf")}).added, stored.size());
     EXPECT_EQ(withoutNumbers(second.cards()), withoutNumbers(stored));

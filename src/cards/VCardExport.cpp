@@ -1,0 +1,87 @@
+#include "VCardExport.h"
+
+#include "AppError.h"
+#include "CardToVCard.h"
+#include "CardUid.h"
+#include "ClassPathTable.h"
+#include "ReplacingFile.h"
+#include "StoredCards.h"
+#include "VCardWriter.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace zanvoro {
+namespace {
+
+constexpr qsizetype kBlock = 256;
+
+QString numberList(const QList<qint64>& cards, qsizetype from, qsizetype to) {
+    QStringList numbers;
+    for (qsizetype i = from; i < to; ++i)
+        numbers.append(QString::number(cards[i]));
+    return numbers.join(QLatin1Char(','));
+}
+
+} // namespace
+
+int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIODevice& device,
+                       VCardVersion version, const QString& databaseIdentity) {
+    int written = 0;
+    connection.transaction([&] {
+        ClassPathTable classes(connection);
+        VCardWriter writer(device, version);
+        for (qsizetype from = 0; from < cards.size(); from += kBlock) {
+            const qsizetype to = std::min(cards.size(), from + kBlock);
+            const QString numbers = numberList(cards, from, to);
+            QHash<qint64, CardRecord> block;
+            QSqlQuery rows =
+                connection.run(QStringLiteral("select ID, Class, %1 from NameCard where ID in (%2)")
+                                   .arg(StoredCards::textColumnList(), numbers));
+            while (rows.next()) {
+                CardRecord card;
+                card.id = rows.value(0).toInt();
+                int i = 2;
+                for (const CardRecord::Column& column : CardRecord::textColumns())
+                    card.*column.field = rows.value(i++).toString();
+                card.classPath = classes.path(rows.value(1).toLongLong());
+                block.insert(card.id, std::move(card));
+            }
+            QSqlQuery notes = connection.run(
+                QStringLiteral(
+                    "select Card_ID, Note_date, Note_Txt from NoteCard where Card_ID in (%1) order by rowid")
+                    .arg(numbers));
+            while (notes.next()) {
+                const auto card = block.find(notes.value(0).toLongLong());
+                if (card != block.end())
+                    card->notes.append({notes.value(1).toString(), notes.value(2).toString()});
+            }
+            for (qsizetype i = from; i < to; ++i) {
+                const auto card = block.constFind(cards[i]);
+                if (card == block.constEnd())
+                    continue;
+                CardToVCard::write(writer, *card, CardUid::of(databaseIdentity, card->id));
+                ++written;
+            }
+        }
+    });
+    return written;
+}
+
+int VCardExport::writeFile(DbConnection& connection, const QList<qint64>& cards, const QString& path,
+                           VCardVersion version, const QString& databaseIdentity) {
+    ReplacingFile target(path);
+    QFile file;
+    if (!file.open(target.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        throw AppError(QStringLiteral("写入vCard文件出错：%1").arg(file.errorString()));
+    const int written = write(connection, cards, file, version, databaseIdentity);
+    if (!file.flush())
+        throw AppError(QStringLiteral("写入vCard文件出错：%1").arg(file.errorString()));
+    file.close();
+    target.commit();
+    return written;
+}
+
+} // namespace zanvoro

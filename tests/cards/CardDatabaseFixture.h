@@ -1,0 +1,94 @@
+#pragma once
+
+#include "CardDatabase.h"
+#include "CardRecord.h"
+#include "CardToVCard.h"
+#include "CardUid.h"
+#include "DbConnection.h"
+#include "StoredCards.h"
+#include "VCardImport.h"
+#include "VCardWriter.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zanvoro::test {
+
+// A new, empty card database in a folder of its own, and what the tests of the import and the
+// export do with it.
+class Database {
+public:
+    explicit Database(const char* name)
+        : m_path(m_dir.filePath(QString::fromLatin1(name) + QStringLiteral(".mdb")))
+        , connection(m_path) {
+        CardDatabase::create(m_path);
+        connection.open();
+    }
+    QString file(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    qint64 count(const char* table) {
+        return connection.scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(table))
+            .toLongLong();
+    }
+    QList<CardRecord> cards() {
+        QList<CardRecord> cards;
+        StoredCards stored(connection);
+        QSqlQuery ids = connection.run(QStringLiteral("select ID from NameCard order by ID"));
+        while (ids.next())
+            cards.append(stored.read(ids.value(0).toLongLong()));
+        return cards;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+
+public:
+    DbConnection connection;
+};
+
+inline void writeVcf(const QString& path, const QList<CardRecord>& cards, const QString& identity) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    VCardWriter writer(file, VCardVersion::V40);
+    for (const CardRecord& card : cards)
+        CardToVCard::write(writer, card, CardUid::of(identity, card.id));
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+inline CardRecord withoutNumber(CardRecord card) {
+    card.id = 0;
+    return card;
+}
+
+inline QList<CardRecord> withoutNumbers(QList<CardRecord> cards) {
+    for (CardRecord& card : cards)
+        card = withoutNumber(card);
+    return cards;
+}
+
+// What a card is once imported: an empty field holds "无".
+inline QList<CardRecord> asImported(QList<CardRecord> cards) {
+    for (CardRecord& card : cards)
+        for (const CardRecord::Column& column : CardRecord::textColumns())
+            if ((card.*column.field).isEmpty() && column.field != &CardRecord::name)
+                card.*column.field = QStringLiteral("无");
+    return cards;
+}
+
+inline VCardImport::Outcome import(Database& db, const QString& identity, const QStringList& files,
+                                   VCardImport::Matches matches = VCardImport::Matches::Skip) {
+    VCardImport plan(db.connection, identity);
+    plan.read(files);
+    EXPECT_TRUE(plan.canApply());
+    return plan.apply(matches);
+}
+
+} // namespace zanvoro::test

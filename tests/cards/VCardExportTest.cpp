@@ -1,0 +1,49 @@
+// Cards out of a real card database into a vCard file.
+#include "VCardExport.h"
+#include "AwkwardCards.h"
+#include "CardDatabaseFixture.h"
+#include "CardsCoreData.h"
+#include "DbError.h"
+#include "ReplacingFile.h"
+#include "VCardToCard.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zanvoro;
+using namespace zanvoro::test;
+
+TEST(VCardExport, TheCardsOfTheListInItsOrderAndAFailureLeavesTheOlderFile) {
+    Database db("db");
+    writeVcf(db.file("awkward.vcf"), awkwardCards(), QStringLiteral("x"));
+    import(db, QStringLiteral("db"), {db.file("awkward.vcf")});
+    const QList<CardRecord> stored = db.cards();
+    ASSERT_GE(stored.size(), 3);
+
+    // The list's order, and a card deleted since the list was read passed over.
+    const QString path = db.file("list.vcf");
+    EXPECT_EQ(VCardExport::writeFile(db.connection, {stored[2].id, 999, stored[0].id}, path,
+                                     VCardVersion::V30, QStringLiteral("db")),
+              2);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<VCard> read = readAll(file.readAll());
+    file.close();
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].version, VCardVersion::V30);
+    EXPECT_EQ(withoutNumber(VCardToCard::convert(read[0]).card), withoutNumber(stored[2]));
+    EXPECT_EQ(VCardToCard::convert(read[0]).uid, CardUid::of(QStringLiteral("db"), stored[2].id));
+    EXPECT_EQ(withoutNumber(VCardToCard::convert(read[1]).card), withoutNumber(stored[0]));
+
+    // The engine fails halfway: the file of the last export stays, and nothing else is left.
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    db.connection.exec(QStringLiteral("drop table NoteCard"));
+    EXPECT_THROW(
+        VCardExport::writeFile(db.connection, {stored[0].id}, path, VCardVersion::V40, QStringLiteral("db")),
+        DbError);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(ReplacingFile::leftoversOf(path).isEmpty());
+}
