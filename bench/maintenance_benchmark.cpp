@@ -63,10 +63,8 @@ int runOne(const QStringList& args) {
         if (args.value(0) == QLatin1String("--one-backup")) {
             DatabaseBackup::copy(args.value(1), args.value(2));
         } else {
-            DbConnection live(args.value(1));
-            live.open();
             DatabaseRestore::checkCardDatabase(args.value(2));
-            DatabaseRestore::putInPlace(live, args.value(2));
+            DatabaseRestore::replaceFile(args.value(1), args.value(2));
         }
     } catch (const AppError& error) {
         std::fprintf(stderr, "%s\n", error.what());
@@ -179,7 +177,7 @@ int main(int argc, char** argv) {
              [&] {
                  return timed([&] {
                      DatabaseRestore::checkCardDatabase(archive);
-                     DatabaseRestore::putInPlace(dm.conn, archive);
+                     DatabaseRestore::putInPlace(dm, archive);
                  });
              },
              {}},

@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
 
     TDM DM(QCoreApplication::applicationDirPath());
     // A card database brought over from Windows is converted before anything opens it.
-    ErrorDisplay::guard([&DM] { WindowsDatabaseStartup::run(DM.conn.filePath()); });
+    ErrorDisplay::guard([&DM] { WindowsDatabaseStartup::run(DM); });
     ErrorDisplay::guard([&DM] { DM.DataModuleCreate(); });
 
     QApplication::setApplicationName(appTitle());

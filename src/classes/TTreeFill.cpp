@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QTreeWidget>
 
 namespace zanvoro {
 namespace {
@@ -31,7 +32,8 @@ void stopLiveFills() {
 
 TTreeFill::TTreeFill(QTreeWidget* tree, QString filePath, QString table, QString rootCaption,
                      QString keyField, QString parentField, QString displayField)
-    : m_filePath(std::move(filePath))
+    : m_tree(tree)
+    , m_filePath(std::move(filePath))
     , m_table(std::move(table))
     , m_rootCaption(std::move(rootCaption))
     , m_keyField(std::move(keyField))
@@ -69,6 +71,24 @@ void TTreeFill::run() {
     });
     if (!isInterruptionRequested())
         Q_EMIT nodesRead(result);
+}
+
+void TTreeFill::stopForReplacement() {
+    if (!isRunning() && !isFinished())
+        return; // not started: it reads whatever file is there when it is
+    // What it read (shown or not yet) is of the file being replaced: unless it was superseded or
+    // its view is gone, the view is filled again afterwards.
+    m_fillAgain = !isInterruptionRequested();
+    requestInterruption();
+    wait();
+}
+
+void TTreeFill::fillAgain() {
+    if (!std::exchange(m_fillAgain, false) || !m_tree)
+        return;
+    auto* fill =
+        new TTreeFill(m_tree, m_filePath, m_table, m_rootCaption, m_keyField, m_parentField, m_displayField);
+    fill->start();
 }
 
 } // namespace zanvoro

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "DatabaseReaders.h"
 #include "TreeFillResult.h"
 
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QString>
 #include <QThread>
 
@@ -16,7 +18,9 @@ namespace zanvoro {
 //
 // Make it with new and start() it; it deletes itself when it has finished. A newer fill of the same
 // view, or the view's destruction, tells it to stop, and its classes are then never shown. Fills
-// still running when the application object is destroyed are stopped and waited for.
+// still running when the application object is destroyed are stopped and waited for. A fill under
+// way (or whose classes are not yet shown) while the database file is replaced is made again for
+// its view, on the file put in its place.
 class TTreeFill : public QThread {
     Q_OBJECT
 public:
@@ -35,6 +39,10 @@ protected:
     void run() override;
 
 private:
+    void stopForReplacement();
+    void fillAgain();
+
+    QPointer<QTreeWidget> m_tree;
     QString m_filePath;
     QString m_table;
     QString m_rootCaption;
@@ -42,6 +50,8 @@ private:
     QString m_parentField;
     QString m_displayField;
     int m_generation = 0;
+    bool m_fillAgain = false;
+    DatabaseReaders::Membership m_reader{[this] { stopForReplacement(); }, [this] { fillAgain(); }};
 };
 
 } // namespace zanvoro

@@ -96,6 +96,17 @@ void CardSearch::cancel() {
     m_running.reset();
 }
 
+void CardSearch::stopForReplacement() {
+    m_stopped = m_running;
+    cancel();
+    m_pool.waitForDone();
+}
+
+void CardSearch::startAgain() {
+    if (const std::shared_ptr<Job> job = std::exchange(m_stopped, nullptr))
+        start(job->column, job->pattern);
+}
+
 void CardSearch::deliver(const std::shared_ptr<Job>& job, Result result) {
     if (job != m_running)
         return; // superseded

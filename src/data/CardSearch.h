@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DatabaseReaders.h"
+
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -16,7 +18,8 @@ class DbConnection;
 // can answer, otherwise by the engine on a connection of its own. Each start supersedes the
 // search before it (which is told to stop and whose answer is never delivered), so typing is
 // never held up and the last text typed is the one answered. The answer comes back on the
-// interface thread as plain keys; a search during which cards were written is run again.
+// interface thread as plain keys; a search during which cards were written is run again, and so is
+// one that was under way while the database file was replaced.
 class CardSearch : public QObject {
     Q_OBJECT
 public:
@@ -52,11 +55,15 @@ Q_SIGNALS:
 private:
     struct Job;
     void deliver(const std::shared_ptr<Job>& job, Result result);
+    void stopForReplacement();
+    void startAgain();
 
     CardTextCopy& m_copy;
     DbConnection& m_connection;
     QThreadPool m_pool;
     std::shared_ptr<Job> m_running;
+    std::shared_ptr<Job> m_stopped; // run again once the file is replaced
+    DatabaseReaders::Membership m_reader{[this] { stopForReplacement(); }, [this] { startAgain(); }};
 };
 
 } // namespace zanvoro

@@ -1,6 +1,7 @@
 #include "TDM.h"
 
 #include "CardDatabase.h"
+#include "DatabaseReaders.h"
 #include "InterruptedWrites.h"
 
 #include <QDir>
@@ -21,7 +22,43 @@ void TDM::DataModuleCreate() {
     else
         CardDatabase::create(conn.filePath());
     conn.open();
+    m_created = true;
     cardText.rebuild();
+}
+
+void TDM::replaceDatabaseFile(const std::function<void()>& swap) {
+    const bool reopen = m_created;
+    DatabaseReaders::stopAll();
+    cardText.stop();
+    conn.close();
+    // Whatever happens, conn is opened again, the copy read anew and the readers started again, on
+    // the file then in place.
+    const auto afterwards = [this, reopen] {
+        if (reopen)
+            cardText.rebuild();
+        DatabaseReaders::resumeAll();
+    };
+    try {
+        swap();
+    } catch (...) {
+        if (reopen) {
+            try {
+                conn.open();
+            } catch (const std::exception& error) {
+                qWarning("The database could not be opened again: %s", error.what());
+            }
+        }
+        afterwards();
+        throw;
+    }
+    try {
+        if (reopen)
+            conn.open();
+    } catch (...) {
+        afterwards();
+        throw;
+    }
+    afterwards();
 }
 
 QString TDM::shownDatabasePath() const {

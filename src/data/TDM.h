@@ -4,8 +4,8 @@
 #include "DbConnection.h"
 
 #include <QList>
-
 #include <QString>
+#include <functional>
 
 namespace zanvoro {
 
@@ -24,6 +24,15 @@ public:
     // spelled so whatever the letter case of the directory actually found.
     QString shownDatabasePath() const;
 
+    // Puts another file in place of the database: stops every background reader of it (see
+    // DatabaseReaders) and the reading of the quick search's copy, closes conn, runs swap, which
+    // replaces the file at databasePath(), opens conn again and lets the readers start again; the
+    // copy is read anew from the file then in place. When swap raises, it must have left the file
+    // as it was: conn is opened on it again and the error goes on to the caller. Before
+    // DataModuleCreate nothing is opened afterwards. Raises DbError when conn
+    // cannot be opened on the file swap put in place.
+    void replaceDatabaseFile(const std::function<void()>& swap);
+
     // Every writer of cards calls one of these two once its change is stored, so that what is kept
     // of the cards in memory (the quick search's copy) stays equal to the file: cardsChanged with
     // the numbers of the cards added, edited or deleted, cardsReplaced when the whole card table
@@ -37,6 +46,7 @@ public:
 
 private:
     QString m_appDir;
+    bool m_created = false; // DataModuleCreate has opened conn
 };
 
 } // namespace zanvoro

@@ -7,6 +7,7 @@
 #include "FileIo.h"
 #include "FolderLock.h"
 #include "ReplacingFile.h"
+#include "TDM.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,13 +106,6 @@ void settleJournal(const QString& target) {
     }
 }
 
-void reopen(DbConnection& live) noexcept {
-    try {
-        live.open();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void DatabaseRestore::checkCardDatabase(const QString& path) {
@@ -142,12 +136,15 @@ void DatabaseRestore::checkCardDatabase(const QString& path) {
     }
 }
 
-void DatabaseRestore::putInPlace(DbConnection& live, const QString& source) {
-    const QString target = QFileInfo(live.filePath()).absoluteFilePath();
+void DatabaseRestore::putInPlace(TDM& dm, const QString& source) {
+    dm.replaceDatabaseFile([&dm, &source] { replaceFile(dm.databasePath(), source); });
+}
+
+void DatabaseRestore::replaceFile(const QString& databasePath, const QString& source) {
+    const QString target = QFileInfo(databasePath).absoluteFilePath();
     const QString kept = keptPath(target);
     // Another copy of the program starting meanwhile must not take the files below for leftovers.
     const FolderLock lock(target, FolderLock::Wait::UntilFree);
-    live.close();
     // The order keeps one whole database under the database's name at every moment but one: the
     // new file is complete and on disk before the previous one is renamed to its kept name, and
     // is renamed into place right after. A start after a kill between the two renames finds the
@@ -168,7 +165,7 @@ void DatabaseRestore::putInPlace(DbConnection& live, const QString& source) {
                 FileIo::rename(journalPath(target), journalPath(kept));
         }
         copy.commit();
-        live.open();
+        DbConnection(target).open();
     } catch (...) {
         try {
             if (previousKept) {
@@ -179,7 +176,6 @@ void DatabaseRestore::putInPlace(DbConnection& live, const QString& source) {
             }
         } catch (const AppError&) {
         }
-        reopen(live);
         throw;
     }
 }

@@ -5,7 +5,6 @@
 #include "DatabaseRestore.h"
 #include "MessageBoxes.h"
 #include "TDM.h"
-#include "TTreeFill.h"
 #include "Tf_sjhy.h"
 #include "WindowsDatabaseConversion.h"
 
@@ -21,13 +20,6 @@ namespace {
 // The folder that holds the database folder: the program's own.
 QString programFolder(const QString& databasePath) {
     return QDir::toNativeSeparators(QFileInfo(QFileInfo(databasePath).absolutePath()).absolutePath());
-}
-
-// The class tree fills read the database on connections of their own; none may be reading while
-// the file is replaced.
-void waitForTreeFills() {
-    if (!TTreeFill::waitForAll(QDeadlineTimer(30000)))
-        throw AppError(QStringLiteral("A class tree is still being read"));
 }
 
 } // namespace
@@ -52,15 +44,7 @@ void TResThread::DoRestore(Tf_sjhy& form) {
             WindowsDatabaseConversion::convert(path, source);
         }
         DatabaseRestore::checkCardDatabase(source);
-        waitForTreeFills();
-        // The quick search's copy is read on a connection of its own too; it is read anew from the
-        // file in place afterwards, whichever that is.
-        form.dm().cardText.stop();
-        struct ReadCardsAfterwards {
-            TDM& dm;
-            ~ReadCardsAfterwards() { dm.cardsReplaced(); }
-        } readCardsAfterwards{form.dm()};
-        DatabaseRestore::putInPlace(form.dm().conn, source);
+        DatabaseRestore::putInPlace(form.dm(), source);
         MessageBoxes::show(&form, QStringLiteral("数据还原成功."), notice, QMessageBox::NoIcon);
         form.ProBar1->setValue(0);
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "WindowsDatabaseStartup.h"
 
 #include "MessageBoxes.h"
+#include "TDM.h"
 #include "WindowsDatabaseConversion.h"
 
 #include <QFileInfo>
@@ -18,12 +19,15 @@ QString WindowsDatabaseStartup::refusedText() {
                           "密码不同或文件已损坏。原文件未作改动。");
 }
 
-bool WindowsDatabaseStartup::run(const QString& databasePath, QWidget* parent) {
+bool WindowsDatabaseStartup::run(TDM& dm, QWidget* parent) {
+    const QString databasePath = dm.databasePath();
     if (!WindowsDatabaseConversion::isJetFile(databasePath))
         return false;
     const QString notice = QStringLiteral("提示");
     try {
-        const QString kept = WindowsDatabaseConversion::convertInPlace(databasePath);
+        QString kept;
+        dm.replaceDatabaseFile(
+            [&kept, &databasePath] { kept = WindowsDatabaseConversion::convertInPlace(databasePath); });
         MessageBoxes::show(parent, convertedText(QFileInfo(kept).fileName()), notice,
                            QMessageBox::Information);
         return true;

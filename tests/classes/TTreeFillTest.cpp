@@ -1,9 +1,11 @@
 #include "TTreeFill.h"
 #include "ClassTreeFixture.h"
+#include "DatabaseReaders.h"
 #include "TreeFillNotifier.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QThread>
 #include <iostream>
@@ -123,6 +125,34 @@ TEST_F(TTreeFillTest, DestroyingTheViewWhileItFillsIsSafe) {
     fill();
     EXPECT_EQ(tree.topLevelItemCount(), 1);
     EXPECT_EQ(root()->childCount(), 9);
+}
+
+// The database file is replaced while a fill reads it, or with its classes on the way: the view is
+// filled again from the file put in place.
+TEST_F(TTreeFillTest, AFillUnderWayWhenTheFileIsReplacedShowsTheNewFile) {
+    QList<ClassRow> rows;
+    for (int id = 1; id <= 5000; ++id)
+        rows.append({id, id / 10, QStringLiteral("C%1").arg(id)});
+    addClasses(rows);
+    const TempDir elsewhere;
+    const QString replacement = elsewhere.makeCardDatabase();
+    DbConnection(replacement).exec(QStringLiteral("insert into ClassSet values (1, 0, '新')"));
+    for (const unsigned long delay : {0UL, 5UL, 300UL}) {
+        SCOPED_TRACE(delay);
+        QSignalSpy filled(utils.FillNotifier(), &TreeFillNotifier::treeFilled);
+        utils.FillTree();
+        QThread::msleep(delay);
+        DatabaseReaders::stopAll();
+        connection.close();
+        QFile::remove(connection.filePath());
+        ASSERT_TRUE(QFile::copy(replacement, connection.filePath()));
+        DatabaseReaders::resumeAll();
+        ASSERT_TRUE(filled.wait(20000));
+        settle();
+        EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(新:1)"));
+        DbConnection(connection.filePath()).exec(QStringLiteral("delete from ClassSet"));
+        addClasses(rows);
+    }
 }
 
 TEST_F(TTreeFillTest, TenThousandClasses) {

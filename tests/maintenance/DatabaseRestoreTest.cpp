@@ -65,7 +65,7 @@ protected:
 
 TEST_F(Restore, PutsTheArchiveInPlaceAndKeepsThePreviousFile) {
     DatabaseRestore::checkCardDatabase(archive);
-    DatabaseRestore::putInPlace(dm.conn, archive);
+    DatabaseRestore::putInPlace(dm, archive);
     expectArchiveInForce();
     EXPECT_EQ(bytes(kept()), liveBefore);
     EXPECT_EQ(mode(databasePath()), 0600u);
@@ -80,14 +80,14 @@ TEST_F(Restore, AnArchiveOnAnotherFileSystemIsPutInPlace) {
         GTEST_SKIP() << "no /dev/shm";
     const QString elsewhere = memory.filePath(QStringLiteral("cards.KX"));
     ASSERT_TRUE(QFile::copy(archive, elsewhere));
-    DatabaseRestore::putInPlace(dm.conn, elsewhere);
+    DatabaseRestore::putInPlace(dm, elsewhere);
     expectArchiveInForce();
 }
 
 TEST_F(Restore, KeepsOneGenerationOnly) {
-    DatabaseRestore::putInPlace(dm.conn, archive);
+    DatabaseRestore::putInPlace(dm, archive);
     const QByteArray restored = bytes(databasePath());
-    DatabaseRestore::putInPlace(dm.conn, archive);
+    DatabaseRestore::putInPlace(dm, archive);
     EXPECT_EQ(bytes(kept()), restored);
     EXPECT_EQ(databaseFolder().size(), 2);
 }
@@ -142,11 +142,11 @@ TEST_F(Restore, ChecksWithoutWritingToTheArchive) {
 }
 
 TEST_F(Restore, AFailedCopyLeavesThePreviousDatabaseInForce) {
-    DatabaseRestore::putInPlace(dm.conn, archive); // a .bak of an earlier generation
+    DatabaseRestore::putInPlace(dm, archive); // a .bak of an earlier generation
     const QByteArray olderKept = bytes(kept());
     run(QStringLiteral("update UserName set Passwordchk = 'changed'"));
     liveBefore = bytes(databasePath());
-    EXPECT_THROW(DatabaseRestore::putInPlace(dm.conn, dir.file(QStringLiteral("gone.KX"))), AppError);
+    EXPECT_THROW(DatabaseRestore::putInPlace(dm, dir.file(QStringLiteral("gone.KX"))), AppError);
     expectPreviousInForce();
     EXPECT_EQ(bytes(kept()), olderKept);
     EXPECT_EQ(databaseFolder().size(), 2);
@@ -155,7 +155,7 @@ TEST_F(Restore, AFailedCopyLeavesThePreviousDatabaseInForce) {
 TEST_F(Restore, AFileTheEngineCannotOpenIsTakenBackOut) {
     const QString garbage = dir.file(QStringLiteral("garbage.KX"));
     writeFile(garbage, QByteArray(8192, 'x'));
-    EXPECT_THROW(DatabaseRestore::putInPlace(dm.conn, garbage), AppError);
+    EXPECT_THROW(DatabaseRestore::putInPlace(dm, garbage), AppError);
     expectPreviousInForce();
 }
 
@@ -165,7 +165,7 @@ TEST_F(Restore, ALeftoverJournalIsNeverAppliedToTheRestoredDatabase) {
     ASSERT_TRUE(QFileInfo::exists(journal()));
     ASSERT_GT(changedRegionsIgnoringJournal(databasePath()), 0);
 
-    DatabaseRestore::putInPlace(dm.conn, archive);
+    DatabaseRestore::putInPlace(dm, archive);
 
     expectArchiveInForce();
     EXPECT_FALSE(QFileInfo::exists(journal()));
@@ -184,7 +184,7 @@ TEST_F(Restore, AFolderThatCannotBeFlushedAfterTheRenameStillRestores) {
     struct SyncsWorkAgain {
         ~SyncsWorkAgain() { FileIo::failDirectorySyncs(0); }
     } syncsWorkAgain;
-    EXPECT_NO_THROW(DatabaseRestore::putInPlace(dm.conn, archive));
+    EXPECT_NO_THROW(DatabaseRestore::putInPlace(dm, archive));
     expectArchiveInForce();
     EXPECT_EQ(bytes(kept()), liveBefore);
     EXPECT_FALSE(FileIo::sameFile(databasePath(), kept()));
@@ -217,7 +217,7 @@ TEST(RestoreOnAFullDisk, LeavesTheDatabaseAndItsKeptFileAsTheyWere) {
     }
     const QByteArray before = SampleDatabaseFixture::bytes(database);
     try {
-        DatabaseRestore::putInPlace(dm.conn, archive);
+        DatabaseRestore::putInPlace(dm, archive);
         ADD_FAILURE() << "restored on a full disk";
     } catch (const AppError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("No space left on device")))

@@ -76,6 +76,12 @@ protected:
     }
     void TearDown() override { test::useBuiltJetHelper(); }
 
+    // As the program starts: before its data module opens the database.
+    bool startUp() {
+        TDM dm(dir.path());
+        return WindowsDatabaseStartup::run(dm);
+    }
+
     QStringList databaseFolder() const {
         return QDir(QFileInfo(database).absolutePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
@@ -136,7 +142,7 @@ TEST_F(WindowsDatabaseConversionTest, ANoteDatedInTheHourTheClocksSkipKeepsItsDa
 
 TEST_F(WindowsDatabaseConversionTest, ConvertedDatabaseServesLoginListAndClassFilter) {
     test::V20JetFile::write(database, test::V20JetFile::sample());
-    ASSERT_TRUE(WindowsDatabaseStartup::run(database));
+    ASSERT_TRUE(startUp());
 
     TDM dm(dir.path());
     dm.DataModuleCreate();
@@ -158,14 +164,14 @@ TEST_F(WindowsDatabaseConversionTest, ConvertedDatabaseServesLoginListAndClassFi
 
 TEST_F(WindowsDatabaseConversionTest, StartupTellsOnceWhatWasDone) {
     test::V20JetFile::write(database, test::V20JetFile::sample());
-    EXPECT_TRUE(WindowsDatabaseStartup::run(database));
+    EXPECT_TRUE(startUp());
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown()[0].caption, QStringLiteral("提示"));
     EXPECT_EQ(MessageBoxes::shown()[0].text,
               WindowsDatabaseStartup::convertedText(QStringLiteral("NameCardV20.mdb.jet")));
 
     // The next start finds a database of its own and says nothing.
-    EXPECT_FALSE(WindowsDatabaseStartup::run(database));
+    EXPECT_FALSE(startUp());
     EXPECT_EQ(MessageBoxes::shown().size(), 1);
 }
 
@@ -246,7 +252,7 @@ TEST_F(WindowsDatabaseConversionTest, RefusesWhatIsNotAReadableCardDatabaseAndCh
         const QByteArray before = bytesOf(database);
         MessageBoxes::clearShown();
 
-        EXPECT_FALSE(WindowsDatabaseStartup::run(database));
+        EXPECT_FALSE(startUp());
 
         EXPECT_EQ(bytesOf(database), before);
         EXPECT_EQ(databaseFolder(), QStringList({QStringLiteral("NameCardV20.mdb")}));
@@ -282,7 +288,7 @@ TEST_F(WindowsDatabaseConversionTest, RefusesWhenTheReaderCrashesHalfWay) {
 TEST_F(WindowsDatabaseConversionTest, OurOwnDatabaseIsNotAJetFile) {
     CardDatabase::create(database);
     EXPECT_FALSE(WindowsDatabaseConversion::isJetFile(database));
-    EXPECT_FALSE(WindowsDatabaseStartup::run(database));
+    EXPECT_FALSE(startUp());
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
 }
 

@@ -85,7 +85,7 @@ void run(const QString& path, const QString& folder, const QString& argument) {
     if (path == u"start") {
         // As the program starts: the conversion, then the data module; each shows its own errors.
         say(QStringLiteral("READY"));
-        ErrorDisplay::guard([&dm] { WindowsDatabaseStartup::run(dm.conn.filePath()); });
+        ErrorDisplay::guard([&dm] { WindowsDatabaseStartup::run(dm); });
         ErrorDisplay::guard([&dm] { dm.DataModuleCreate(); });
         for (const ShownMessage& message : MessageBoxes::shown())
             if (message.icon != QMessageBox::Information)
@@ -149,8 +149,7 @@ void run(const QString& path, const QString& folder, const QString& argument) {
             WindowsDatabaseConversion::convert(argument, source);
         }
         DatabaseRestore::checkCardDatabase(source);
-        dm.cardText.stop();
-        DatabaseRestore::putInPlace(dm.conn, source);
+        DatabaseRestore::putInPlace(dm, source);
     } else if (path == u"upgrade") {
         say(QStringLiteral("READY"));
         V1Upgrade upgrade(dm.conn);
