@@ -14,10 +14,8 @@ QString VCardValue::unescape(QStringView text, VCardVersion version) {
             continue;
         }
         const QChar next = text[i + 1];
-        if (next == QLatin1Char('\\') || next == QLatin1Char(';')) {
-            out += next;
-            ++i;
-        } else if (version != VCardVersion::V21 && next == QLatin1Char(',')) {
+        if (next == QLatin1Char('\\') || next == QLatin1Char(';') || next == QLatin1Char(',') ||
+            next == QLatin1Char(':')) {
             out += next;
             ++i;
         } else if (version != VCardVersion::V21 && (next == QLatin1Char('n') || next == QLatin1Char('N'))) {

@@ -13,8 +13,9 @@ namespace zanvoro {
 // are not escaped, so it runs on the escaped text, and each piece is unescaped after.
 class VCardValue {
 public:
-    // 3.0 and 4.0 know "\\", "\,", "\;" and "\n" or "\N"; 2.1 only "\;" and "\\". Any other
-    // backslash stays as it is.
+    // "\\", "\;", "\," and "\:" (which some writers put before a colon) stand for the character;
+    // "\n" and "\N" for a line break, except in 2.1, which writes line breaks in quoted-printable
+    // and keeps "\n" as it is. Any other backslash stays as it is.
     static QString unescape(QStringView text, VCardVersion version);
     // Backslash, comma, semicolon and line breaks (CR LF, LF or CR, each one "\n").
     static QString escape(QStringView text);

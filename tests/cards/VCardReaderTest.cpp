@@ -188,7 +188,9 @@ TEST(VCardReader, LineEndsFoldingAndCharacterSets) {
         {"escapes of 3.0", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\\,b\\;c\\\\d\\ne\\Nf\\x\r\nEND:VCARD\r\n",
          QStringLiteral("a,b;c\\d\ne\nf\\x")},
         {"escapes of 2.1", "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:a\\,b\\;c\\\\d\\ne\r\nEND:VCARD\r\n",
-         QStringLiteral("a\\,b;c\\d\\ne")},
+         QStringLiteral("a,b;c\\d\\ne")},
+        {"an escaped colon", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:http\\://x\r\nEND:VCARD\r\n",
+         QStringLiteral("http://x")},
         {"a quoted parameter value holding a colon",
          "BEGIN:VCARD\r\nVERSION:4.0\r\nFN;LABEL=\"a:b;c\":Li\r\nEND:VCARD\r\n", QStringLiteral("Li")},
     };
