@@ -8,10 +8,13 @@
 #include "StoredCards.h"
 #include "VCardWriter.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace zanvoro {
 namespace {
@@ -25,6 +28,37 @@ QString numberList(const QList<qint64>& cards, qsizetype from, qsizetype to) {
     return numbers.join(QLatin1Char(','));
 }
 
+// The temporary file's descriptor as a device: each write goes to the system at once, and a failed
+// one keeps the system's own cause (a full disk says so).
+class DescriptorDevice : public QIODevice {
+public:
+    explicit DescriptorDevice(int descriptor)
+        : m_descriptor(descriptor) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_descriptor, data + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                setErrorString(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int m_descriptor;
+};
+
 } // namespace
 
 int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIODevice& device,
@@ -32,7 +66,12 @@ int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIO
     int written = 0;
     connection.transaction([&] {
         ClassPathTable classes(connection);
-        VCardWriter writer(device, version);
+        // Each block's cards are gathered and written at once: a file device unbuffered (so a failed
+        // write gives the system's own cause) still gets few, large writes.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        VCardWriter writer(buffer, version);
         for (qsizetype from = 0; from < cards.size(); from += kBlock) {
             const qsizetype to = std::min(cards.size(), from + kBlock);
             const QString numbers = numberList(cards, from, to);
@@ -65,6 +104,10 @@ int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIO
                 CardToVCard::write(writer, *card, CardUid::of(databaseIdentity, card->id));
                 ++written;
             }
+            if (device.write(bytes) != bytes.size())
+                throw AppError(QStringLiteral("写入vCard文件出错：%1").arg(device.errorString()));
+            bytes.clear();
+            buffer.seek(0);
         }
     });
     return written;
@@ -73,13 +116,8 @@ int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIO
 int VCardExport::writeFile(DbConnection& connection, const QList<qint64>& cards, const QString& path,
                            VCardVersion version, const QString& databaseIdentity) {
     ReplacingFile target(path);
-    QFile file;
-    if (!file.open(target.descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        throw AppError(QStringLiteral("写入vCard文件出错：%1").arg(file.errorString()));
+    DescriptorDevice file(target.descriptor());
     const int written = write(connection, cards, file, version, databaseIdentity);
-    if (!file.flush())
-        throw AppError(QStringLiteral("写入vCard文件出错：%1").arg(file.errorString()));
-    file.close();
     target.commit();
     return written;
 }

@@ -5,6 +5,7 @@
 #include "CardsCoreData.h"
 #include "DbError.h"
 #include "ReplacingFile.h"
+#include "SmallDisk.h"
 #include "VCardToCard.h"
 
 #include <QFile>
@@ -45,5 +46,34 @@ TEST(VCardExport, TheCardsOfTheListInItsOrderAndAFailureLeavesTheOlderFile) {
         DbError);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(ReplacingFile::leftoversOf(path).isEmpty());
+}
+
+TEST(VCardExport, AFullDiskEndsTheExportAndLeavesTheOlderFile) {
+    Database db("db");
+    QList<CardRecord> many;
+    for (int i = 0; i < 200; ++i)
+        many += awkwardCards();
+    writeVcf(db.file("many.vcf"), many, QStringLiteral("x"));
+    import(db, QStringLiteral("db"), {db.file("many.vcf")});
+    QList<qint64> numbers;
+    for (qint64 id = 1; id <= many.size(); ++id)
+        numbers.append(id);
+
+    const SmallDisk disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.reason());
+    const QString path = disk.file(QStringLiteral("cards.vcf"));
+    writeBytes(path, "older");
+    disk.fill(64 * 1024);
+    try {
+        VCardExport::writeFile(db.connection, numbers, path, VCardVersion::V40, QStringLiteral("db"));
+        ADD_FAILURE() << "the export did not fail";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("No space left on device"))) << error.what();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("older"));
     EXPECT_TRUE(ReplacingFile::leftoversOf(path).isEmpty());
 }
