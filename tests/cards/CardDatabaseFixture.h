@@ -21,10 +21,20 @@ namespace zanvoro::test {
 class Database {
 public:
     explicit Database(const char* name)
-        : m_path(m_dir.filePath(QString::fromLatin1(name) + QStringLiteral(".mdb")))
-        , connection(m_path) {
+        : Database(QString()) {
+        m_path = m_dir.filePath(QString::fromLatin1(name) + QStringLiteral(".mdb"));
+        connection.setFilePath(m_path);
         CardDatabase::create(m_path);
         connection.open();
+    }
+    // A database at a place of the test's choosing.
+    explicit Database(const QString& path)
+        : m_path(path)
+        , connection(path) {
+        if (!path.isEmpty()) {
+            CardDatabase::create(m_path);
+            connection.open();
+        }
     }
     QString file(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 

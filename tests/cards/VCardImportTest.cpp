@@ -3,6 +3,7 @@
 #include "AwkwardCards.h"
 #include "CardDatabaseFixture.h"
 #include "DbError.h"
+#include "SmallDisk.h"
 #include "VCardExport.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,26 @@ TEST(VCardImport, AnEngineErrorRollsEverythingBack) {
                        "begin select raise(abort, 'refused'); end"));
     VCardImport plan(db.connection, QStringLiteral("db"));
     plan.read({db.file("cards.vcf")});
+    EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), DbError);
+    EXPECT_EQ(db.count("NameCard"), 0);
+    EXPECT_EQ(db.count("NoteCard"), 0);
+    EXPECT_EQ(db.count("ClassSet"), 0);
+}
+
+TEST(VCardImport, AFullDiskStoresNothing) {
+    const SmallDisk disk(1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << qPrintable(disk.reason());
+    Database db(disk.file(QStringLiteral("cards.mdb")));
+    QTemporaryDir files;
+    const QString vcf = files.filePath(QStringLiteral("many.vcf"));
+    QList<CardRecord> many;
+    for (int i = 0; i < 300; ++i)
+        many += awkwardCards();
+    writeVcf(vcf, many, QStringLiteral("x"));
+    disk.fill(64 * 1024);
+    VCardImport plan(db.connection, QStringLiteral("db"));
+    plan.read({vcf});
     EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), DbError);
     EXPECT_EQ(db.count("NameCard"), 0);
     EXPECT_EQ(db.count("NoteCard"), 0);
