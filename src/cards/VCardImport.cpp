@@ -2,7 +2,7 @@
 
 #include "CardToVCard.h"
 #include "CardUid.h"
-#include "ClassPathTable.h"
+#include "CardWrites.h"
 #include "ContactKey.h"
 #include "DbError.h"
 #include "StoredCards.h"
@@ -11,10 +11,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <limits>
 
 namespace zanvoro {
 namespace {
@@ -29,20 +27,6 @@ QString sameKey(const CardRecord& card) {
                           : QString());
     }
     return fields.join(QChar(0x1F));
-}
-
-void prepare(QSqlQuery& query, const QString& sql) {
-    if (!query.prepare(sql))
-        throw DbError::fromSql(query.lastError());
-}
-
-void exec(QSqlQuery& query) {
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError());
-}
-
-QVariant noteDate(const QString& date) {
-    return date.isEmpty() ? QVariant() : QVariant(date);
 }
 
 } // namespace
@@ -104,27 +88,43 @@ void VCardImport::plan(const QString& file, ImportedCard imported) {
         m_problems.append({file, imported.line, problem, false});
     if (imported.card.name.trimmed().isEmpty())
         return;
-    PlannedCard planned{file, std::move(imported), PlannedCard::Match::None, 0};
+    PlannedCard planned{file, std::move(imported)};
     const CardRecord& card = planned.imported.card;
-    if (const auto uid = m_byUid.constFind(CardUid::normalised(planned.imported.uid));
-        uid != m_byUid.constEnd()) {
+    const QString uid = CardUid::normalised(planned.imported.uid);
+    const QStringList contacts = ContactKey::keys(card);
+    const QString same = sameKey(card);
+
+    // The first index that knows the card: a database card (its number) or a card found earlier in
+    // these files (minus one less its place in the plan).
+    qint64 target = 0;
+    if (!uid.isEmpty() && m_byUid.contains(uid)) {
+        target = m_byUid.value(uid);
         planned.match = PlannedCard::Match::Uid;
-        planned.existing = *uid;
-    } else {
-        for (const QString& key : ContactKey::keys(card)) {
-            if (const auto found = m_byContact.constFind(key); found != m_byContact.constEnd()) {
-                planned.match = PlannedCard::Match::Contact;
-                planned.existing = *found;
-                break;
-            }
-        }
-        if (planned.match == PlannedCard::Match::None) {
-            if (const auto same = m_bySame.constFind(sameKey(card)); same != m_bySame.constEnd()) {
-                planned.match = PlannedCard::Match::Same;
-                planned.existing = *same;
-            }
+    }
+    for (qsizetype i = 0; target == 0 && i < contacts.size(); ++i) {
+        if (m_byContact.contains(contacts[i])) {
+            target = m_byContact.value(contacts[i]);
+            planned.match = PlannedCard::Match::Contact;
         }
     }
+    if (target == 0 && m_bySame.contains(same)) {
+        target = m_bySame.value(same);
+        planned.match = PlannedCard::Match::Same;
+    }
+    if (target < 0) {
+        planned.match = PlannedCard::Match::Earlier;
+        planned.earlier = -target - 1;
+    } else {
+        planned.existing = target;
+    }
+
+    // Later cards of the same person match this one, or the database card it matched.
+    const qint64 self = target != 0 ? target : -(m_cards.size() + 1);
+    if (!uid.isEmpty())
+        m_byUid.insert(uid, m_byUid.value(uid, self));
+    for (const QString& key : contacts)
+        m_byContact.insert(key, m_byContact.value(key, self));
+    m_bySame.insert(same, m_bySame.value(same, self));
     m_cards.append(std::move(planned));
 }
 
@@ -135,99 +135,26 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
         throw AppError(QStringLiteral("这些名片已经导入了！"));
     Outcome outcome;
     m_connection.transaction([&] {
-        ClassPathTable classes(m_connection);
-        QSqlDatabase db = m_connection.database();
-        qint64 next = m_connection.scalar(QStringLiteral("select max(ID) from NameCard")).toLongLong() + 1;
-
-        QStringList columns;
-        QStringList values;
-        QStringList assignments;
-        for (const CardRecord::Column& column : CardRecord::textColumns()) {
-            const QString name = QString::fromLatin1(column.name);
-            columns.append(name);
-            values.append(QLatin1Char(':') + name);
-        }
-        QSqlQuery insertCard(db);
-        prepare(insertCard,
-                QStringLiteral("insert into NameCard (ID, Class, ClassName, %1) values (:ID, :Class, "
-                               ":ClassName, %2)")
-                    .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
-        QSqlQuery moveCard(db);
-        prepare(moveCard,
-                QStringLiteral("update NameCard set Class = :Class, ClassName = :ClassName where ID = :ID"));
-        QSqlQuery insertNote(db);
-        prepare(
-            insertNote,
-            QStringLiteral("insert into NoteCard (Card_ID, Note_date, Note_Txt) values (:ID, :Date, :Text)"));
-        QSqlQuery hasNote(db);
-        prepare(hasNote,
-                QStringLiteral("select count(*) from NoteCard where Card_ID = :ID and Note_date is :Date "
-                               "and Note_Txt is :Text"));
-
-        auto addNotes = [&](qint64 id, const QList<CardNote>& notes, bool onlyMissing) {
-            for (const CardNote& note : notes) {
-                if (onlyMissing) {
-                    hasNote.bindValue(QStringLiteral(":ID"), id);
-                    hasNote.bindValue(QStringLiteral(":Date"), noteDate(note.date));
-                    hasNote.bindValue(QStringLiteral(":Text"), note.text);
-                    exec(hasNote);
-                    const bool has = hasNote.next() && hasNote.value(0).toLongLong() > 0;
-                    hasNote.finish();
-                    if (has)
-                        continue;
-                }
-                insertNote.bindValue(QStringLiteral(":ID"), id);
-                insertNote.bindValue(QStringLiteral(":Date"), noteDate(note.date));
-                insertNote.bindValue(QStringLiteral(":Text"), note.text);
-                exec(insertNote);
-            }
-        };
-
-        for (const PlannedCard& planned : m_cards) {
-            const CardRecord& card = planned.imported.card;
-            if (planned.match != PlannedCard::Match::None) {
-                if (matches == Matches::Skip) {
-                    ++outcome.skipped;
-                    continue;
-                }
-                QStringList set;
-                QVariantMap params{{QStringLiteral("ID"), planned.existing}};
-                for (const CardRecord::Column& column : CardRecord::textColumns()) {
-                    if (!CardToVCard::holds(card.*column.field))
-                        continue;
-                    const QString name = QString::fromLatin1(column.name);
-                    set.append(name + QStringLiteral(" = :") + name);
-                    params.insert(name, card.*column.field);
-                }
-                if (!set.isEmpty())
-                    m_connection.exec(QStringLiteral("update NameCard set %1 where ID = :ID")
-                                          .arg(set.join(QStringLiteral(", "))),
-                                      params);
-                if (!card.classPath.isEmpty()) {
-                    moveCard.bindValue(QStringLiteral(":Class"), classes.ensure(card.classPath));
-                    moveCard.bindValue(QStringLiteral(":ClassName"), card.classPath.last());
-                    moveCard.bindValue(QStringLiteral(":ID"), planned.existing);
-                    exec(moveCard);
-                }
-                addNotes(planned.existing, card.notes, true);
-                ++outcome.updated;
-                outcome.cards.append(planned.existing);
+        CardWrites writes(m_connection);
+        QList<qint64> numbers(m_cards.size(), 0); // the card each planned card became
+        for (qsizetype i = 0; i < m_cards.size(); ++i) {
+            const PlannedCard& planned = m_cards[i];
+            if (planned.match == PlannedCard::Match::None) {
+                numbers[i] = writes.add(planned.imported.card);
+                ++outcome.added;
+                outcome.cards.append(numbers[i]);
                 continue;
             }
-            if (next > std::numeric_limits<int>::max())
-                throw DbError(QStringLiteral("No card number is left above %1").arg(next - 1));
-            const qint64 id = next++;
-            insertCard.bindValue(QStringLiteral(":ID"), id);
-            insertCard.bindValue(QStringLiteral(":Class"), classes.ensure(card.classPath));
-            insertCard.bindValue(QStringLiteral(":ClassName"), card.classPath.isEmpty()
-                                                                   ? ClassPathTable::rootName()
-                                                                   : card.classPath.last());
-            for (const CardRecord::Column& column : CardRecord::textColumns())
-                insertCard.bindValue(QLatin1Char(':') + QString::fromLatin1(column.name), card.*column.field);
-            exec(insertCard);
-            addNotes(id, card.notes, false);
-            ++outcome.added;
-            outcome.cards.append(id);
+            numbers[i] =
+                planned.match == PlannedCard::Match::Earlier ? numbers[planned.earlier] : planned.existing;
+            if (matches == Matches::Skip) {
+                ++outcome.skipped;
+                continue;
+            }
+            writes.update(numbers[i], planned.imported.card);
+            ++outcome.updated;
+            if (!outcome.cards.contains(numbers[i]))
+                outcome.cards.append(numbers[i]);
         }
     });
     m_applied = true;

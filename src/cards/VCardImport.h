@@ -27,16 +27,19 @@ struct PlannedCard {
         Uid,     // the UID this database gave the card when it was exported
         Contact, // the same name and the same telephone, mobile or e-mail (ContactKey)
         Same,    // the same name and every other field the same
+        Earlier, // one of these ways, a card found earlier in these files that is new
     };
 
     QString file;
     ImportedCard imported;
     Match match = Match::None;
-    qint64 existing = 0;
+    qint64 existing = 0;    // the database card matched
+    qsizetype earlier = -1; // the place in the plan of the earlier card matched
 };
 
 // The import of vCard files into a card database, in two steps: read (the files read, the cards
-// found and matched with the database's cards, every problem with its file and line; nothing is
+// found and matched with the database's cards and with each other, so that two files of the same
+// phone's contacts add each person once; every problem with its file and line; nothing is
 // stored), then apply (all of it in one transaction on the connection, or nothing). Missing classes
 // of a card's class path are made under the root. The caller tells the rest of the program which
 // cards changed (Outcome::cards).
@@ -59,7 +62,8 @@ public:
     // False when a file was refused: then nothing is stored.
     bool canApply() const;
 
-    // Adds the new cards and skips or updates the matched ones. An update writes the fields the
+    // Adds the new cards and skips or updates the matched ones (a card matching one added by this
+    // import updates that one). An update writes the fields the
     // vCard fills, moves the card to the vCard's class when it names one, and adds the notes the card
     // does not have yet. Raises AppError when a file was refused, DbError from the engine; either
     // way nothing is stored. A plan is applied once.

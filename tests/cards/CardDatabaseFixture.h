@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AwkwardCards.h"
 #include "CardDatabase.h"
 #include "CardRecord.h"
 #include "CardToVCard.h"
@@ -63,8 +64,19 @@ inline void writeVcf(const QString& path, const QList<CardRecord>& cards, const 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     VCardWriter writer(file, VCardVersion::V40);
-    for (const CardRecord& card : cards)
-        CardToVCard::write(writer, card, CardUid::of(identity, card.id));
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        CardToVCard::write(writer, cards[i], CardUid::of(identity, cards[i].id ? cards[i].id : int(i) + 1));
+}
+
+// The awkward cards `rounds` times over, each time under other names: that many people.
+inline QList<CardRecord> manyCards(int rounds) {
+    QList<CardRecord> many;
+    for (int round = 1; round <= rounds; ++round)
+        for (CardRecord card : awkwardCards()) {
+            card.name += QString::number(round);
+            many.append(card);
+        }
+    return many;
 }
 
 inline void writeBytes(const QString& path, const QByteArray& bytes) {

@@ -51,9 +51,7 @@ TEST(VCardExport, TheCardsOfTheListInItsOrderAndAFailureLeavesTheOlderFile) {
 
 TEST(VCardExport, AFullDiskEndsTheExportAndLeavesTheOlderFile) {
     Database db("db");
-    QList<CardRecord> many;
-    for (int i = 0; i < 200; ++i)
-        many += awkwardCards();
+    const QList<CardRecord> many = manyCards(200);
     writeVcf(db.file("many.vcf"), many, QStringLiteral("x"));
     import(db, QStringLiteral("db"), {db.file("many.vcf")});
     QList<qint64> numbers;

@@ -52,6 +52,36 @@ TEST(VCardImport, ExportedCardsComeBackIntoAnEmptyDatabaseAndASecondImportAddsNo
     }
 }
 
+TEST(VCardImport, TwoFilesOfTheSamePeopleAddEachPersonOnce) {
+    for (VCardImport::Matches matches : {VCardImport::Matches::Skip, VCardImport::Matches::Update}) {
+        Database db("db");
+        writeBytes(db.file("old.vcf"),
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nN:张;三\r\nTEL;CELL:13800138000\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:李四\r\nEMAIL:li@x.cn\r\nEND:VCARD\r\n");
+        writeBytes(db.file("new.vcf"),
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nTEL;TYPE=CELL:+86 138 0013 8000\r\n"
+                   "TITLE:经理\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李四\r\nEMAIL:LI@X.CN\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:王五\r\nEND:VCARD\r\n");
+        VCardImport plan(db.connection, QStringLiteral("db"));
+        plan.read({db.file("old.vcf"), db.file("new.vcf")});
+        ASSERT_EQ(plan.cards().size(), 5);
+        EXPECT_EQ(plan.cards()[2].match, PlannedCard::Match::Earlier);
+        EXPECT_EQ(plan.cards()[2].earlier, 0);
+        EXPECT_EQ(plan.cards()[3].earlier, 1);
+        EXPECT_EQ(plan.cards()[4].match, PlannedCard::Match::None);
+        const VCardImport::Outcome outcome = plan.apply(matches);
+        EXPECT_EQ(outcome.added, 3);
+        EXPECT_EQ(outcome.skipped + outcome.updated, 2);
+        const QList<CardRecord> cards = db.cards();
+        ASSERT_EQ(cards.size(), 3);
+        EXPECT_EQ(cards[0].name, QStringLiteral("张三"));
+        EXPECT_EQ(cards[0].post,
+                  matches == VCardImport::Matches::Skip ? QStringLiteral("无") : QStringLiteral("经理"));
+        EXPECT_EQ(outcome.cards, (QList<qint64>{1, 2, 3}));
+    }
+}
+
 TEST(VCardImport, AFileThatIsNoVCardStoresNothing) {
     Database db("db");
     writeVcf(db.file("good.vcf"), awkwardCards(), QStringLiteral("x"));
@@ -92,9 +122,7 @@ TEST(VCardImport, AFullDiskStoresNothing) {
     Database db(disk.file(QStringLiteral("cards.mdb")));
     QTemporaryDir files;
     const QString vcf = files.filePath(QStringLiteral("many.vcf"));
-    QList<CardRecord> many;
-    for (int i = 0; i < 300; ++i)
-        many += awkwardCards();
+    const QList<CardRecord> many = manyCards(300);
     writeVcf(vcf, many, QStringLiteral("x"));
     disk.fill(64 * 1024);
     VCardImport plan(db.connection, QStringLiteral("db"));

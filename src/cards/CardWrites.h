@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CardRecord.h"
+#include "ClassPathTable.h"
+#include "DbConnection.h"
+
+#include <QSqlQuery>
+
+namespace zanvoro {
+
+// The writes that store cards from outside, made for one transaction of the caller's: a new card
+// (numbered one above the highest, filed under its class path, the missing classes made) with its
+// notes, or an existing card updated. Raises DbError with the engine's text.
+class CardWrites {
+public:
+    explicit CardWrites(DbConnection& connection);
+
+    // The new card's number.
+    qint64 add(const CardRecord& card);
+    // Writes the fields the card fills (not empty, not "无"), moves the card to the card's class when
+    // it names one, and adds the notes the stored card does not have yet.
+    void update(qint64 id, const CardRecord& card);
+
+private:
+    void addNotes(qint64 id, const QList<CardNote>& notes, bool onlyMissing);
+
+    DbConnection& m_connection;
+    ClassPathTable m_classes;
+    qint64 m_next;
+    QSqlQuery m_insertCard;
+    QSqlQuery m_moveCard;
+    QSqlQuery m_insertNote;
+    QSqlQuery m_hasNote;
+};
+
+} // namespace zanvoro
