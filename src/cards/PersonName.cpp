@@ -1,5 +1,6 @@
 #include "PersonName.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringView>
 
@@ -48,6 +49,11 @@ PersonName PersonName::split(const QString& name) {
         return {};
     const QStringView view(whole);
     if (isHan(view.first(lengthOfCharacters(view, 1)))) {
+        // A foreign name written in Chinese characters keeps its own order: 约翰·史密斯.
+        static const QRegularExpression dots(QStringLiteral("[·•・]"));
+        const qsizetype dot = whole.lastIndexOf(dots);
+        if (dot > 0 && dot + 1 < whole.size())
+            return {whole.mid(dot + 1), whole.left(dot)};
         const qsizetype space = whole.indexOf(QLatin1Char(' '));
         if (space > 0)
             return {whole.left(space), whole.mid(space + 1).trimmed()};

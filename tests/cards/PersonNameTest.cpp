@@ -22,6 +22,7 @@ TEST(PersonName, SplitsAfterTheSurnameOrAtTheLastSpace) {
         {QStringLiteral("欧阳"), QStringLiteral("欧"), QStringLiteral("阳")},
         {QStringLiteral("李 小龙"), QStringLiteral("李"), QStringLiteral("小龙")},
         {QStringLiteral("𠀋先生"), QStringLiteral("𠀋"), QStringLiteral("先生")},
+        {QStringLiteral("约翰·史密斯"), QStringLiteral("史密斯"), QStringLiteral("约翰")},
         {QStringLiteral("John Smith"), QStringLiteral("Smith"), QStringLiteral("John")},
         {QStringLiteral(" Anna Maria Smith "), QStringLiteral("Smith"), QStringLiteral("Anna Maria")},
         {QStringLiteral("Madonna"), QStringLiteral("Madonna"), QString()},
@@ -32,7 +33,7 @@ TEST(PersonName, SplitsAfterTheSurnameOrAtTheLastSpace) {
         const PersonName split = PersonName::split(c.name);
         EXPECT_EQ(split.family, c.family);
         EXPECT_EQ(split.given, c.given);
-        if (!c.name.contains(QLatin1Char(' '))) {
+        if (!c.name.contains(QLatin1Char(' ')) && !c.name.contains(QChar(0x00B7))) {
             EXPECT_EQ(PersonName::join(split.family, split.given), c.name.trimmed());
         }
     }
