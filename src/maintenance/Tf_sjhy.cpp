@@ -1,21 +1,27 @@
 #include "Tf_sjhy.h"
 
 #include "AppFonts.h"
+#include "AppInfo.h"
 #include "BackupLog.h"
 #include "DialogParts.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
+#include "MessageBoxes.h"
+#include "RestoreRun.h"
 #include "SqlDataset.h"
 #include "TDM.h"
 #include "TResThread.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QtDebug>
 
 namespace zanvoro {
 
@@ -104,7 +110,26 @@ void Tf_sjhy::exClick() {
 
 void Tf_sjhy::hyClick() {
     (new TResThread(ProBar1))->start();
-    TResThread::DoRestore(*this);
+    const QString notice = QStringLiteral("提示");
+    const QString path = lj->text().trimmed();
+    if (path.isEmpty()) {
+        MessageBoxes::show(this, QStringLiteral("请设置还原路径."), notice, QMessageBox::Information);
+        return;
+    }
+    // The folder that holds the database folder: the program's own.
+    const QString programFolder =
+        QDir::toNativeSeparators(QFileInfo(QFileInfo(m_dm.databasePath()).absolutePath()).absolutePath());
+    MessageBoxes::show(this, programFolder, appTitle(), QMessageBox::NoIcon);
+    try {
+        RestoreRun::run(m_dm, path);
+        MessageBoxes::show(this, QStringLiteral("数据还原成功."), notice, QMessageBox::NoIcon);
+        ProBar1->setValue(0);
+    } catch (const std::exception& error) {
+        qWarning("Restore from %s failed: %s", qUtf8Printable(path), error.what());
+        MessageBoxes::showFailure(this, QStringLiteral("系统出错."), notice, QMessageBox::Information,
+                                  QString::fromUtf8(error.what()));
+        close();
+    }
 }
 
 void Tf_sjhy::qxClick() {

@@ -21,15 +21,11 @@ public:
     explicit Tf_sjhy(TDM& dm, QWidget* parent = nullptr);
     ~Tf_sjhy() override;
 
-    TDM& dm() const { return m_dm; }
-
     void exClick();
     void hyClick();
     void qxClick();
 
 private:
-    friend class TResThread;
-
     void buildWindow();
     void FormCreate();
 

@@ -16,10 +16,10 @@
 #include "AppError.h"
 #include "CardListQueries.h"
 #include "DatabaseBackup.h"
-#include "DatabaseRestore.h"
 #include "ErrorDisplay.h"
 #include "JetReader.h"
 #include "MessageBoxes.h"
+#include "RestoreRun.h"
 #include "SqlDataset.h"
 #include "TDM.h"
 #include "TFrmAddCard.h"
@@ -28,14 +28,12 @@
 #include "Tfrmcsh.h"
 #include "TreeFillNotifier.h"
 #include "V1Upgrade.h"
-#include "WindowsDatabaseConversion.h"
 #include "WindowsDatabaseStartup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstdio>
@@ -142,14 +140,7 @@ void run(const QString& path, const QString& folder, const QString& argument) {
         DatabaseBackup::copy(dm.databasePath(), argument);
     } else if (path == u"restore") {
         say(QStringLiteral("READY"));
-        QTemporaryDir scratch;
-        QString source = argument;
-        if (WindowsDatabaseConversion::isJetFile(argument)) {
-            source = scratch.filePath(QStringLiteral("converted.mdb"));
-            WindowsDatabaseConversion::convert(argument, source);
-        }
-        DatabaseRestore::checkCardDatabase(source);
-        DatabaseRestore::putInPlace(dm, source);
+        RestoreRun::run(dm, argument);
     } else if (path == u"upgrade") {
         say(QStringLiteral("READY"));
         V1Upgrade upgrade(dm.conn);
