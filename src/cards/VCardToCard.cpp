@@ -4,6 +4,7 @@
 #include "PersonName.h"
 
 #include <functional>
+#include <optional>
 
 namespace zanvoro {
 namespace {
@@ -87,13 +88,21 @@ QString organisation(const VCardProperty& property) {
     return pieces.join(QLatin1Char(' '));
 }
 
+// A property of a kind that may fill a field, with what is asked of it worked out once.
+struct Candidate {
+    const VCardProperty* property;
+    QString value;
+    QStringList types;
+
+    bool has(const char* type) const { return types.contains(QLatin1String(type)); }
+};
+
 // Takes the first of `candidates` that `wanted` accepts out of the list.
-const VCardProperty* take(QList<const VCardProperty*>& candidates,
-                          const std::function<bool(const VCardProperty&)>& wanted) {
+template <typename Wanted> std::optional<Candidate> take(QList<Candidate>& candidates, Wanted wanted) {
     for (qsizetype i = 0; i < candidates.size(); ++i)
-        if (wanted(*candidates[i]))
+        if (wanted(candidates[i]))
             return candidates.takeAt(i);
-    return nullptr;
+    return std::nullopt;
 }
 
 class Conversion {
@@ -172,50 +181,45 @@ private:
     }
 
     void telephones() {
-        QList<const VCardProperty*> tels;
-        for (const VCardProperty* tel : m_vcard.all(QStringLiteral("TEL")))
-            if (!telephoneNumber(*tel).isEmpty())
-                tels.append(tel);
-        auto isLine = [](const VCardProperty& p) {
-            return !p.hasType(QStringLiteral("cell")) && !p.hasType(QStringLiteral("fax")) &&
-                   !p.hasType(QStringLiteral("pager"));
-        };
-        const VCardProperty* mobile =
-            take(tels, [](const VCardProperty& p) { return p.hasType(QStringLiteral("cell")); });
-        const VCardProperty* fax =
-            take(tels, [](const VCardProperty& p) { return p.hasType(QStringLiteral("fax")); });
-        const VCardProperty* office = take(
-            tels, [&](const VCardProperty& p) { return isLine(p) && p.hasType(QStringLiteral("work")); });
+        QList<Candidate> tels;
+        for (const VCardProperty* tel : m_vcard.all(QStringLiteral("TEL"))) {
+            Candidate candidate{tel, telephoneNumber(*tel), tel->types()};
+            if (!candidate.value.isEmpty())
+                tels.append(std::move(candidate));
+        }
+        auto isLine = [](const Candidate& c) { return !c.has("cell") && !c.has("fax") && !c.has("pager"); };
+        const auto mobile = take(tels, [](const Candidate& c) { return c.has("cell"); });
+        const auto fax = take(tels, [](const Candidate& c) { return c.has("fax"); });
+        auto office = take(tels, [&](const Candidate& c) { return isLine(c) && c.has("work"); });
         if (!office)
             office = take(tels, isLine);
         CardRecord& card = m_result.card;
-        card.mobile = mobile ? telephoneNumber(*mobile) : QString();
-        card.fax = fax ? telephoneNumber(*fax) : QString();
-        card.telephone = office ? telephoneNumber(*office) : QString();
-        for (const VCardProperty* rest : tels)
-            m_remark.append(remarkLine(QStringLiteral("电话"), *rest, telephoneNumber(*rest)));
+        card.mobile = mobile ? mobile->value : QString();
+        card.fax = fax ? fax->value : QString();
+        card.telephone = office ? office->value : QString();
+        for (const Candidate& rest : tels)
+            m_remark.append(remarkLine(QStringLiteral("电话"), *rest.property, rest.value));
     }
 
     void addresses() {
-        QList<const VCardProperty*> adrs;
+        QList<Candidate> adrs;
         for (const VCardProperty* adr : m_vcard.all(QStringLiteral("ADR")))
             if (!adr->parts().join(QString()).trimmed().isEmpty())
-                adrs.append(adr);
-        const VCardProperty* chosen =
-            take(adrs, [](const VCardProperty& p) { return p.hasType(QStringLiteral("work")); });
+                adrs.append({adr, QString(), adr->types()});
+        auto chosen = take(adrs, [](const Candidate& c) { return c.has("work"); });
         if (!chosen && !adrs.isEmpty())
             chosen = adrs.takeFirst();
         if (chosen) {
-            const QStringList parts = chosen->parts();
+            const QStringList parts = chosen->property->parts();
             m_result.card.address = addressText(parts);
             m_result.card.zip = parts.value(5).trimmed();
         }
-        for (const VCardProperty* rest : adrs) {
-            const QStringList parts = rest->parts();
+        for (const Candidate& rest : adrs) {
+            const QStringList parts = rest.property->parts();
             QString text = addressText(parts);
             if (!parts.value(5).trimmed().isEmpty())
                 text += QStringLiteral(" 邮编：") + parts.value(5).trimmed();
-            m_remark.append(remarkLine(QStringLiteral("地址"), *rest, text.trimmed()));
+            m_remark.append(remarkLine(QStringLiteral("地址"), *rest.property, text.trimmed()));
         }
     }
 
