@@ -228,8 +228,9 @@ QString VCardReader::decode(const QByteArray& bytes, const QStringList& charset,
     }
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    const bool utf8 = m_default == DefaultCharset::Unknown ? VCardCharset::isValidUtf8(bytes)
-                                                           : m_default == DefaultCharset::Utf8;
+    // A file of UTF-8 may still hold a quoted-printable value of an older phone's GB2312 without
+    // saying so: bytes that are not UTF-8 are GB18030 whatever the rest of the file is.
+    const bool utf8 = m_default != DefaultCharset::Gb18030 && VCardCharset::isValidUtf8(bytes);
     return utf8 ? QString::fromUtf8(bytes) : VCardCharset::fromGb18030(bytes);
 }
 

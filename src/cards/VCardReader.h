@@ -16,7 +16,8 @@ namespace zanvoro {
 // named character set, base64 values (photos) passed over. A value without a character set is
 // UTF-8, unless the file is not valid UTF-8: then it is GB18030, as older Chinese programs write.
 // Whether the file is valid UTF-8 is looked at once, before the first card, where the device can
-// seek; otherwise each value is judged by itself.
+// seek; otherwise each value is judged by itself. A value that is not valid UTF-8 (quoted-printable
+// GB2312 of a phone that names no character set) is GB18030 in any file.
 //
 // Anything that is not a vCard raises a VCardError with the file line: text outside a card,
 // BEGIN:VCARD without END:VCARD, a line that is no property, an unknown character set or

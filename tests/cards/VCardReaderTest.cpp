@@ -168,6 +168,12 @@ TEST(VCardReader, LineEndsFoldingAndCharacterSets) {
          QStringLiteral("John")},
         {"a file that is not UTF-8 is GB18030",
          "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:" + gbName + "\r\nEND:VCARD\r\n", QStringLiteral("张三")},
+        {"quoted-printable GB2312 without a character set in a file of ASCII",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;ENCODING=QUOTED-PRINTABLE:=D5=C5=C8=FD\r\nEND:VCARD\r\n",
+         QStringLiteral("张三")},
+        {"quoted-printable UTF-8 without a character set",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;ENCODING=QUOTED-PRINTABLE:=E5=BC=A0=E4=B8=89\r\nEND:VCARD\r\n",
+         QStringLiteral("张三")},
         {"GBK quoted-printable",
          "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=GBK;ENCODING=QUOTED-PRINTABLE:=D5=C5=C8=FD\r\nEND:"
          "VCARD\r\n",
