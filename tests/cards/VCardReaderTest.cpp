@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace zanvoro;
 using namespace zanvoro::test;
@@ -285,5 +286,43 @@ TEST(VCardReader, ALineLongerThanAnyCardIsRefusedWithoutReadingItWhole) {
         ADD_FAILURE() << "read without an error";
     } catch (const VCardError& error) {
         EXPECT_EQ(error.line(), 3);
+    }
+}
+
+TEST(VCardReader, DamagedFilesAreReadOrRefusedNeverMore) {
+    std::mt19937 random(1);
+    const char special[] = "=:;,\\\"\r\n \t.";
+    for (const char* name : {"phone21_gb2312.vcf", "export30_groups.vcf", "card40.vcf"}) {
+        QFile file(cardsData(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        for (int mutant = 0; mutant < 1000; ++mutant) {
+            QByteArray bytes = original;
+            for (int edit = 0, edits = 1 + int(random() % 8); edit < edits && !bytes.isEmpty(); ++edit) {
+                const qsizetype at = qsizetype(random() % quint32(bytes.size()));
+                switch (random() % 4) {
+                case 0:
+                    bytes[at] = char(random());
+                    break;
+                case 1:
+                    bytes[at] = special[random() % (sizeof special - 1)];
+                    break;
+                case 2:
+                    bytes.truncate(at);
+                    break;
+                default:
+                    bytes.insert(at, bytes.mid(qsizetype(random() % quint32(bytes.size())), random() % 64));
+                }
+            }
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            try {
+                VCardReader reader(buffer);
+                while (const std::optional<VCard> card = reader.next())
+                    VCardToCard::convert(*card);
+            } catch (const VCardError& error) {
+                EXPECT_GT(error.line(), 0);
+            }
+        }
     }
 }
