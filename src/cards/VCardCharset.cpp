@@ -1,5 +1,8 @@
 #include "VCardCharset.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zanvoro {
 namespace {
 
@@ -46,10 +49,20 @@ QString VCardCharset::fromGb18030(QByteArrayView bytes) {
 // The well-formed sequences of Unicode's table 3-7: no overlong forms, no surrogates, nothing
 // above U+10FFFF.
 void Utf8Validity::feed(QByteArrayView bytes) {
-    for (const char ch : bytes) {
+    const char* next = bytes.data();
+    const char* const end = next + bytes.size();
+    while (next != end) {
         if (!m_valid)
             return;
-        const unsigned b = static_cast<unsigned char>(ch);
+        // Between characters, runs of ASCII go eight bytes at a time.
+        if (m_pending == 0) {
+            std::uint64_t word;
+            while (end - next >= 8 && (std::memcpy(&word, next, 8), (word & 0x8080808080808080u) == 0))
+                next += 8;
+            if (next == end)
+                return;
+        }
+        const unsigned b = static_cast<unsigned char>(*next++);
         if (m_pending > 0 && (m_fold > 0 || b == '\r' || b == '\n')) {
             if (m_fold == 0 && b == '\r')
                 m_fold = 1;
