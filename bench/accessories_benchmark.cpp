@@ -103,16 +103,18 @@ void LookupKeystroke(benchmark::State& state) {
     TfrmZip lookup(dm);
     lookup.show();
     QApplication::processEvents();
-    lookup.cbbKey->setCurrentText(QString::fromUtf8(key.column));
+    lookup.findChild<QComboBox*>(QStringLiteral("cbbKey"))->setCurrentText(QString::fromUtf8(key.column));
+    auto* value = lookup.findChild<QLineEdit*>(QStringLiteral("edtKey"));
+    const QAbstractItemModel* list = lookup.findChild<TDBGrid3D*>(QStringLiteral("DBG3D1"))->model();
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        lookup.edtKey->setText(QString::fromUtf8(key.before));
+        value->setText(QString::fromUtf8(key.before));
         QApplication::processEvents();
         state.ResumeTiming();
-        lookup.edtKey->setText(QString::fromUtf8(key.after));
+        value->setText(QString::fromUtf8(key.after));
         QApplication::processEvents(); // the window is painted
-        rows = lookup.DBG3D1->model()->rowCount();
+        rows = list->rowCount();
     }
     state.counters["rows"] = rows;
 }

@@ -31,6 +31,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     connect(btn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(imgBanner, &BannerImage::mouseMoved, this, &TfrmAbout::imgBannerMouseMove);
     tmr1 = new QTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
     tmr1->setInterval(kTickMs);
     connect(tmr1, &QTimer::timeout, this, &TfrmAbout::tmr1Timer);
     tmr1->start();
@@ -51,14 +52,17 @@ void TfrmAbout::buildWindow() {
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     imgBanner = new BannerImage(frame);
+    imgBanner->setObjectName(QStringLiteral("imgBanner"));
     imgBanner->setAccessibleName(QStringLiteral("横幅"));
     frameLayout->addWidget(imgBanner);
     frame->move(10, 10);
 
     lblProduct = new QLabel(QStringLiteral("Zanvoro名片管理系统"), this);
+    lblProduct->setObjectName(QStringLiteral("lblProduct"));
     lblProduct->setFont(AppFonts::song(16, true));
     lblProduct->setGeometry(24, 96, 330, 24);
     lblVersion = new QLabel(QStringLiteral("版本：V2.0"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setGeometry(24, 130, 330, 20);
     auto* purpose = new QLabel(QStringLiteral("个人名片的分类、查询、导出与备份"), this);
     purpose->setGeometry(24, 156, 330, 20);
@@ -68,6 +72,7 @@ void TfrmAbout::buildWindow() {
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->setGeometry(0, 267 - 42, 372, 2);
     btn1 = new QPushButton(QStringLiteral("关闭"), this);
+    btn1->setObjectName(QStringLiteral("btn1"));
     btn1->setGeometry(372 - 12 - 75, 267 - 42 + 9, 75, 25);
     btn1->setDefault(true);
 

@@ -28,22 +28,23 @@ public:
     explicit TfrmAbout(QWidget* parent = nullptr);
     ~TfrmAbout() override;
 
+    // The banner as loaded, the source of every frame.
+    QImage BannerCopy;
+    std::unique_ptr<TWaterEffect> WaterEffect;
+
+    // One tick of the timer: a random drop now and then, one wave step and one frame.
+    void tmr1Timer();
+
+private:
+    void buildWindow();
+    void FormCreate();
+    void imgBannerMouseMove(const QPoint& position, Qt::MouseButtons buttons);
+
     BannerImage* imgBanner = nullptr;
     QLabel* lblProduct = nullptr;
     QLabel* lblVersion = nullptr;
     QPushButton* btn1 = nullptr;
     QTimer* tmr1 = nullptr;
-
-    // The banner as loaded, the source of every frame.
-    QImage BannerCopy;
-    std::unique_ptr<TWaterEffect> WaterEffect;
-
-    void tmr1Timer();
-    void imgBannerMouseMove(const QPoint& position, Qt::MouseButtons buttons);
-
-private:
-    void buildWindow();
-    void FormCreate();
 };
 
 } // namespace zanvoro

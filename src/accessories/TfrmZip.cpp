@@ -22,6 +22,7 @@ const QList<TfrmZip::Key>& TfrmZip::keys() {
 TfrmZip::TfrmZip(TDM& dm, QWidget* parent)
     : QDialog(parent)
     , qryZip(new SqlDataset(dm.conn, this)) {
+    qryZip->setObjectName(QStringLiteral("qryZip"));
     buildWindow();
     FormCreate();
     connect(edtKey, &QLineEdit::textChanged, this, &TfrmZip::edtKeyChange);

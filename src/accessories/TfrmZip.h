@@ -32,6 +32,13 @@ public:
     explicit TfrmZip(TDM& dm, QWidget* parent = nullptr);
     ~TfrmZip() override;
 
+private:
+    // Lists the rows whose column holds the value anywhere ("%" and "_" act as wildcards).
+    void RunSearch(const QString& column, const QString& value);
+    void edtKeyChange(const QString& text);
+    void buildWindow();
+    void FormCreate();
+
     SqlDataset* qryZip = nullptr;
     QLabel* imgBanner = nullptr;
     QComboBox* cbbKey = nullptr;
@@ -43,14 +50,6 @@ public:
     DBEdit* dbedtAreaCode = nullptr;
     QGroupBox* grpList = nullptr;
     TDBGrid3D* DBG3D1 = nullptr;
-
-    // Lists the rows whose column holds the value anywhere ("%" and "_" act as wildcards).
-    void RunSearch(const QString& column, const QString& value);
-    void edtKeyChange(const QString& text);
-
-private:
-    void buildWindow();
-    void FormCreate();
 };
 
 } // namespace zanvoro

@@ -52,6 +52,7 @@ void TfrmZip::buildWindow() {
     setFixedSize(kWidth, kHeight);
 
     imgBanner = new QLabel(this);
+    imgBanner->setObjectName(QStringLiteral("imgBanner"));
     imgBanner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner_zip.jpg")));
     imgBanner->setGeometry(0, 0, kWidth, 41);
 
@@ -61,6 +62,7 @@ void TfrmZip::buildWindow() {
     auto* keyLabel = new QLabel(QStringLiteral("字段："), bar);
     keyLabel->setGeometry(8, 9, 40, 18);
     cbbKey = new QComboBox(bar);
+    cbbKey->setObjectName(QStringLiteral("cbbKey"));
     for (const Key& key : keys())
         cbbKey->addItem(key.item);
     cbbKey->setCurrentIndex(0);
@@ -69,26 +71,34 @@ void TfrmZip::buildWindow() {
     auto* valueLabel = new QLabel(QStringLiteral("查询值："), bar);
     valueLabel->setGeometry(164, 9, 56, 18);
     edtKey = new QLineEdit(bar);
+    edtKey->setObjectName(QStringLiteral("edtKey"));
     edtKey->setGeometry(220, 6, 166, 24);
     valueLabel->setBuddy(edtKey);
 
     grpResult = new QGroupBox(QStringLiteral("查询结果"), this);
+    grpResult->setObjectName(QStringLiteral("grpResult"));
     grpResult->setGeometry(4, 80, kWidth - 8, 78);
     dbedtProvince = resultField(grpResult, QStringLiteral("省份："), 10, 20, 130);
+    dbedtProvince->setObjectName(QStringLiteral("dbedtProvince"));
     dbedtRegion = resultField(grpResult, QStringLiteral("地区："), 196, 20, 140);
+    dbedtRegion->setObjectName(QStringLiteral("dbedtRegion"));
     dbedtZip = resultField(grpResult, QStringLiteral("邮编："), 10, 48, 130);
+    dbedtZip->setObjectName(QStringLiteral("dbedtZip"));
     dbedtAreaCode = resultField(grpResult, QStringLiteral("区号："), 196, 48, 140);
+    dbedtAreaCode->setObjectName(QStringLiteral("dbedtAreaCode"));
     dbedtProvince->bind(qryZip, QStringLiteral("所属"));
     dbedtRegion->bind(qryZip, QStringLiteral("地区名称"));
     dbedtZip->bind(qryZip, QStringLiteral("邮政编码"));
     dbedtAreaCode->bind(qryZip, QStringLiteral("电话区号"));
 
     grpList = new QGroupBox(QStringLiteral("列表"), this);
+    grpList->setObjectName(QStringLiteral("grpList"));
     // Just wide enough for the five columns, the row indicator and the scroll bar.
     grpList->setGeometry(2, 160, kWidth - 4, kHeight - 162);
     auto* listLayout = new QVBoxLayout(grpList);
     listLayout->setContentsMargins(2, 2, 2, 2);
     DBG3D1 = new TDBGrid3D(grpList);
+    DBG3D1->setObjectName(QStringLiteral("DBG3D1"));
     DBG3D1->setAccessibleName(QStringLiteral("地区列表"));
     DBG3D1->bind(qryZip, listColumns());
     DBG3D1->setEditable(true);

@@ -30,28 +30,32 @@ void TfrmChangPassWd::buildWindow() {
     setFont(AppFonts::song(13));
     setFixedSize(264, 169);
 
-    const auto row = [this](const QString& caption, int y, QLabel*& label, QLineEdit*& edit) {
+    const auto row = [this](const QString& caption, int y, QLabel*& label, QLineEdit*& edit, int number) {
         label = new QLabel(caption, this);
+        label->setObjectName(QStringLiteral("Label%1").arg(number));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setGeometry(12, y, 76, 22);
         edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(number));
         edit->setEchoMode(QLineEdit::Password);
         edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }")); // '*'
         edit->setGeometry(92, y, 152, 22);
         label->setBuddy(edit);
     };
-    row(QStringLiteral("旧密码："), 20, Label1, Edit1);
-    row(QStringLiteral("新密码："), 54, Label2, Edit2);
-    row(QStringLiteral("密码确认："), 88, Label3, Edit3);
+    row(QStringLiteral("旧密码："), 20, Label1, Edit1, 1);
+    row(QStringLiteral("新密码："), 54, Label2, Edit2, 2);
+    row(QStringLiteral("密码确认："), 88, Label3, Edit3, 3);
 
     const QStyle* style = QApplication::style();
     RzBtnAll =
         new QPushButton(style->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确  定"), this);
+    RzBtnAll->setObjectName(QStringLiteral("RzBtnAll"));
     RzBtnAll->setGeometry(42, 128, 80, 26);
     // Enter in an edit confirms; a focused "关  闭" still answers Enter itself.
     RzBtnAll->setDefault(true);
     RzBtnExit =
         new QPushButton(style->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("关  闭"), this);
+    RzBtnExit->setObjectName(QStringLiteral("RzBtnExit"));
     RzBtnExit->setGeometry(142, 128, 80, 26);
 
     setTabOrder(Edit1, Edit2);

@@ -20,6 +20,17 @@ public:
     explicit TfrmChangPassWd(TDM& dm, QWidget* parent = nullptr);
     ~TfrmChangPassWd() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWindow();
+    void RzBtnAllClick();
+    void FormShow();
+    // Shows a refusal and moves the focus to the edit concerned.
+    void refuse(const QString& text, const QString& caption, QMessageBox::Icon icon, QLineEdit* edit);
+    bool storedPasswordIsEmpty();
+
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -28,19 +39,6 @@ public:
     QLineEdit* Edit3 = nullptr;
     QPushButton* RzBtnAll = nullptr;
     QPushButton* RzBtnExit = nullptr;
-
-    void RzBtnAllClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void buildWindow();
-    void FormShow();
-    // Shows a refusal and moves the focus to the edit concerned.
-    void refuse(const QString& text, const QString& caption, QMessageBox::Icon icon, QLineEdit* edit);
-    bool storedPasswordIsEmpty();
-
     SqlDataset* qryChangPwd = nullptr;
 };
 

@@ -30,19 +30,23 @@ TfrmLogin::TfrmLogin(DbConnection& connection, FirstRunCheck firstRunCheck, QWid
     prompt->setGeometry(40, 76, 205, 20);
 
     edtPwd = new QLineEdit(this);
+    edtPwd->setObjectName(QStringLiteral("edtPwd"));
     edtPwd->setEchoMode(QLineEdit::Password);
     edtPwd->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #7f8fa6; background: white;"
                                          " lineedit-password-character: 42; }"));
     edtPwd->setGeometry(40, 98, 205, 22);
 
     RzBtnOk = new QPushButton(QStringLiteral("确定"), this);
+    RzBtnOk->setObjectName(QStringLiteral("RzBtnOk"));
     RzBtnOk->setGeometry(55, 145, 75, 25);
     RzBtnOk->setDefault(true);
     RzBtnExit = new QPushButton(QStringLiteral("退出"), this);
+    RzBtnExit->setObjectName(QStringLiteral("RzBtnExit"));
     RzBtnExit->setGeometry(155, 145, 75, 25);
     RzBtnExit->setAutoDefault(false);
 
     btnClose = new QPushButton(this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(263, 6, 16, 16);
     btnClose->setFlat(true);
     btnClose->setFocusPolicy(Qt::NoFocus);

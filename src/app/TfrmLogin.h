@@ -23,17 +23,16 @@ public:
     TfrmLogin(DbConnection& connection, FirstRunCheck firstRunCheck, QWidget* parent = nullptr);
     ~TfrmLogin() override;
 
+private:
+    void RzBtnOkClick();
+    void RzBtnExitClick();
+    void btnCloseClick();
+    void FormClose();
+
     QLineEdit* edtPwd = nullptr;
     QPushButton* RzBtnOk = nullptr;
     QPushButton* RzBtnExit = nullptr;
     QPushButton* btnClose = nullptr;
-
-    void RzBtnOkClick();
-    void RzBtnExitClick();
-    void btnCloseClick();
-
-private:
-    void FormClose();
 
     SqlDataset* qryPwd = nullptr;
     FirstRunCheck m_firstRunCheck;

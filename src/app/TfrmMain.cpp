@@ -383,8 +383,7 @@ void TfrmMain::AboutClick() {
 
 void TfrmMain::ExportClick() {
     ErrorDisplay::guard([this] {
-        TfrmExport dialog(this);
-        dialog.SourceGrid = DBGrid1;
+        TfrmExport dialog(DBGrid1, this);
         dialog.exec();
     });
 }

@@ -29,6 +29,26 @@ public:
     std::unique_ptr<TTreeUtils> ClassTree;
     int ClassID = 0; // key of the chosen class; 0 is the root, no class
 
+    // Stores the card shown under the next card number; raises DbError, storing nothing.
+    void SaveCard();
+
+private:
+    void btn1Click();
+    void tvDeptExit();
+    void tvDeptDblClick();
+    void RzBitBtn2Click();
+    void RzBitBtn1Click();
+    void RzBtnAllClick();
+
+    void ClearFields();
+    bool CheckFields();
+    // The memo's lines joined with carriage return and line feed.
+    QString memoText() const;
+
+    void buildWindow();
+    void FormCreate();
+    void FormClose();
+
     QLabel* imgBanner = nullptr;
     QGroupBox* grp1 = nullptr;
     QLineEdit* edtName = nullptr;
@@ -49,25 +69,6 @@ public:
     QPushButton* RzBtnAll = nullptr;  // 重  填
     QPushButton* RzBtnClose = nullptr;
     ClassPicker* tvDept = nullptr;
-
-    void btn1Click();
-    void tvDeptExit();
-    void tvDeptDblClick();
-    void RzBitBtn2Click();
-    void RzBitBtn1Click();
-    void RzBtnAllClick();
-
-    void ClearFields();
-    bool CheckFields();
-    // Stores the card shown under the next card number; raises DbError, storing nothing.
-    void SaveCard();
-    // The memo's lines joined with carriage return and line feed.
-    QString memoText() const;
-
-private:
-    void buildWindow();
-    void FormCreate();
-    void FormClose();
 
     TDM& m_dm;
     DbConnection& m_connection;

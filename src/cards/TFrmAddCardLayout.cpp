@@ -65,54 +65,74 @@ void TFrmAddCard::buildWindow() {
     setFixedSize(550, 331);
 
     imgBanner = new QLabel(this);
+    imgBanner->setObjectName(QStringLiteral("imgBanner"));
     imgBanner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner_addcard.jpg")));
     imgBanner->setGeometry(0, 0, 550, 41);
 
     grp1 = new QGroupBox(QStringLiteral("基本信息"), this);
+    grp1->setObjectName(QStringLiteral("grp1"));
     grp1->setGeometry(6, 46, 538, 248);
 
     edtName = leftField(QStringLiteral("姓名："), 0, grp1, 96);
+    edtName->setObjectName(QStringLiteral("edtName"));
     QLabel* postLabel = fieldLabel(QStringLiteral("职称："), 164, rowY(0), 40, grp1);
     edtPost = fieldEdit(206, rowY(0), 90, grp1);
+    edtPost->setObjectName(QStringLiteral("edtPost"));
     postLabel->setBuddy(edtPost);
     edtCompany = leftField(QStringLiteral("公司："), 1, grp1);
+    edtCompany->setObjectName(QStringLiteral("edtCompany"));
     edtTel = leftField(QStringLiteral("电话："), 2, grp1);
+    edtTel->setObjectName(QStringLiteral("edtTel"));
     edtMobile = leftField(QStringLiteral("手机："), 3, grp1);
+    edtMobile->setObjectName(QStringLiteral("edtMobile"));
     edtFax = leftField(QStringLiteral("传真："), 4, grp1);
+    edtFax->setObjectName(QStringLiteral("edtFax"));
     edtEmail = leftField(QStringLiteral("E-mail:"), 5, grp1);
+    edtEmail->setObjectName(QStringLiteral("edtEmail"));
     edtHttp = leftField(QStringLiteral("主页："), 6, grp1);
+    edtHttp->setObjectName(QStringLiteral("edtHttp"));
     edtAddress = leftField(QStringLiteral("地址："), 7, grp1);
+    edtAddress->setObjectName(QStringLiteral("edtAddress"));
 
     QLabel* classLabel = fieldLabel(QStringLiteral("分类："), kRightLabel, rowY(0), 40, grp1);
     edtClass = fieldEdit(kRightEdit, rowY(0), kRightWidth, grp1);
+    edtClass->setObjectName(QStringLiteral("edtClass"));
     classLabel->setBuddy(edtClass);
     edtClass->setReadOnly(true);
     edtClass->setEnabled(false);
     // The picker button sits on the class field's right end; it is a sibling, so that it stays usable
     // while the field is disabled.
     btn1 = new QToolButton(grp1);
+    btn1->setObjectName(QStringLiteral("btn1"));
     btn1->setArrowType(Qt::DownArrow);
     btn1->setFocusPolicy(Qt::NoFocus);
     btn1->setGeometry(kRightEdit + kRightWidth - 20, rowY(0) + 1, 19, kRowHeight - 2);
     btn1->raise();
     QLabel* zipLabel = fieldLabel(QStringLiteral("邮编："), kRightLabel, rowY(1), 40, grp1);
     edtZip = fieldEdit(kRightEdit, rowY(1), kRightWidth, grp1);
+    edtZip->setObjectName(QStringLiteral("edtZip"));
     zipLabel->setBuddy(edtZip);
     auto* memoLabel = new QLabel(QStringLiteral("名片备注："), grp1);
     memoLabel->setGeometry(kRightLabel, rowY(2), 100, kRowHeight);
     mmo1 = new QPlainTextEdit(grp1);
+    mmo1->setObjectName(QStringLiteral("mmo1"));
     memoLabel->setBuddy(mmo1);
     mmo1->setTabChangesFocus(true);
     mmo1->setGeometry(kRightLabel, rowY(3) - 6, kRightEdit + kRightWidth - kRightLabel,
                       rowY(7) + kRowHeight - rowY(3) + 6);
 
     RzBitBtn2 = commandButton(QStringLiteral("保存继续"), 85, this);
+    RzBitBtn2->setObjectName(QStringLiteral("RzBitBtn2"));
     RzBitBtn1 = commandButton(QStringLiteral("保存退出"), 185, this);
+    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
     RzBtnAll = commandButton(QStringLiteral("重  填"), 285, this);
+    RzBtnAll->setObjectName(QStringLiteral("RzBtnAll"));
     RzBtnClose = commandButton(QStringLiteral("关  闭"), 385, this);
+    RzBtnClose->setObjectName(QStringLiteral("RzBtnClose"));
 
     // The class picker drops down under the class field, over the memo.
     tvDept = new ClassPicker(this);
+    tvDept->setObjectName(QStringLiteral("tvDept"));
 
     const QList<QWidget*> order = {edtName,   edtPost,   edtCompany, edtZip,   edtTel,
                                    edtMobile, edtFax,    edtEmail,   edtHttp,  edtAddress,

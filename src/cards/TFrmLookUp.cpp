@@ -59,41 +59,51 @@ void TFrmLookUp::buildWindow() {
     setFixedSize(356, 258);
 
     lblHint = redLabel(QStringLiteral("请选择查询字段！"), false, this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setGeometry(10, 8, 230, 18);
 
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setGeometry(8, 30, 236, 44);
     lblField = new QLabel(QStringLiteral("查询字段："), panel);
+    lblField->setObjectName(QStringLiteral("lblField"));
     lblField->setFont(AppFonts::song(13, true));
     lblField->setGeometry(10, 11, 76, 22);
     // The field box offers the ten fields only; typing a field name is not needed.
     ComboBox1 = new QComboBox(panel);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const Field& field : fields())
         ComboBox1->addItem(field.item);
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setGeometry(88, 11, 136, 22);
 
     pgc1 = new QTabWidget(this);
+    pgc1->setObjectName(QStringLiteral("pgc1"));
     pgc1->setGeometry(8, 84, 236, 164);
     auto* page = new QWidget(pgc1);
     pgc1->addTab(page, QStringLiteral("关键字查询"));
     lblValue = redLabel(QStringLiteral("查询值："), true, page);
+    lblValue->setObjectName(QStringLiteral("lblValue"));
     lblValue->setGeometry(12, 16, 100, 20);
     Edit1 = new QLineEdit(page);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(12, 40, 206, 22);
     lblValue->setBuddy(Edit1);
     chkFuzzy = new QCheckBox(QStringLiteral("使用模糊查询"), page);
+    chkFuzzy->setObjectName(QStringLiteral("chkFuzzy"));
     chkFuzzy->setChecked(true);
     chkFuzzy->setGeometry(12, 76, 160, 22);
 
     imgQuery = new QLabel(this);
+    imgQuery->setObjectName(QStringLiteral("imgQuery"));
     imgQuery->setPixmap(QPixmap(QStringLiteral(":/pictures/query.jpg")));
     imgQuery->setGeometry(252, 8, 96, 120);
     RzBtnOK = new QPushButton(QStringLiteral("确  定"), this);
+    RzBtnOK->setObjectName(QStringLiteral("RzBtnOK"));
     RzBtnOK->setGeometry(260, 168, 80, 25);
     RzBtnOK->setDefault(true);
     RzBtnClose = new QPushButton(QStringLiteral("关  闭"), this);
+    RzBtnClose->setObjectName(QStringLiteral("RzBtnClose"));
     RzBtnClose->setGeometry(260, 204, 80, 25);
     RzBtnClose->setAutoDefault(false);
 

@@ -31,6 +31,10 @@ public:
     explicit TFrmLookUp(SqlDataset& cardList, QWidget* parent = nullptr);
     ~TFrmLookUp() override;
 
+private:
+    void buildWindow();
+    void RzBtnOKClick();
+
     QLabel* lblHint = nullptr;
     QLabel* lblField = nullptr;
     QComboBox* ComboBox1 = nullptr;
@@ -41,11 +45,6 @@ public:
     QLabel* imgQuery = nullptr;
     QPushButton* RzBtnOK = nullptr;
     QPushButton* RzBtnClose = nullptr;
-
-    void RzBtnOKClick();
-
-private:
-    void buildWindow();
 
     SqlDataset& m_cardList;
 };

@@ -67,9 +67,10 @@ const QList<TfrmExport::Format>& TfrmExport::formats() {
     return table;
 }
 
-TfrmExport::TfrmExport(QWidget* parent)
+TfrmExport::TfrmExport(const DBGrid* sourceGrid, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , SourceGrid(sourceGrid) {
     buildWindow();
     connect(rgClassItems, &QButtonGroup::idClicked, this, [this] { rgClassClick(); });
     connect(RzBtnSaveDlg, &QPushButton::clicked, this, &TfrmExport::RzBtnSaveDlgClick);
@@ -88,8 +89,10 @@ void TfrmExport::buildWindow() {
         move(screen->availableGeometry().center() - rect().center());
 
     rgClass = new QGroupBox(QStringLiteral("选择导出文件类型"), this);
+    rgClass->setObjectName(QStringLiteral("rgClass"));
     rgClass->setGeometry(16, 12, 400, 146);
     rgClassItems = new QButtonGroup(this);
+    rgClassItems->setObjectName(QStringLiteral("rgClassItems"));
     for (int i = 0; i < formats().size(); ++i) {
         auto* item = new QRadioButton(formats().at(i).item, rgClass);
         item->setGeometry(24, 26 + i * 28, 360, 22);
@@ -98,22 +101,29 @@ void TfrmExport::buildWindow() {
     rgClassItems->button(0)->setChecked(true);
 
     grpPlace = new QGroupBox(QStringLiteral("导出文件位置"), this);
+    grpPlace->setObjectName(QStringLiteral("grpPlace"));
     grpPlace->setGeometry(16, 170, 400, 100);
     lblPlace = new QLabel(QStringLiteral("文件保存到"), grpPlace);
+    lblPlace->setObjectName(QStringLiteral("lblPlace"));
     lblPlace->setGeometry(16, 26, 200, 20);
     edtSavePlace = new QLineEdit(grpPlace);
+    edtSavePlace->setObjectName(QStringLiteral("edtSavePlace"));
     edtSavePlace->setReadOnly(true);
     edtSavePlace->setGeometry(16, 52, 286, 24);
     lblPlace->setBuddy(edtSavePlace);
     RzBtnSaveDlg =
         flatButton(QStringLiteral("浏 览"), QStyle::SP_DirOpenIcon, QRect(310, 51, 76, 26), grpPlace);
+    RzBtnSaveDlg->setObjectName(QStringLiteral("RzBtnSaveDlg"));
     RzBtnSaveDlg->setDefault(true);
 
     RzBtnOK = flatButton(QStringLiteral("导 出"), QStyle::SP_DialogSaveButton, QRect(112, 290, 88, 28), this);
+    RzBtnOK->setObjectName(QStringLiteral("RzBtnOK"));
     RzBtnClose =
         flatButton(QStringLiteral("取消"), QStyle::SP_DialogCancelButton, QRect(216, 290, 88, 28), this);
+    RzBtnClose->setObjectName(QStringLiteral("RzBtnClose"));
     RzBtnHelp =
         flatButton(QStringLiteral("帮 助"), QStyle::SP_DialogHelpButton, QRect(320, 290, 88, 28), this);
+    RzBtnHelp->setObjectName(QStringLiteral("RzBtnHelp"));
 
     setTabOrder(rgClassItems->button(0), edtSavePlace);
     setTabOrder(edtSavePlace, RzBtnSaveDlg);

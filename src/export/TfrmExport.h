@@ -31,13 +31,23 @@ public:
     };
     static const QList<Format>& formats();
 
-    explicit TfrmExport(QWidget* parent = nullptr);
+    // Exports the rows of sourceGrid, as it shows them.
+    explicit TfrmExport(const DBGrid* sourceGrid, QWidget* parent = nullptr);
     ~TfrmExport() override;
 
-    // Set by the opener before the dialog is shown.
-    const DBGrid* SourceGrid = nullptr;
+    const DBGrid* const SourceGrid;
     // Set by every browse, from the format selected then.
     GridExportClass WriterClass = nullptr;
+
+    int selectedFormat() const;
+    void selectFormat(int item);
+
+private:
+    void buildWindow();
+    void FormCreate();
+    void rgClassClick();
+    void RzBtnSaveDlgClick();
+    void RzBtnOKClick();
 
     QGroupBox* rgClass = nullptr;
     QButtonGroup* rgClassItems = nullptr;
@@ -48,18 +58,6 @@ public:
     QPushButton* RzBtnOK = nullptr;
     QPushButton* RzBtnClose = nullptr;
     QPushButton* RzBtnHelp = nullptr;
-
-    int selectedFormat() const;
-    void selectFormat(int item);
-
-    void rgClassClick();
-    void RzBtnSaveDlgClick();
-    void RzBtnOKClick();
-
-private:
-    void buildWindow();
-    void FormCreate();
-
     // The save dialog's file name: the one it returned last, which it opens on next time.
     QString m_saveFileName;
 };

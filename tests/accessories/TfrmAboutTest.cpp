@@ -1,6 +1,7 @@
 #include "TfrmAbout.h"
 
 #include "BannerImage.h"
+#include "Controls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
+using zanvoro::test::control;
 
 namespace {
 
@@ -20,12 +22,15 @@ protected:
         box->show();
     }
 
+    BannerImage* banner() const { return control<BannerImage>(box.get(), "imgBanner"); }
+    QTimer* timer() const { return control<QTimer>(box.get(), "tmr1"); }
+
     // Moves the mouse over the banner with the given buttons held.
     void moveOver(QPoint at, Qt::MouseButtons buttons) {
-        BannerImage* banner = box->imgBanner;
-        QMouseEvent event(QEvent::MouseMove, QPointF(at), banner->mapToGlobal(QPointF(at)), Qt::NoButton,
+        BannerImage* over = banner();
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), over->mapToGlobal(QPointF(at)), Qt::NoButton,
                           buttons, Qt::NoModifier);
-        QApplication::sendEvent(banner, &event);
+        QApplication::sendEvent(over, &event);
     }
 
     std::unique_ptr<TfrmAbout> box;
@@ -36,21 +41,21 @@ protected:
 TEST_F(AboutBox, ShowsTheProductUnderTheBannerAndAnimatesTwentyTimesASecond) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("关于..."));
     EXPECT_EQ(box->size(), QSize(372, 267));
-    EXPECT_EQ(box->imgBanner->size(), QSize(350, 60));
+    EXPECT_EQ(banner()->size(), QSize(350, 60));
     EXPECT_EQ(box->BannerCopy.size(), QSize(350, 60));
     EXPECT_EQ(box->BannerCopy.format(), QImage::Format_BGR888);
     EXPECT_EQ(box->WaterEffect->width(), 350);
     EXPECT_EQ(box->WaterEffect->height(), 60);
-    EXPECT_TRUE(box->lblProduct->text().contains(QStringLiteral("名片管理系统")));
-    EXPECT_TRUE(box->lblVersion->text().contains(QStringLiteral("2.0")));
-    EXPECT_EQ(box->btn1->text(), QStringLiteral("关闭"));
-    EXPECT_TRUE(box->tmr1->isActive());
-    EXPECT_EQ(box->tmr1->interval(), 50);
-    EXPECT_EQ(box->imgBanner->picture(), box->BannerCopy); // calm water when the box opens
+    EXPECT_TRUE(control<QLabel>(box.get(), "lblProduct")->text().contains(QStringLiteral("名片管理系统")));
+    EXPECT_TRUE(control<QLabel>(box.get(), "lblVersion")->text().contains(QStringLiteral("2.0")));
+    EXPECT_EQ(control<QPushButton>(box.get(), "btn1")->text(), QStringLiteral("关闭"));
+    EXPECT_TRUE(timer()->isActive());
+    EXPECT_EQ(timer()->interval(), 50);
+    EXPECT_EQ(banner()->picture(), box->BannerCopy); // calm water when the box opens
 }
 
 TEST_F(AboutBox, MovingTheMouseDropsThirtyAndWithTheLeftButtonSixty) {
-    box->tmr1->stop();
+    timer()->stop();
     moveOver({40, 20}, Qt::NoButton);
     moveOver({200, 40}, Qt::LeftButton);
     moveOver({300, 10}, Qt::RightButton);
@@ -62,12 +67,12 @@ TEST_F(AboutBox, MovingTheMouseDropsThirtyAndWithTheLeftButtonSixty) {
 }
 
 TEST_F(AboutBox, TheRipplesSpreadFromTickToTick) {
-    box->tmr1->stop();
+    timer()->stop();
     moveOver({175, 30}, Qt::LeftButton);
     QList<QImage> frames;
     for (int tick = 0; tick < 3; ++tick) {
         box->tmr1Timer();
-        frames.append(box->imgBanner->picture().copy());
+        frames.append(banner()->picture().copy());
     }
     EXPECT_NE(frames.at(0), box->BannerCopy);
     EXPECT_NE(frames.at(1), frames.at(0));
@@ -77,7 +82,7 @@ TEST_F(AboutBox, TheRipplesSpreadFromTickToTick) {
 }
 
 TEST_F(AboutBox, RandomDropsKeepFalling) {
-    box->tmr1->stop();
+    timer()->stop();
     int raised = 0;
     for (int tick = 0; tick < 200 && raised == 0; ++tick) {
         box->tmr1Timer();
@@ -89,7 +94,7 @@ TEST_F(AboutBox, RandomDropsKeepFalling) {
 }
 
 TEST_F(AboutBox, TheCloseButtonClosesTheBox) {
-    box->btn1->click();
+    control<QPushButton>(box.get(), "btn1")->click();
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(box->result(), QDialog::Accepted);
 }

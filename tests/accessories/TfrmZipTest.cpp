@@ -1,5 +1,6 @@
 #include "TfrmZip.h"
 
+#include "Controls.h"
 #include "DBEdit.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
+using zanvoro::test::control;
 using zanvoro::test::TempDir;
 
 namespace {
@@ -48,9 +50,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     }
 
+    template <class T> T* the(const char* name) const { return control<T>(dialog.get(), name); }
+    TDBGrid3D* regionList() const { return the<TDBGrid3D>("DBG3D1"); }
+    SqlDataset* regions() const { return the<SqlDataset>("qryZip"); }
+
     // The numbers of the rows the list shows, top to bottom.
     QList<int> listed() const {
-        const QAbstractItemModel* model = dialog->DBG3D1->model();
+        const QAbstractItemModel* model = regionList()->model();
         QList<int> ids;
         for (int row = 0; row < model->rowCount(); ++row)
             ids.append(model->index(row, 0).data().toInt());
@@ -59,15 +65,15 @@ protected:
 
     // The four result fields: province, region, postal code, area code.
     QStringList results() const {
-        return {dialog->dbedtProvince->text(), dialog->dbedtRegion->text(), dialog->dbedtZip->text(),
-                dialog->dbedtAreaCode->text()};
+        return {the<DBEdit>("dbedtProvince")->text(), the<DBEdit>("dbedtRegion")->text(),
+                the<DBEdit>("dbedtZip")->text(), the<DBEdit>("dbedtAreaCode")->text()};
     }
 
     // Picks the column, then changes the value to the one given (a change is what searches).
     void search(const QString& item, const QString& value) {
-        dialog->cbbKey->setCurrentText(item);
-        dialog->edtKey->setText(QStringLiteral("\t"));
-        dialog->edtKey->setText(value);
+        the<QComboBox>("cbbKey")->setCurrentText(item);
+        the<QLineEdit>("edtKey")->setText(QStringLiteral("\t"));
+        the<QLineEdit>("edtKey")->setText(value);
     }
 
     QVariant stored(int id, const QString& column) {
@@ -84,7 +90,7 @@ protected:
     }
 
     void wheel(int delta) {
-        QWidget* viewport = dialog->DBG3D1->viewport();
+        QWidget* viewport = regionList()->viewport();
         const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
         QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -93,7 +99,7 @@ protected:
 
     // Types text into the list's cell through the cell editor, as a user does, and confirms it.
     void typeIntoCell(int row, int column, const QString& text) {
-        TDBGrid3D* grid = dialog->DBG3D1;
+        TDBGrid3D* grid = regionList();
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(row, column));
         QTest::keyClick(grid, Qt::Key_F2);
@@ -118,20 +124,20 @@ TEST_F(ZipLookup, OpensOnTheWholeTableWithTheFirstRegionShown) {
     EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 4, 5, 6, 7})); // rows with empty columns too
     EXPECT_EQ(results(), (QStringList{"浙江", "杭州市", "310000", "0571"}));
     QStringList items;
-    for (int i = 0; i < dialog->cbbKey->count(); ++i)
-        items.append(dialog->cbbKey->itemText(i));
+    for (int i = 0; i < the<QComboBox>("cbbKey")->count(); ++i)
+        items.append(the<QComboBox>("cbbKey")->itemText(i));
     EXPECT_EQ(items, (QStringList{"地区名称", "所属", "邮政编码", "电话号码"}));
-    EXPECT_EQ(dialog->cbbKey->currentIndex(), 0);
-    EXPECT_FALSE(dialog->cbbKey->isEditable());
-    EXPECT_EQ(QApplication::focusWidget(), dialog->edtKey);
+    EXPECT_EQ(the<QComboBox>("cbbKey")->currentIndex(), 0);
+    EXPECT_FALSE(the<QComboBox>("cbbKey")->isEditable());
+    EXPECT_EQ(QApplication::focusWidget(), the<QLineEdit>("edtKey"));
 
-    const QAbstractItemModel* model = dialog->DBG3D1->model();
+    const QAbstractItemModel* model = regionList()->model();
     const QStringList titles = {"编号", "地区名称", "所属", "邮政编码", "电话区号"};
     const QList<int> widths = {30, 100, 60, 80, 80};
     ASSERT_EQ(model->columnCount(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(model->headerData(i, Qt::Horizontal).toString(), titles.at(i));
-        EXPECT_EQ(dialog->DBG3D1->columnWidth(i), widths.at(i));
+        EXPECT_EQ(regionList()->columnWidth(i), widths.at(i));
     }
 }
 
@@ -168,7 +174,7 @@ TEST_F(ZipLookup, AfterASearchTheFirstRowFoundIsShownInTheResultFields) {
     search(QStringLiteral("所属"), QStringLiteral("江苏"));
     EXPECT_EQ(listed(), (QList<int>{4, 7}));
     EXPECT_EQ(results(), (QStringList{"江苏", "南京市", "210000", "025"}));
-    EXPECT_EQ(dialog->qryZip->currentRow(), 0);
+    EXPECT_EQ(regions()->currentRow(), 0);
 }
 
 TEST_F(ZipLookup, AValueThatMatchesNothingEmptiesTheListAndTheResultFields) {
@@ -179,19 +185,19 @@ TEST_F(ZipLookup, AValueThatMatchesNothingEmptiesTheListAndTheResultFields) {
 }
 
 TEST_F(ZipLookup, EveryKeystrokeSearchesAndAnotherColumnCountsFromTheNextChange) {
-    dialog->cbbKey->setCurrentText(QStringLiteral("电话号码"));
-    QTest::keyClick(dialog->edtKey, Qt::Key_0);
+    the<QComboBox>("cbbKey")->setCurrentText(QStringLiteral("电话号码"));
+    QTest::keyClick(the<QLineEdit>("edtKey"), Qt::Key_0);
     EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 4, 6, 7}));
-    QTest::keyClick(dialog->edtKey, Qt::Key_5);
+    QTest::keyClick(the<QLineEdit>("edtKey"), Qt::Key_5);
     EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 7}));
-    QTest::keyClick(dialog->edtKey, Qt::Key_1);
+    QTest::keyClick(the<QLineEdit>("edtKey"), Qt::Key_1);
     EXPECT_EQ(listed(), (QList<int>{7}));
-    QTest::keyClick(dialog->edtKey, Qt::Key_Backspace);
+    QTest::keyClick(the<QLineEdit>("edtKey"), Qt::Key_Backspace);
     EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 7}));
 
-    dialog->cbbKey->setCurrentText(QStringLiteral("邮政编码")); // no search yet
+    the<QComboBox>("cbbKey")->setCurrentText(QStringLiteral("邮政编码")); // no search yet
     EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 7}));
-    QTest::keyClick(dialog->edtKey, Qt::Key_Backspace); // "0" in the postal codes
+    QTest::keyClick(the<QLineEdit>("edtKey"), Qt::Key_Backspace); // "0" in the postal codes
     EXPECT_EQ(listed(), (QList<int>{1, 2, 3, 4, 5, 6}));
 }
 
@@ -205,52 +211,52 @@ TEST_F(ZipLookup, EachWheelMessageMovesOneRowWhateverItsSize) {
     };
     for (const auto& turn : turns) {
         wheel(turn.delta);
-        EXPECT_EQ(dialog->qryZip->currentRow(), turn.row) << turn.delta;
+        EXPECT_EQ(regions()->currentRow(), turn.row) << turn.delta;
     }
-    EXPECT_EQ(dialog->dbedtRegion->text(), QStringLiteral("杭州市"));
+    EXPECT_EQ(the<DBEdit>("dbedtRegion")->text(), QStringLiteral("杭州市"));
     for (int i = 0; i < 10; ++i)
         wheel(-480);
-    EXPECT_EQ(dialog->qryZip->currentRow(), 6); // at the last row it stays
+    EXPECT_EQ(regions()->currentRow(), 6); // at the last row it stays
     EXPECT_EQ(results(), (QStringList{"江苏", "", "", "0510"}));
-    EXPECT_EQ(dialog->DBG3D1->currentIndex().row(), 6);
+    EXPECT_EQ(regionList()->currentIndex().row(), 6);
 }
 
 TEST_F(ZipLookup, AnEditedCellIsStoredWhenTheRowIsLeft) {
     typeIntoCell(1, 1, QStringLiteral("West Lake"));
     EXPECT_EQ(stored(2, QStringLiteral("地区名称")).toString(), QStringLiteral("西湖区"));
-    EXPECT_EQ(dialog->dbedtRegion->text(), QStringLiteral("West Lake"));
-    QTest::keyClick(dialog->DBG3D1, Qt::Key_Down);
+    EXPECT_EQ(the<DBEdit>("dbedtRegion")->text(), QStringLiteral("West Lake"));
+    QTest::keyClick(regionList(), Qt::Key_Down);
     EXPECT_EQ(stored(2, QStringLiteral("地区名称")).toString(), QStringLiteral("West Lake"));
-    EXPECT_EQ(dialog->qryZip->currentRow(), 2);
+    EXPECT_EQ(regions()->currentRow(), 2);
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
 }
 
 TEST_F(ZipLookup, AnEditTheEngineRefusesIsShownWithTheEnginesTextAndStaysInEditing) {
     typeIntoCell(1, 0, QStringLiteral("1")); // the number of another row
-    QTest::keyClick(dialog->DBG3D1, Qt::Key_Down);
+    QTest::keyClick(regionList(), Qt::Key_Down);
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     const ShownMessage& shown = MessageBoxes::shown().first();
     EXPECT_TRUE(shown.text.contains(QStringLiteral("UNIQUE constraint failed"))) << shown.text.toStdString();
     EXPECT_EQ(shown.icon, QMessageBox::Critical);
-    EXPECT_EQ(dialog->qryZip->state(), SqlDataset::State::Edit);
-    EXPECT_EQ(dialog->qryZip->currentRow(), 1);
+    EXPECT_EQ(regions()->state(), SqlDataset::State::Edit);
+    EXPECT_EQ(regions()->currentRow(), 1);
     EXPECT_EQ(stored(2, QStringLiteral("地区名称")).toString(), QStringLiteral("西湖区"));
 }
 
 TEST_F(ZipLookup, AnEditNotYetStoredIsStoredBeforeTheNextSearch) {
     typeIntoCell(0, 4, QStringLiteral("0570"));
-    dialog->cbbKey->setCurrentText(QStringLiteral("电话号码"));
-    dialog->edtKey->setFocus();
-    QTest::keyClicks(dialog->edtKey, QStringLiteral("057"));
+    the<QComboBox>("cbbKey")->setCurrentText(QStringLiteral("电话号码"));
+    the<QLineEdit>("edtKey")->setFocus();
+    QTest::keyClicks(the<QLineEdit>("edtKey"), QStringLiteral("057"));
     EXPECT_EQ(stored(1, QStringLiteral("电话区号")).toString(), QStringLiteral("0570"));
     EXPECT_EQ(listed(), (QList<int>{1, 2, 3}));
 }
 
 TEST_F(ZipLookup, InsertAndTheDownArrowOnTheLastRowAppendARow) {
-    TDBGrid3D* grid = dialog->DBG3D1;
+    TDBGrid3D* grid = regionList();
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Insert);
-    EXPECT_EQ(dialog->qryZip->state(), SqlDataset::State::Insert);
+    EXPECT_EQ(regions()->state(), SqlDataset::State::Insert);
     EXPECT_EQ(grid->model()->rowCount(), 8);
     typeIntoCell(7, 1, QStringLiteral("Newtown"));
     typeIntoCell(7, 3, QStringLiteral("999999"));
@@ -262,14 +268,14 @@ TEST_F(ZipLookup, InsertAndTheDownArrowOnTheLastRowAppendARow) {
 
     grid->setCurrentIndex(grid->model()->index(7, 1));
     QTest::keyClick(grid, Qt::Key_Down); // past the last row: a new one
-    EXPECT_EQ(dialog->qryZip->state(), SqlDataset::State::Insert);
+    EXPECT_EQ(regions()->state(), SqlDataset::State::Insert);
     QTest::keyClick(grid, Qt::Key_Up); // left untouched, it is dropped
-    EXPECT_EQ(dialog->qryZip->state(), SqlDataset::State::Browse);
+    EXPECT_EQ(regions()->state(), SqlDataset::State::Browse);
     EXPECT_EQ(rowsStored(), 8);
 }
 
 TEST_F(ZipLookup, CtrlDeleteDeletesTheCurrentRowAfterConfirmation) {
-    TDBGrid3D* grid = dialog->DBG3D1;
+    TDBGrid3D* grid = regionList();
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(2, 1));
     MessageBoxes::setNextAnswer(QMessageBox::Cancel);
@@ -287,7 +293,7 @@ TEST_F(ZipLookup, CtrlDeleteDeletesTheCurrentRowAfterConfirmation) {
     EXPECT_EQ(rowsStored(), 6);
     EXPECT_FALSE(stored(3, QStringLiteral("ID")).isValid());
     EXPECT_EQ(listed(), (QList<int>{1, 2, 4, 5, 6, 7}));
-    EXPECT_EQ(dialog->dbedtRegion->text(), QStringLiteral("南京市"));
+    EXPECT_EQ(the<DBEdit>("dbedtRegion")->text(), QStringLiteral("南京市"));
 }
 
 TEST_F(ZipLookup, ANewDatabaseHoldsTheShippedRegions) {
@@ -295,10 +301,12 @@ TEST_F(ZipLookup, ANewDatabaseHoldsTheShippedRegions) {
     TDM other(fresh.path());
     other.DataModuleCreate();
     TfrmZip lookup(other);
-    EXPECT_EQ(lookup.qryZip->recordCount(), 3148);
-    lookup.cbbKey->setCurrentText(QStringLiteral("电话号码"));
-    lookup.edtKey->setText(QStringLiteral("0571"));
-    EXPECT_GT(lookup.qryZip->recordCount(), 1);
-    for (int row = 0; row < lookup.qryZip->recordCount(); ++row)
-        EXPECT_TRUE(lookup.DBG3D1->model()->index(row, 4).data().toString().contains(QStringLiteral("0571")));
+    const SqlDataset* rows = control<SqlDataset>(&lookup, "qryZip");
+    EXPECT_EQ(rows->recordCount(), 3148);
+    control<QComboBox>(&lookup, "cbbKey")->setCurrentText(QStringLiteral("电话号码"));
+    control<QLineEdit>(&lookup, "edtKey")->setText(QStringLiteral("0571"));
+    EXPECT_GT(rows->recordCount(), 1);
+    const QAbstractItemModel* list = control<TDBGrid3D>(&lookup, "DBG3D1")->model();
+    for (int row = 0; row < rows->recordCount(); ++row)
+        EXPECT_TRUE(list->index(row, 4).data().toString().contains(QStringLiteral("0571")));
 }

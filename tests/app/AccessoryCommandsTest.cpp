@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "SqlDataset.h"
 #include "TfrmAbout.h"
@@ -10,6 +11,7 @@
 #include <functional>
 
 using namespace zanvoro;
+using zanvoro::test::control;
 using zanvoro::test::MainWindowFixture;
 
 namespace {
@@ -38,8 +40,9 @@ bool opensModally(const std::function<void()>& command, TfrmMain* owner,
 
 TEST_F(AccessoryCommands, ThePostalCodeItemOpensTheLookupOnTheShippedRegions) {
     int rows = -1;
-    EXPECT_TRUE(opensModally<TfrmZip>([this] { main->itmZip->click(); }, main.get(),
-                                      [&rows](TfrmZip* zip) { rows = zip->qryZip->recordCount(); }));
+    EXPECT_TRUE(opensModally<TfrmZip>(
+        [this] { main->itmZip->click(); }, main.get(),
+        [&rows](TfrmZip* zip) { rows = control<SqlDataset>(zip, "qryZip")->recordCount(); }));
     EXPECT_EQ(rows, 3148);
 }
 

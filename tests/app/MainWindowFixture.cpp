@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "Controls.h"
 #include "DBGrid.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
@@ -47,7 +48,7 @@ void MainWindowFixture::SetUp() {
     QSignalSpy filled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
     QTimer::singleShot(0, [] {
         if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
-            login->RzBtnOk->click();
+            control<QPushButton>(login, "RzBtnOk")->click();
     });
     ASSERT_TRUE(main->ShowWindow());
     ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));

@@ -1,5 +1,6 @@
 #include "TfrmChangPassWd.h"
 #include "AppInfo.h"
+#include "Controls.h"
 #include "MessageBoxes.h"
 #include "TDM.h"
 #include "TempDir.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
+using zanvoro::test::control;
 using zanvoro::test::TempDir;
 
 namespace {
@@ -37,12 +39,16 @@ protected:
         EXPECT_TRUE(query.exec(QStringLiteral("select Passwordchk from UserName")) && query.next());
         return query.value(0);
     }
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(dialog.get(), name); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(dialog.get(), name); }
+    QList<QLineEdit*> edits() const { return {edit("Edit1"), edit("Edit2"), edit("Edit3")}; }
+
     void confirm(const char* oldPassword, const char* newPassword, const char* again) {
-        dialog->Edit1->setText(QString::fromUtf8(oldPassword));
-        dialog->Edit2->setText(QString::fromUtf8(newPassword));
-        dialog->Edit3->setText(QString::fromUtf8(again));
-        dialog->RzBtnExit->setFocus();
-        dialog->RzBtnAll->click();
+        edit("Edit1")->setText(QString::fromUtf8(oldPassword));
+        edit("Edit2")->setText(QString::fromUtf8(newPassword));
+        edit("Edit3")->setText(QString::fromUtf8(again));
+        button("RzBtnExit")->setFocus();
+        button("RzBtnAll")->click();
     }
 
     TempDir dir;
@@ -70,11 +76,10 @@ TEST_P(RefusedChange, ShowsTheFirstFailingCheckOnly) {
     EXPECT_EQ(box.caption, c.wrongOld ? QStringLiteral("错误") : QStringLiteral("提示"));
     EXPECT_EQ(box.icon, c.wrongOld ? QMessageBox::Critical : QMessageBox::Information);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    const QLineEdit* edits[] = {dialog->Edit1, dialog->Edit2, dialog->Edit3};
-    EXPECT_EQ(dialog->focusWidget(), edits[c.focusedEdit - 1]);
+    EXPECT_EQ(dialog->focusWidget(), edits().at(c.focusedEdit - 1));
     EXPECT_EQ(storedPassword().toString(), QStringLiteral("secret"));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->Edit2->text(), QString::fromUtf8(c.newPassword));
+    EXPECT_EQ(edit("Edit2")->text(), QString::fromUtf8(c.newPassword));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,8 +120,8 @@ TEST_F(ChangePassword, TheNextLoginNeedsTheNewPasswordExactly) {
          {std::pair{"secret", false}, std::pair{"neu 1", false}, std::pair{"Neu 1", true}}) {
         TfrmLogin login(dm.conn, {});
         login.show();
-        login.edtPwd->setText(QString::fromUtf8(entry));
-        login.RzBtnOk->click();
+        control<QLineEdit>(&login, "edtPwd")->setText(QString::fromUtf8(entry));
+        control<QPushButton>(&login, "RzBtnOk")->click();
         EXPECT_EQ(login.result() == QDialog::Accepted, accepted) << entry;
     }
 }
@@ -141,18 +146,18 @@ TEST_F(ChangePassword, AnUnreadablePasswordReachesTheGeneralErrorDisplay) {
 }
 
 TEST_F(ChangePassword, EachShowingStartsWithEmptyEditsAndCloseChangesNothing) {
-    dialog->Edit1->setText(QStringLiteral("a"));
-    dialog->Edit2->setText(QStringLiteral("b"));
-    dialog->Edit3->setText(QStringLiteral("c"));
-    dialog->RzBtnExit->click();
+    edit("Edit1")->setText(QStringLiteral("a"));
+    edit("Edit2")->setText(QStringLiteral("b"));
+    edit("Edit3")->setText(QStringLiteral("c"));
+    button("RzBtnExit")->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
     EXPECT_EQ(storedPassword().toString(), QStringLiteral("secret"));
 
     dialog->show();
-    for (const QLineEdit* edit : {dialog->Edit1, dialog->Edit2, dialog->Edit3})
-        EXPECT_TRUE(edit->text().isEmpty());
+    for (const QLineEdit* box : edits())
+        EXPECT_TRUE(box->text().isEmpty());
 }
 
 TEST_F(ChangePassword, LayoutAndKeyboardOrder) {
@@ -160,37 +165,37 @@ TEST_F(ChangePassword, LayoutAndKeyboardOrder) {
     EXPECT_EQ(dialog->size(), QSize(264, 169));
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    const std::pair<const QLabel*, const char*> labels[] = {
-        {dialog->Label1, "旧密码："}, {dialog->Label2, "新密码："}, {dialog->Label3, "密码确认："}};
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label1", "旧密码："}, {"Label2", "新密码："}, {"Label3", "密码确认："}};
     for (const auto& [label, caption] : labels)
-        EXPECT_EQ(label->text(), QString::fromUtf8(caption));
-    for (const QLineEdit* edit : {dialog->Edit1, dialog->Edit2, dialog->Edit3}) {
-        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), '*');
+        EXPECT_EQ(control<QLabel>(dialog.get(), label)->text(), QString::fromUtf8(caption));
+    for (const QLineEdit* box : edits()) {
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), '*');
     }
-    EXPECT_EQ(dialog->RzBtnAll->text(), QStringLiteral("确  定"));
-    EXPECT_EQ(dialog->RzBtnExit->text(), QStringLiteral("关  闭"));
-    EXPECT_FALSE(dialog->RzBtnAll->icon().isNull());
-    EXPECT_FALSE(dialog->RzBtnExit->icon().isNull());
-    EXPECT_LT(dialog->Edit1->y(), dialog->Edit2->y());
-    EXPECT_LT(dialog->Edit2->y(), dialog->Edit3->y());
-    EXPECT_LT(dialog->Edit3->y(), dialog->RzBtnAll->y());
+    EXPECT_EQ(button("RzBtnAll")->text(), QStringLiteral("确  定"));
+    EXPECT_EQ(button("RzBtnExit")->text(), QStringLiteral("关  闭"));
+    EXPECT_FALSE(button("RzBtnAll")->icon().isNull());
+    EXPECT_FALSE(button("RzBtnExit")->icon().isNull());
+    EXPECT_LT(edit("Edit1")->y(), edit("Edit2")->y());
+    EXPECT_LT(edit("Edit2")->y(), edit("Edit3")->y());
+    EXPECT_LT(edit("Edit3")->y(), button("RzBtnAll")->y());
 
-    dialog->Edit1->setFocus();
+    edit("Edit1")->setFocus();
     QList<QWidget*> order{dialog->focusWidget()};
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
         order.append(dialog->focusWidget());
     }
-    EXPECT_EQ(order, (QList<QWidget*>{dialog->Edit1, dialog->Edit2, dialog->Edit3, dialog->RzBtnExit,
-                                      dialog->RzBtnAll, dialog->Edit1}));
+    EXPECT_EQ(order, (QList<QWidget*>{edit("Edit1"), edit("Edit2"), edit("Edit3"), button("RzBtnExit"),
+                                      button("RzBtnAll"), edit("Edit1")}));
 }
 
 TEST_F(ChangePassword, EnterInAnEditConfirms) {
-    dialog->Edit1->setText(QStringLiteral("secret"));
-    dialog->Edit2->setText(QStringLiteral("new"));
-    dialog->Edit3->setText(QStringLiteral("new"));
-    QTest::keyClick(dialog->Edit3, Qt::Key_Return);
+    edit("Edit1")->setText(QStringLiteral("secret"));
+    edit("Edit2")->setText(QStringLiteral("new"));
+    edit("Edit3")->setText(QStringLiteral("new"));
+    QTest::keyClick(edit("Edit3"), Qt::Key_Return);
     EXPECT_EQ(storedPassword().toString(), QStringLiteral("new"));
     EXPECT_TRUE(dialog->isVisible());
 }
@@ -216,8 +221,8 @@ TEST_F(ChangePassword, ANewDatabasesEmptyPasswordIsChangedWithAnEmptyOldPassword
 }
 
 TEST_F(ChangePassword, EveryEditShowsAStarForEachCharacterTyped) {
-    for (QLineEdit* edit : {dialog->Edit1, dialog->Edit2, dialog->Edit3}) {
-        QTest::keyClicks(edit, QStringLiteral("ab c"));
-        EXPECT_EQ(edit->displayText(), QStringLiteral("****"));
+    for (QLineEdit* box : edits()) {
+        QTest::keyClicks(box, QStringLiteral("ab c"));
+        EXPECT_EQ(box->displayText(), QStringLiteral("****"));
     }
 }

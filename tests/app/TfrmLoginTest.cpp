@@ -1,6 +1,7 @@
 #include "TfrmLogin.h"
 #include "AppError.h"
 #include "AppInfo.h"
+#include "Controls.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TDM.h"
@@ -12,9 +13,17 @@
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
+using zanvoro::test::control;
 using zanvoro::test::TempDir;
 
 namespace {
+
+QLineEdit* passwordBox(const TfrmLogin& login) {
+    return control<QLineEdit>(&login, "edtPwd");
+}
+QPushButton* button(const TfrmLogin& login, const char* name) {
+    return control<QPushButton>(&login, name);
+}
 
 class LoginTest : public ::testing::Test {
 protected:
@@ -33,8 +42,8 @@ protected:
         auto login =
             std::make_unique<TfrmLogin>(dm.conn, [this](SqlDataset&, QWidget*) { ++firstRunChecks; });
         login->show();
-        login->edtPwd->setText(entry);
-        login->RzBtnOk->click();
+        passwordBox(*login)->setText(entry);
+        button(*login, "RzBtnOk")->click();
         return login;
     }
 
@@ -70,8 +79,8 @@ TEST_P(PasswordCheck, ComparesTheEntryExactly) {
     EXPECT_EQ(box.caption, QStringLiteral("错误"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(login->edtPwd->text(), QString::fromUtf8(GetParam().entry));
-    EXPECT_EQ(login->focusWidget(), login->edtPwd);
+    EXPECT_EQ(passwordBox(*login)->text(), QString::fromUtf8(GetParam().entry));
+    EXPECT_EQ(login->focusWidget(), passwordBox(*login));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +118,7 @@ TEST_F(LoginTest, WithoutADatabaseTheDialogReportsTheEnginesMessageAndStaysOpen)
     DbConnection missing(empty.file(QStringLiteral("none.mdb")));
     TfrmLogin login(missing, {});
     login.show();
-    login.RzBtnOk->click();
+    button(login, "RzBtnOk")->click();
     EXPECT_TRUE(login.isVisible());
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("unable to open database file."));
@@ -119,7 +128,7 @@ TEST_F(LoginTest, AnErrorInTheFirstRunCheckKeepsTheDialogOpen) {
     TfrmLogin login(dm.conn,
                     [](SqlDataset&, QWidget*) { throw AppError(QStringLiteral("flag not stored")); });
     login.show();
-    login.RzBtnOk->click();
+    button(login, "RzBtnOk")->click();
     EXPECT_TRUE(login.isVisible());
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("flag not stored."));
@@ -127,15 +136,15 @@ TEST_F(LoginTest, AnErrorInTheFirstRunCheckKeepsTheDialogOpen) {
 
 TEST_F(LoginTest, EveryOtherWayOutEndsWithoutTheFirstRunCheck) {
     const std::vector<std::function<void(TfrmLogin&)>> waysOut = {
-        [](TfrmLogin& login) { login.RzBtnExit->click(); },
-        [](TfrmLogin& login) { login.btnClose->click(); },
+        [](TfrmLogin& login) { button(login, "RzBtnExit")->click(); },
+        [](TfrmLogin& login) { button(login, "btnClose")->click(); },
         [](TfrmLogin& login) { login.close(); },
         [](TfrmLogin& login) { QTest::keyClick(&login, Qt::Key_Escape); },
     };
     for (const auto& leave : waysOut) {
         TfrmLogin login(dm.conn, [this](SqlDataset&, QWidget*) { ++firstRunChecks; });
         login.show();
-        login.edtPwd->setText(QString());
+        passwordBox(login)->setText(QString());
         leave(login);
         EXPECT_FALSE(login.isVisible());
         EXPECT_EQ(login.result(), QDialog::Rejected);
@@ -149,18 +158,18 @@ TEST_F(LoginTest, LayoutMatchesItsBackgroundPicture) {
     EXPECT_EQ(login.size(), QSize(285, 188));
     EXPECT_TRUE(login.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(login.windowTitle(), QStringLiteral("登录"));
-    EXPECT_EQ(login.edtPwd->echoMode(), QLineEdit::Password);
-    QTest::keyClicks(login.edtPwd, QStringLiteral("pw d"));
-    EXPECT_EQ(login.edtPwd->displayText(), QStringLiteral("****"));
-    EXPECT_TRUE(login.RzBtnOk->isDefault());
-    EXPECT_EQ(login.btnClose->geometry(), QRect(263, 6, 16, 16));
-    EXPECT_TRUE(login.btnClose->text().isEmpty());
-    EXPECT_EQ(login.btnClose->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(passwordBox(login)->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(passwordBox(login), QStringLiteral("pw d"));
+    EXPECT_EQ(passwordBox(login)->displayText(), QStringLiteral("****"));
+    EXPECT_TRUE(button(login, "RzBtnOk")->isDefault());
+    EXPECT_EQ(button(login, "btnClose")->geometry(), QRect(263, 6, 16, 16));
+    EXPECT_TRUE(button(login, "btnClose")->text().isEmpty());
+    EXPECT_EQ(button(login, "btnClose")->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(LoginTest, EnterPressesOk) {
     const auto login = std::make_unique<TfrmLogin>(dm.conn, TfrmLogin::FirstRunCheck{});
     login->show();
-    QTest::keyClick(login->edtPwd, Qt::Key_Return);
+    QTest::keyClick(passwordBox(*login), Qt::Key_Return);
     EXPECT_EQ(login->result(), QDialog::Accepted);
 }

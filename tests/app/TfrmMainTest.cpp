@@ -14,7 +14,6 @@
 #include "TFrmAddCard.h"
 #include "TTreeUtils.h"
 #include "TfrmClassSet.h"
-#include "TfrmLogin.h"
 #include "TfrmSjsj.h"
 #include "TreeFillNotifier.h"
 
@@ -35,6 +34,7 @@
 #include <QTreeWidget>
 
 using namespace zanvoro;
+using zanvoro::test::control;
 using zanvoro::test::expectCopyMatchesEngine;
 using zanvoro::test::MainWindowFixture;
 using zanvoro::test::StatementLog;
@@ -164,8 +164,8 @@ TEST_F(MainWindow, AfterACommandTheSearchShownIsRunAgainOffTheInterfaceThread) {
              QTimer::singleShot(0, [] {
                  auto* dialog = qobject_cast<TFrmAddCard*>(QApplication::activeModalWidget());
                  ASSERT_NE(dialog, nullptr);
-                 dialog->edtName->setText(QStringLiteral("三丰"));
-                 dialog->RzBitBtn1->click();
+                 control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("三丰"));
+                 control<QPushButton>(dialog, "RzBitBtn1")->click();
              });
              main->itmAddCard->click();
          },
@@ -430,8 +430,8 @@ TEST(MainWindowLogin, EndingTheProgramAtTheLoginNeverShowsTheWindow) {
     TDM dm(dir.path());
     dm.DataModuleCreate();
     TfrmMain main(dm);
-    QTimer::singleShot(
-        0, [] { qobject_cast<TfrmLogin*>(QApplication::activeModalWidget())->RzBtnExit->click(); });
+    QTimer::singleShot(0,
+                       [] { control<QPushButton>(QApplication::activeModalWidget(), "RzBtnExit")->click(); });
     EXPECT_FALSE(main.ShowWindow());
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(main.FirstShow);
@@ -450,7 +450,7 @@ TEST(MainWindowLogin, TheFirstLoginOfANewDatabaseOffersTheUpgradeBeforeTheWindow
             windowShownDuringTheOffer = main.isVisible();
             test::control<QPushButton>(offer, "qx")->click();
         });
-        qobject_cast<TfrmLogin*>(QApplication::activeModalWidget())->RzBtnOk->click();
+        control<QPushButton>(QApplication::activeModalWidget(), "RzBtnOk")->click();
     });
     EXPECT_TRUE(main.ShowWindow());
     EXPECT_FALSE(windowShownDuringTheOffer);
@@ -480,8 +480,8 @@ TEST_F(MainWindow, ANewCardShowsInTheListWhenItsDialogCloses) {
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TFrmAddCard*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        dialog->edtName->setText(QStringLiteral("孙七"));
-        dialog->RzBitBtn1->click();
+        control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("孙七"));
+        control<QPushButton>(dialog, "RzBitBtn1")->click();
     });
     main->itmAddCard->click();
     EXPECT_EQ(gridNames().last(), QStringLiteral("孙七"));

@@ -2,6 +2,7 @@
 #include "AppInfo.h"
 #include "CardsFixture.h"
 #include "ClassPicker.h"
+#include "Controls.h"
 #include "MessageBoxes.h"
 #include "TTreeUtils.h"
 #include "TreeFillNotifier.h"
@@ -21,6 +22,7 @@
 
 using namespace zanvoro;
 using zanvoro::test::CardsFixture;
+using zanvoro::test::control;
 
 namespace {
 
@@ -32,32 +34,44 @@ protected:
     // Opens the dialog and, when asked, waits until its class picker shows the classes.
     void open(bool waitForClasses = false) {
         dialog = std::make_unique<TFrmAddCard>(dm, nullptr);
-        QSignalSpy filled(TreeFillNotifier::of(dialog->tvDept), &TreeFillNotifier::treeFilled);
+        QSignalSpy filled(TreeFillNotifier::of(picker()), &TreeFillNotifier::treeFilled);
         dialog->show();
         if (waitForClasses) {
             ASSERT_TRUE(filled.wait(20000));
         }
     }
 
+    QLineEdit* field(const char* name) const { return control<QLineEdit>(dialog.get(), name); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(dialog.get(), name); }
+    QPlainTextEdit* memo() const { return control<QPlainTextEdit>(dialog.get(), "mmo1"); }
+    ClassPicker* picker() const { return control<ClassPicker>(dialog.get(), "tvDept"); }
+    // The arrow on the class field.
+    void dropDownPicker() const { control<QToolButton>(dialog.get(), "btn1")->click(); }
+
     QList<QLineEdit*> textFields() const {
-        return {dialog->edtName,    dialog->edtPost, dialog->edtCompany, dialog->edtTel,
-                dialog->edtMobile,  dialog->edtFax,  dialog->edtEmail,   dialog->edtHttp,
-                dialog->edtAddress, dialog->edtZip,  dialog->edtClass};
+        QList<QLineEdit*> fields;
+        for (const char* name : {"edtName", "edtPost", "edtCompany", "edtTel", "edtMobile", "edtFax",
+                                 "edtEmail", "edtHttp", "edtAddress", "edtZip", "edtClass"})
+            fields.append(field(name));
+        return fields;
     }
 
     QTreeWidgetItem* classNode(const QString& text) const {
-        for (QTreeWidgetItemIterator it(dialog->tvDept); *it; ++it)
+        for (QTreeWidgetItemIterator it(picker()); *it; ++it)
             if ((*it)->text(0) == text)
                 return *it;
         return nullptr;
     }
 
     void pickClass(const QString& text) {
-        dialog->btn1Click();
+        dropDownPicker();
         QTreeWidgetItem* node = classNode(text);
         ASSERT_NE(node, nullptr) << text.toStdString();
-        dialog->tvDept->setCurrentItem(node);
-        dialog->tvDeptDblClick();
+        ClassPicker* tree = picker();
+        tree->scrollToItem(node);
+        const QPoint centre = tree->visualItemRect(node).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
     }
 
     std::unique_ptr<TFrmAddCard> dialog;
@@ -83,25 +97,36 @@ TEST_F(AddCardTest, OpensEmptyWithTheClassFieldGreyedAndThePickerHidden) {
     EXPECT_EQ(dialog->size(), QSize(550, 331));
     for (const QLineEdit* field : textFields())
         EXPECT_TRUE(field->text().isEmpty());
-    EXPECT_TRUE(dialog->mmo1->toPlainText().isEmpty());
-    EXPECT_FALSE(dialog->edtClass->isEnabled());
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
+    EXPECT_FALSE(field("edtClass")->isEnabled());
     EXPECT_EQ(dialog->ClassID, 0);
-    EXPECT_FALSE(dialog->tvDept->isVisible());
-    EXPECT_EQ(dialog->RzBitBtn2->text(), QStringLiteral("保存继续"));
-    EXPECT_EQ(dialog->RzBitBtn1->text(), QStringLiteral("保存退出"));
-    EXPECT_EQ(dialog->RzBtnAll->text(), QStringLiteral("重  填"));
-    EXPECT_EQ(dialog->RzBtnClose->text(), QStringLiteral("关  闭"));
+    EXPECT_FALSE(picker()->isVisible());
+    EXPECT_EQ(button("RzBitBtn2")->text(), QStringLiteral("保存继续"));
+    EXPECT_EQ(button("RzBitBtn1")->text(), QStringLiteral("保存退出"));
+    EXPECT_EQ(button("RzBtnAll")->text(), QStringLiteral("重  填"));
+    EXPECT_EQ(button("RzBtnClose")->text(), QStringLiteral("关  闭"));
 }
 
 TEST_F(AddCardTest, TheKeyboardVisitsTheFieldsThenTheButtonsButNotThePicker) {
     open();
-    const QList<QWidget*> expected = {
-        dialog->edtName,   dialog->edtPost,   dialog->edtCompany, dialog->edtZip,   dialog->edtTel,
-        dialog->edtMobile, dialog->edtFax,    dialog->edtEmail,   dialog->edtHttp,  dialog->edtAddress,
-        dialog->mmo1,      dialog->RzBitBtn2, dialog->RzBitBtn1,  dialog->RzBtnAll, dialog->RzBtnClose};
-    EXPECT_EQ(keyboardOrder(dialog.get(), dialog->edtName), expected);
-    dialog->btn1Click();
-    EXPECT_EQ(keyboardOrder(dialog.get(), dialog->edtName), expected);
+    const QList<QWidget*> expected = {field("edtName"),
+                                      field("edtPost"),
+                                      field("edtCompany"),
+                                      field("edtZip"),
+                                      field("edtTel"),
+                                      field("edtMobile"),
+                                      field("edtFax"),
+                                      field("edtEmail"),
+                                      field("edtHttp"),
+                                      field("edtAddress"),
+                                      memo(),
+                                      button("RzBitBtn2"),
+                                      button("RzBitBtn1"),
+                                      button("RzBtnAll"),
+                                      button("RzBtnClose")};
+    EXPECT_EQ(keyboardOrder(dialog.get(), field("edtName")), expected);
+    dropDownPicker();
+    EXPECT_EQ(keyboardOrder(dialog.get(), field("edtName")), expected);
 }
 
 struct CheckCase {
@@ -118,10 +143,10 @@ class AddCardCheck : public AddCardTest, public ::testing::WithParamInterface<Ch
 TEST_P(AddCardCheck, NameThenEmailAreCheckedBeforeAnyDefaultIsWritten) {
     const CheckCase& c = GetParam();
     open();
-    dialog->edtName->setText(QString::fromUtf8(c.name));
-    dialog->edtEmail->setText(QString::fromUtf8(c.email));
-    dialog->RzBtnClose->setFocus();
-    dialog->RzBitBtn2->click();
+    field("edtName")->setText(QString::fromUtf8(c.name));
+    field("edtEmail")->setText(QString::fromUtf8(c.email));
+    button("RzBtnClose")->setFocus();
+    button("RzBitBtn2")->click();
 
     if (!c.message) {
         EXPECT_TRUE(MessageBoxes::shown().isEmpty());
@@ -138,14 +163,14 @@ TEST_P(AddCardCheck, NameThenEmailAreCheckedBeforeAnyDefaultIsWritten) {
     EXPECT_EQ(box.caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(box.icon, c.icon);
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
-    EXPECT_EQ(dialog->focusWidget(), c.focusOnName ? dialog->edtName : dialog->edtEmail);
+    EXPECT_EQ(dialog->focusWidget(), c.focusOnName ? field("edtName") : field("edtEmail"));
     EXPECT_TRUE(cardNumbers().isEmpty());
     // Everything stays as typed: no default was written.
-    EXPECT_EQ(dialog->edtName->text(), QString::fromUtf8(c.name));
-    EXPECT_EQ(dialog->edtEmail->text(), QString::fromUtf8(c.email));
-    EXPECT_TRUE(dialog->edtPost->text().isEmpty());
-    EXPECT_TRUE(dialog->edtClass->text().isEmpty());
-    EXPECT_TRUE(dialog->mmo1->toPlainText().isEmpty());
+    EXPECT_EQ(field("edtName")->text(), QString::fromUtf8(c.name));
+    EXPECT_EQ(field("edtEmail")->text(), QString::fromUtf8(c.email));
+    EXPECT_TRUE(field("edtPost")->text().isEmpty());
+    EXPECT_TRUE(field("edtClass")->text().isEmpty());
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,18 +187,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AddCardTest, ANameAloneIsStoredWithTheDefaultsWhichTheFieldsThenShow) {
     open();
-    dialog->edtName->setText(QStringLiteral("张三"));
-    dialog->RzBitBtn1->click();
+    field("edtName")->setText(QStringLiteral("张三"));
+    button("RzBitBtn1")->click();
 
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(dialog->isVisible());
     for (QLineEdit* field :
-         {dialog->edtPost, dialog->edtCompany, dialog->edtZip, dialog->edtTel, dialog->edtMobile,
-          dialog->edtFax, dialog->edtEmail, dialog->edtHttp, dialog->edtAddress})
+         {field("edtPost"), field("edtCompany"), field("edtZip"), field("edtTel"), field("edtMobile"),
+          field("edtFax"), field("edtEmail"), field("edtHttp"), field("edtAddress")})
         EXPECT_EQ(field->text(), kNone);
-    EXPECT_EQ(dialog->mmo1->toPlainText(), kNone);
-    EXPECT_EQ(dialog->edtClass->text(), kRoot);
+    EXPECT_EQ(memo()->toPlainText(), kNone);
+    EXPECT_EQ(field("edtClass")->text(), kRoot);
 
     const QVariantMap stored = card(1);
     EXPECT_EQ(stored.value(QStringLiteral("Name")).toString(), QStringLiteral("张三"));
@@ -186,22 +211,26 @@ TEST_F(AddCardTest, ANameAloneIsStoredWithTheDefaultsWhichTheFieldsThenShow) {
 
 TEST_F(AddCardTest, SaveAndContinueStoresEveryFieldAsTypedAndStartsAgainEmpty) {
     open();
-    const QList<std::pair<QLineEdit*, QString>> typed = {
-        {dialog->edtName, QStringLiteral("O'Brien")},       {dialog->edtPost, QStringLiteral("经理")},
-        {dialog->edtCompany, QStringLiteral("\"大\"公司")}, {dialog->edtTel, QStringLiteral("010-1")},
-        {dialog->edtMobile, QStringLiteral("139")},         {dialog->edtFax, QStringLiteral("010-2")},
-        {dialog->edtEmail, QStringLiteral("o@b.cn")},       {dialog->edtHttp, QStringLiteral("http://b.cn")},
-        {dialog->edtAddress, QStringLiteral("北京 ")},      {dialog->edtZip, QStringLiteral("100000")}};
+    const QList<std::pair<QLineEdit*, QString>> typed = {{field("edtName"), QStringLiteral("O'Brien")},
+                                                         {field("edtPost"), QStringLiteral("经理")},
+                                                         {field("edtCompany"), QStringLiteral("\"大\"公司")},
+                                                         {field("edtTel"), QStringLiteral("010-1")},
+                                                         {field("edtMobile"), QStringLiteral("139")},
+                                                         {field("edtFax"), QStringLiteral("010-2")},
+                                                         {field("edtEmail"), QStringLiteral("o@b.cn")},
+                                                         {field("edtHttp"), QStringLiteral("http://b.cn")},
+                                                         {field("edtAddress"), QStringLiteral("北京 ")},
+                                                         {field("edtZip"), QStringLiteral("100000")}};
     for (const auto& [field, text] : typed)
         field->setText(text);
-    dialog->mmo1->setPlainText(QStringLiteral("第一行\n第二行"));
-    dialog->RzBitBtn2->click();
+    memo()->setPlainText(QStringLiteral("第一行\n第二行"));
+    button("RzBitBtn2")->click();
 
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
     EXPECT_TRUE(dialog->isVisible());
     for (const QLineEdit* field : textFields())
         EXPECT_TRUE(field->text().isEmpty());
-    EXPECT_TRUE(dialog->mmo1->toPlainText().isEmpty());
+    EXPECT_TRUE(memo()->toPlainText().isEmpty());
 
     const QVariantMap stored = card(1);
     const QStringList columns = {"Name", "Post",  "Company", "Telephone", "Mobile",
@@ -210,8 +239,8 @@ TEST_F(AddCardTest, SaveAndContinueStoresEveryFieldAsTypedAndStartsAgainEmpty) {
         EXPECT_EQ(stored.value(columns.at(i)).toString(), typed.at(i).second) << columns.at(i).toStdString();
     EXPECT_EQ(stored.value(QStringLiteral("CardMemo")).toString(), QStringLiteral("第一行\r\n第二行"));
 
-    dialog->edtName->setText(QStringLiteral("李四"));
-    dialog->RzBitBtn2->click();
+    field("edtName")->setText(QStringLiteral("李四"));
+    button("RzBitBtn2")->click();
     EXPECT_EQ(cardNumbers(), (QList<int>{1, 2}));
 }
 
@@ -226,8 +255,8 @@ TEST_P(CardNumber, IsOneMoreThanTheHighestInUse) {
     for (int id : GetParam().existing)
         addCard({{QStringLiteral("ID"), id}, {QStringLiteral("Name"), QStringLiteral("旧")}});
     open();
-    dialog->edtName->setText(QStringLiteral("新"));
-    dialog->RzBitBtn1->click();
+    field("edtName")->setText(QStringLiteral("新"));
+    button("RzBitBtn1")->click();
     EXPECT_EQ(card(GetParam().next).value(QStringLiteral("Name")).toString(), QStringLiteral("新"));
     EXPECT_EQ(cardNumbers().size(), GetParam().existing.size() + 1);
 }
@@ -238,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CardNumber,
 TEST_F(AddCardTest, NoCardIsStoredWhenNoNumberIsLeft) {
     addCard({{QStringLiteral("ID"), 2147483647}, {QStringLiteral("Name"), QStringLiteral("旧")}});
     open();
-    dialog->edtName->setText(QStringLiteral("新"));
-    dialog->RzBitBtn1->click();
+    field("edtName")->setText(QStringLiteral("新"));
+    button("RzBitBtn1")->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
     EXPECT_TRUE(dialog->isVisible());
@@ -257,34 +286,35 @@ protected:
 };
 
 TEST_F(AddCardClasses, ThePickerShowsTheClassTreeAndAPickFillsTheClassField) {
-    EXPECT_EQ(dialog->tvDept->topLevelItemCount(), 1);
-    EXPECT_EQ(dialog->tvDept->topLevelItem(0)->text(0), kRoot);
+    EXPECT_EQ(picker()->topLevelItemCount(), 1);
+    EXPECT_EQ(picker()->topLevelItem(0)->text(0), kRoot);
 
-    dialog->btn1Click();
-    EXPECT_TRUE(dialog->tvDept->isVisible());
-    dialog->btn1Click(); // a second press still leaves it open
-    EXPECT_TRUE(dialog->tvDept->isVisible());
-    EXPECT_EQ(dialog->focusWidget(), dialog->tvDept);
+    dropDownPicker();
+    EXPECT_TRUE(picker()->isVisible());
+    dropDownPicker(); // a second press still leaves it open
+    EXPECT_TRUE(picker()->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), picker());
 
     // A double-click on a node: the first press selects it.
+    ClassPicker* tree = picker();
     QTreeWidgetItem* node = classNode(QStringLiteral("客户"));
-    const QPoint centre = dialog->tvDept->visualItemRect(node).center();
-    QTest::mouseClick(dialog->tvDept->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(dialog->tvDept->viewport(), Qt::LeftButton, {}, centre);
-    EXPECT_EQ(dialog->edtClass->text(), QStringLiteral("客户"));
+    const QPoint centre = tree->visualItemRect(node).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(field("edtClass")->text(), QStringLiteral("客户"));
     EXPECT_EQ(dialog->ClassID, 2);
-    EXPECT_FALSE(dialog->tvDept->isVisible());
+    EXPECT_FALSE(picker()->isVisible());
 }
 
 TEST_F(AddCardClasses, SaveAndContinueStartsTheNextCardWithNoClass) {
-    dialog->edtName->setText(QStringLiteral("张三"));
+    field("edtName")->setText(QStringLiteral("张三"));
     pickClass(QStringLiteral("客户"));
-    dialog->RzBitBtn2->click();
-    EXPECT_TRUE(dialog->edtClass->text().isEmpty());
+    button("RzBitBtn2")->click();
+    EXPECT_TRUE(field("edtClass")->text().isEmpty());
     EXPECT_EQ(dialog->ClassID, 0);
 
-    dialog->edtName->setText(QStringLiteral("李四"));
-    dialog->RzBitBtn2->click();
+    field("edtName")->setText(QStringLiteral("李四"));
+    button("RzBitBtn2")->click();
     EXPECT_EQ(card(1).value(QStringLiteral("Class")), QVariant(2));
     EXPECT_EQ(card(1).value(QStringLiteral("ClassName")).toString(), QStringLiteral("客户"));
     EXPECT_EQ(card(2).value(QStringLiteral("Class")), QVariant(0));
@@ -296,31 +326,34 @@ TEST_F(AddCardClasses, PickingTheRootFilesTheCardUnderNoClass) {
     EXPECT_EQ(dialog->ClassID, 3);
     pickClass(kRoot);
     EXPECT_EQ(dialog->ClassID, 0);
-    EXPECT_EQ(dialog->edtClass->text(), kRoot);
-    dialog->edtName->setText(QStringLiteral("张三"));
-    dialog->RzBitBtn1->click();
+    EXPECT_EQ(field("edtClass")->text(), kRoot);
+    field("edtName")->setText(QStringLiteral("张三"));
+    button("RzBitBtn1")->click();
     EXPECT_EQ(card(1).value(QStringLiteral("Class")), QVariant(0));
     EXPECT_EQ(card(1).value(QStringLiteral("ClassName")).toString(), kRoot);
 }
 
 TEST_F(AddCardClasses, ADoubleClickWithNoNodeSelectedLeavesThePickerOpenAndChangesNothing) {
-    dialog->btn1Click();
-    dialog->tvDept->clearSelection();
-    dialog->tvDept->setCurrentItem(nullptr);
-    dialog->tvDeptDblClick();
-    EXPECT_TRUE(dialog->tvDept->isVisible());
-    EXPECT_TRUE(dialog->edtClass->text().isEmpty());
+    dropDownPicker();
+    ClassPicker* tree = picker();
+    tree->clearSelection();
+    tree->setCurrentItem(nullptr);
+    // On the blank space below the classes.
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                       tree->viewport()->rect().bottomLeft() + QPoint(5, -5));
+    EXPECT_TRUE(picker()->isVisible());
+    EXPECT_TRUE(field("edtClass")->text().isEmpty());
     EXPECT_EQ(dialog->ClassID, 0);
 }
 
 TEST_F(AddCardClasses, ThePickerClosesWhenTheFocusMovesOnButNotWhenTheWindowLosesIt) {
-    dialog->btn1Click();
+    dropDownPicker();
     QFocusEvent windowLost(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(dialog->tvDept, &windowLost);
-    EXPECT_TRUE(dialog->tvDept->isVisible());
+    QApplication::sendEvent(picker(), &windowLost);
+    EXPECT_TRUE(picker()->isVisible());
     QFocusEvent movedOn(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(dialog->tvDept, &movedOn);
-    EXPECT_FALSE(dialog->tvDept->isVisible());
+    QApplication::sendEvent(picker(), &movedOn);
+    EXPECT_FALSE(picker()->isVisible());
 }
 
 // A second try, with the defaults the first one wrote, meets the same store error, not a complaint
@@ -329,9 +362,9 @@ TEST_F(AddCardTest, AFailedStoreIsShownAndKeepsTheEntriesAndTheDialog) {
     dm.conn.exec(QStringLiteral("create trigger NoRoom before insert on NameCard "
                                 "begin select raise(abort, 'database or disk is full'); end"));
     open();
-    dialog->edtName->setText(QStringLiteral("张三"));
-    dialog->RzBitBtn2->click();
-    dialog->RzBitBtn1->click();
+    field("edtName")->setText(QStringLiteral("张三"));
+    button("RzBitBtn2")->click();
+    button("RzBitBtn1")->click();
 
     ASSERT_EQ(MessageBoxes::shown().size(), 2);
     for (const ShownMessage& box : MessageBoxes::shown()) {
@@ -340,16 +373,16 @@ TEST_F(AddCardTest, AFailedStoreIsShownAndKeepsTheEntriesAndTheDialog) {
         EXPECT_EQ(box.icon, QMessageBox::Critical);
     }
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->edtName->text(), QStringLiteral("张三"));
-    EXPECT_EQ(dialog->edtPost->text(), kNone);
-    EXPECT_EQ(dialog->edtClass->text(), kRoot);
+    EXPECT_EQ(field("edtName")->text(), QStringLiteral("张三"));
+    EXPECT_EQ(field("edtPost")->text(), kNone);
+    EXPECT_EQ(field("edtClass")->text(), kRoot);
     EXPECT_TRUE(cardNumbers().isEmpty());
 }
 
 TEST_F(AddCardTest, CloseLeavesWithoutStoringAndReleasesTheClassTree) {
     open();
-    dialog->edtName->setText(QStringLiteral("张三"));
-    dialog->RzBtnClose->click();
+    field("edtName")->setText(QStringLiteral("张三"));
+    button("RzBtnClose")->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog->ClassTree);
     EXPECT_TRUE(cardNumbers().isEmpty());
@@ -357,15 +390,15 @@ TEST_F(AddCardTest, CloseLeavesWithoutStoringAndReleasesTheClassTree) {
 
 // Set ZANVORO_SNAPSHOTS to a folder to look at the dialog as drawn.
 TEST_F(AddCardClasses, DrawsTheDialogWithThePickerOpen) {
-    dialog->edtName->setText(QStringLiteral("张三"));
-    dialog->mmo1->setPlainText(QStringLiteral("备注"));
+    field("edtName")->setText(QStringLiteral("张三"));
+    memo()->setPlainText(QStringLiteral("备注"));
     const QPixmap closed = dialog->grab();
-    dialog->btn1Click();
-    const QPixmap picker = dialog->grab();
+    dropDownPicker();
+    const QPixmap dropped = dialog->grab();
     EXPECT_EQ(closed.deviceIndependentSize().toSize(), QSize(550, 331));
     if (const QString folder = qEnvironmentVariable("ZANVORO_SNAPSHOTS"); !folder.isEmpty()) {
         closed.save(folder + QStringLiteral("/addcard.png"));
-        picker.save(folder + QStringLiteral("/addcard_picker.png"));
+        dropped.save(folder + QStringLiteral("/addcard_picker.png"));
     }
 }
 
@@ -378,8 +411,8 @@ TEST_F(AddCardTest, StoringReadsTheHighestNumberWithoutWalkingEveryCard) {
     sqlite3_progress_handler(
         db, 1000, [](void* counter) { return ++*static_cast<int*>(counter), 0; }, &ticks);
     open();
-    dialog->edtName->setText(QStringLiteral("孙七"));
-    dialog->RzBitBtn1->click();
+    field("edtName")->setText(QStringLiteral("孙七"));
+    button("RzBitBtn1")->click();
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
     EXPECT_LT(ticks, 10);
     EXPECT_EQ(card(100001).value(QStringLiteral("Name")).toString(), QStringLiteral("孙七"));

@@ -1,6 +1,7 @@
 #include "TFrmLookUp.h"
 #include "AppInfo.h"
 #include "CardsFixture.h"
+#include "Controls.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 
@@ -12,6 +13,7 @@
 
 using namespace zanvoro;
 using zanvoro::test::CardsFixture;
+using zanvoro::test::control;
 
 namespace {
 
@@ -47,11 +49,13 @@ protected:
         return names;
     }
 
+    template <class T> T* the(const char* name) const { return control<T>(dialog.get(), name); }
+
     void query(const QString& item, const QString& value, bool substring) {
-        dialog->ComboBox1->setCurrentText(item);
-        dialog->Edit1->setText(value);
-        dialog->chkFuzzy->setChecked(substring);
-        dialog->RzBtnOK->click();
+        the<QComboBox>("ComboBox1")->setCurrentText(item);
+        the<QLineEdit>("Edit1")->setText(value);
+        the<QCheckBox>("chkFuzzy")->setChecked(substring);
+        the<QPushButton>("RzBtnOK")->click();
     }
 
     SqlDataset list{dm.conn};
@@ -64,18 +68,18 @@ TEST_F(LookUpTest, OpensWithTheTenFieldsNameSelectedAnEmptyValueAndSubstringSear
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("名片查询"));
     EXPECT_EQ(dialog->size(), QSize(356, 258));
     QStringList items;
-    for (int i = 0; i < dialog->ComboBox1->count(); ++i)
-        items.append(dialog->ComboBox1->itemText(i));
+    for (int i = 0; i < the<QComboBox>("ComboBox1")->count(); ++i)
+        items.append(the<QComboBox>("ComboBox1")->itemText(i));
     EXPECT_EQ(items, (QStringList{"姓名", "公司名称", "职称", "联系电话", "联系地址", "邮编", "Email", "主页",
                                   "传真", "手机"}));
-    EXPECT_EQ(dialog->ComboBox1->currentText(), QStringLiteral("姓名"));
-    EXPECT_TRUE(dialog->Edit1->text().isEmpty());
-    EXPECT_TRUE(dialog->chkFuzzy->isChecked());
-    EXPECT_EQ(dialog->chkFuzzy->text(), QStringLiteral("使用模糊查询"));
-    EXPECT_EQ(dialog->pgc1->count(), 1);
-    EXPECT_EQ(dialog->pgc1->tabText(0), QStringLiteral("关键字查询"));
-    EXPECT_EQ(dialog->RzBtnOK->text(), QStringLiteral("确  定"));
-    EXPECT_EQ(dialog->RzBtnClose->text(), QStringLiteral("关  闭"));
+    EXPECT_EQ(the<QComboBox>("ComboBox1")->currentText(), QStringLiteral("姓名"));
+    EXPECT_TRUE(the<QLineEdit>("Edit1")->text().isEmpty());
+    EXPECT_TRUE(the<QCheckBox>("chkFuzzy")->isChecked());
+    EXPECT_EQ(the<QCheckBox>("chkFuzzy")->text(), QStringLiteral("使用模糊查询"));
+    EXPECT_EQ(the<QTabWidget>("pgc1")->count(), 1);
+    EXPECT_EQ(the<QTabWidget>("pgc1")->tabText(0), QStringLiteral("关键字查询"));
+    EXPECT_EQ(the<QPushButton>("RzBtnOK")->text(), QStringLiteral("确  定"));
+    EXPECT_EQ(the<QPushButton>("RzBtnClose")->text(), QStringLiteral("关  闭"));
 }
 
 TEST_F(LookUpTest, AnEmptyValueIsRefusedAndTheListStaysAsItWas) {
@@ -131,14 +135,14 @@ TEST_F(LookUpTest, EachQueryReplacesThePreviousOne) {
     EXPECT_EQ(listNames(), (QStringList{"张三", "张三丰"}));
     query(QStringLiteral("姓名"), QStringLiteral("李"), true);
     EXPECT_EQ(listNames(), QStringList{"李四"});
-    dialog->RzBtnClose->click();
+    the<QPushButton>("RzBtnClose")->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(listNames(), QStringList{"李四"});
 }
 
 // Set ZANVORO_SNAPSHOTS to a folder to look at the dialog as drawn.
 TEST_F(LookUpTest, DrawsTheDialog) {
-    dialog->Edit1->setText(QStringLiteral("张"));
+    the<QLineEdit>("Edit1")->setText(QStringLiteral("张"));
     const QPixmap drawn = dialog->grab();
     EXPECT_EQ(drawn.deviceIndependentSize().toSize(), QSize(356, 258));
     if (const QString folder = qEnvironmentVariable("ZANVORO_SNAPSHOTS"); !folder.isEmpty())

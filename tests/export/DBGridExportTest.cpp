@@ -41,7 +41,7 @@ QString csvOf(const QList<QStringList>& cells) {
 } // namespace
 
 TEST_F(CardGridExport, TheCardGridIsDescribedAsItLooks) {
-    const GridDescription grid = DBGridExport::describe(*main->DBGrid1);
+    const GridDescription grid = DBGridExport::describe(*cardGrid());
     EXPECT_EQ(grid.name, QStringLiteral("DBGrid1"));
     EXPECT_TRUE(grid.showTitles);
     EXPECT_TRUE(grid.columnLines && grid.rowLines && grid.look3d);
@@ -61,14 +61,14 @@ TEST_F(CardGridExport, TheCardGridIsDescribedAsItLooks) {
 }
 
 TEST_F(CardGridExport, ColoursAreTheGridsPaletteAtTheTimeOfTheExport) {
-    QPalette palette = main->DBGrid1->palette();
+    QPalette palette = cardGrid()->palette();
     palette.setColor(QPalette::Base, QColor(0x10, 0x20, 0x30));
     palette.setColor(QPalette::Text, QColor(0x40, 0x50, 0x60));
-    main->DBGrid1->setPalette(palette);
-    QPalette titles = main->DBGrid1->horizontalHeader()->palette();
+    cardGrid()->setPalette(palette);
+    QPalette titles = cardGrid()->horizontalHeader()->palette();
     titles.setColor(QPalette::Button, QColor(0x70, 0x80, 0x90));
-    main->DBGrid1->horizontalHeader()->setPalette(titles);
-    const GridDescription grid = DBGridExport::describe(*main->DBGrid1);
+    cardGrid()->horizontalHeader()->setPalette(titles);
+    const GridDescription grid = DBGridExport::describe(*cardGrid());
     EXPECT_EQ(grid.columns.at(3).colour, QColor(0x10, 0x20, 0x30));
     EXPECT_EQ(grid.columns.at(3).font.colour, QColor(0x40, 0x50, 0x60));
     EXPECT_EQ(grid.fixedColour, QColor(0x70, 0x80, 0x90));
@@ -76,22 +76,22 @@ TEST_F(CardGridExport, ColoursAreTheGridsPaletteAtTheTimeOfTheExport) {
 
 TEST_F(CardGridExport, EveryCellIsExportedAsTheGridShowsIt) {
     EXPECT_EQ(
-        exportedText(GridExportClassOf<TGridExportAsCSV>, *main->DBGrid1, dir.file(QStringLiteral("a.csv"))),
+        exportedText(GridExportClassOf<TGridExportAsCSV>, *cardGrid(), dir.file(QStringLiteral("a.csv"))),
         csvOf(gridCells()));
 }
 
 TEST_F(CardGridExport, MovedHiddenAndWidenedColumnsAreExportedAsTheyStand) {
-    QHeaderView* header = main->DBGrid1->horizontalHeader();
+    QHeaderView* header = cardGrid()->horizontalHeader();
     header->moveSection(7, 0); // 邮编 first
     header->hideSection(8);    // 网址
-    main->DBGrid1->setColumnWidth(2, 300);
-    const GridDescription grid = DBGridExport::describe(*main->DBGrid1);
+    cardGrid()->setColumnWidth(2, 300);
+    const GridDescription grid = DBGridExport::describe(*cardGrid());
     ASSERT_EQ(grid.columns.size(), 10);
     EXPECT_EQ(grid.columns.at(0).title, QStringLiteral("邮编"));
     EXPECT_EQ(grid.columns.at(3).title, QStringLiteral("公司名称"));
     EXPECT_EQ(grid.columns.at(3).width, 300);
     const QString text =
-        exportedText(GridExportClassOf<TGridExportAsCSV>, *main->DBGrid1, dir.file(QStringLiteral("a.csv")));
+        exportedText(GridExportClassOf<TGridExportAsCSV>, *cardGrid(), dir.file(QStringLiteral("a.csv")));
     EXPECT_EQ(text, csvOf(gridCells()));
     EXPECT_TRUE(text.startsWith(QStringLiteral("\"邮编\";\"姓名\";\"职称\";\"公司名称\";")));
     EXPECT_FALSE(text.contains(QStringLiteral("网址")));
@@ -99,7 +99,7 @@ TEST_F(CardGridExport, MovedHiddenAndWidenedColumnsAreExportedAsTheyStand) {
 
 TEST_F(CardGridExport, NullFieldsAreBlankCellsOfTheSpreadsheet) {
     const QString path = dir.file(QStringLiteral("a.xls"));
-    ExportGridToFile(GridExportClassOf<TGridExportAsXLS>, *main->DBGrid1, path);
+    ExportGridToFile(GridExportClassOf<TGridExportAsXLS>, *cardGrid(), path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -113,11 +113,11 @@ TEST_F(CardGridExport, TheGridKeepsItsCurrentCardAndScrollPosition) {
                        " insert into NameCard (ID, Name) select i, 'card ' || i from n"));
     main->qryCardList->refresh();
     main->qryCardList->moveTo(250);
-    QScrollBar* scroll = main->DBGrid1->verticalScrollBar();
+    QScrollBar* scroll = cardGrid()->verticalScrollBar();
     const int scrolled = scroll->value();
     ASSERT_GT(scrolled, 0);
-    ExportGridToFile(GridExportClassOf<TGridExportAsCSV>, *main->DBGrid1, dir.file(QStringLiteral("a.csv")));
+    ExportGridToFile(GridExportClassOf<TGridExportAsCSV>, *cardGrid(), dir.file(QStringLiteral("a.csv")));
     EXPECT_EQ(main->qryCardList->currentRow(), 250);
-    EXPECT_EQ(main->DBGrid1->currentIndex().row(), 250);
+    EXPECT_EQ(cardGrid()->currentIndex().row(), 250);
     EXPECT_EQ(scroll->value(), scrolled);
 }

@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 
+#include "Controls.h"
 #include "DBGrid.h"
 #include "MessageBoxes.h"
 #include "TfrmLogin.h"
@@ -62,9 +63,13 @@ void ExportFixture::SetUp() {
     main = std::make_unique<TfrmMain>(dm);
     QTimer::singleShot(0, [] {
         if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
-            login->RzBtnOk->click();
+            test::control<QPushButton>(login, "RzBtnOk")->click();
     });
     ASSERT_TRUE(main->ShowWindow());
+}
+
+DBGrid* ExportFixture::cardGrid() const {
+    return control<DBGrid>(main.get(), "DBGrid1");
 }
 
 void ExportFixture::TearDown() {
@@ -81,8 +86,8 @@ void ExportFixture::addCard(const QVariantMap& columns) {
 }
 
 QList<QStringList> ExportFixture::gridCells() const {
-    const QAbstractItemModel* model = main->DBGrid1->model();
-    const QHeaderView* header = main->DBGrid1->horizontalHeader();
+    const QAbstractItemModel* model = cardGrid()->model();
+    const QHeaderView* header = cardGrid()->horizontalHeader();
     QList<int> columns;
     for (int visual = 0; visual < header->count(); ++visual)
         if (!header->isSectionHidden(header->logicalIndex(visual)))

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace zanvoro {
+class DBGrid;
+}
+
 namespace zanvoro::test {
 
 // A main window past the login, listing three cards whose fields hold what export formats find
@@ -21,6 +25,8 @@ protected:
     void TearDown() override;
 
     void addCard(const QVariantMap& columns);
+    // The main window's card list, as the user sees it.
+    DBGrid* cardGrid() const;
     // What the card grid shows: the titles, then every row, in the grid's column order.
     QList<QStringList> gridCells() const;
 

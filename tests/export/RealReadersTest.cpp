@@ -1,5 +1,6 @@
 // The four export files, written through the export dialog from the card list, read back by
 // programs this project did not write (read_exports.py says which and how).
+#include "Controls.h"
 #include "DBGrid.h"
 #include "ExportFixture.h"
 #include "FileDialogs.h"
@@ -24,13 +25,12 @@ const QString kPython = QStringLiteral("/usr/bin/python3");
 using RealReaders = ExportFixture;
 
 void exportThroughTheDialog(TfrmMain& main, int format, const QString& path) {
-    TfrmExport dialog(&main);
-    dialog.SourceGrid = main.DBGrid1;
+    TfrmExport dialog(control<DBGrid>(&main, "DBGrid1"), &main);
     dialog.show();
     dialog.selectFormat(format);
     FileDialogs::setNextFileName(path);
-    dialog.RzBtnSaveDlg->click();
-    dialog.RzBtnOK->click();
+    control<QPushButton>(&dialog, "RzBtnSaveDlg")->click();
+    control<QPushButton>(&dialog, "RzBtnOK")->click();
 }
 
 void writeCells(const QList<QStringList>& cells, const QString& path) {

@@ -1,5 +1,6 @@
 #include "TfrmExport.h"
 #include "AppInfo.h"
+#include "Controls.h"
 #include "DBGrid.h"
 #include "ExportFixture.h"
 #include "FileDialogs.h"
@@ -31,8 +32,7 @@ protected:
     void SetUp() override {
         ExportFixture::SetUp();
         FileDialogs::setScripted(true);
-        dialog = std::make_unique<TfrmExport>(main.get());
-        dialog->SourceGrid = main->DBGrid1;
+        dialog = std::make_unique<TfrmExport>(cardGrid(), main.get());
         dialog->show();
     }
     void TearDown() override {
@@ -40,11 +40,15 @@ protected:
         ExportFixture::TearDown();
     }
 
+    template <class T> T* the(const char* name) const { return control<T>(dialog.get(), name); }
+    QPushButton* button(const char* name) const { return the<QPushButton>(name); }
+    QString savePlace() const { return the<QLineEdit>("edtSavePlace")->text(); }
+
     // Browses with the format selected and the name the user picks (none: the user cancels).
     void browse(const QString& chosen = {}) {
         if (!chosen.isEmpty())
             FileDialogs::setNextFileName(chosen);
-        dialog->RzBtnSaveDlg->click();
+        button("RzBtnSaveDlg")->click();
     }
     QByteArray fileContents(const QString& path) const {
         QFile file(path);
@@ -68,28 +72,28 @@ const QString kNoFile = QStringLiteral("请正确选择导出文件路径和文�
 TEST_F(ExportDialog, OpensWithTheFirstFormatAndAnEmptyReadOnlyPath) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("导出数据"));
     EXPECT_EQ(dialog->size(), QSize(432, 334));
-    EXPECT_EQ(dialog->rgClass->title(), QStringLiteral("选择导出文件类型"));
+    EXPECT_EQ(the<QGroupBox>("rgClass")->title(), QStringLiteral("选择导出文件类型"));
     QStringList items;
-    for (QAbstractButton* item : dialog->rgClassItems->buttons())
+    for (QAbstractButton* item : the<QButtonGroup>("rgClassItems")->buttons())
         items.append(item->text());
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("Micrsoft Excel电子表格(*.xls)"), QStringLiteral("文本文件(*.txt)"),
                            QStringLiteral("网页文件(*.htm)"), QStringLiteral("CSV文件(*.csv)")}));
     EXPECT_EQ(dialog->selectedFormat(), 0);
-    EXPECT_EQ(dialog->grpPlace->title(), QStringLiteral("导出文件位置"));
-    EXPECT_EQ(dialog->lblPlace->text(), QStringLiteral("文件保存到"));
-    EXPECT_TRUE(dialog->edtSavePlace->isReadOnly());
-    EXPECT_EQ(dialog->edtSavePlace->text(), QString());
-    EXPECT_EQ(dialog->RzBtnSaveDlg->text(), QStringLiteral("浏 览"));
-    EXPECT_TRUE(dialog->RzBtnSaveDlg->isDefault());
-    EXPECT_EQ(dialog->RzBtnOK->text(), QStringLiteral("导 出"));
-    EXPECT_EQ(dialog->RzBtnClose->text(), QStringLiteral("取消"));
-    EXPECT_EQ(dialog->RzBtnHelp->text(), QStringLiteral("帮 助"));
+    EXPECT_EQ(the<QGroupBox>("grpPlace")->title(), QStringLiteral("导出文件位置"));
+    EXPECT_EQ(the<QLabel>("lblPlace")->text(), QStringLiteral("文件保存到"));
+    EXPECT_TRUE(the<QLineEdit>("edtSavePlace")->isReadOnly());
+    EXPECT_EQ(savePlace(), QString());
+    EXPECT_EQ(button("RzBtnSaveDlg")->text(), QStringLiteral("浏 览"));
+    EXPECT_TRUE(button("RzBtnSaveDlg")->isDefault());
+    EXPECT_EQ(button("RzBtnOK")->text(), QStringLiteral("导 出"));
+    EXPECT_EQ(button("RzBtnClose")->text(), QStringLiteral("取消"));
+    EXPECT_EQ(button("RzBtnHelp")->text(), QStringLiteral("帮 助"));
     EXPECT_EQ(dialog->WriterClass, nullptr);
 }
 
 TEST_F(ExportDialog, ExportingWithoutAFileAsksForOneAndStaysOpen) {
-    dialog->RzBtnOK->click();
+    button("RzBtnOK")->click();
     expectOnlyMessage(kNoFile, QStringLiteral("错误"), QMessageBox::Critical);
     EXPECT_TRUE(dialog->isVisible());
 }
@@ -113,21 +117,20 @@ TEST_F(ExportDialog, EachFormatBrowsesWithItsFilterAndExtensionAndWritesItsForma
     };
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
-        TfrmExport frm(main.get());
-        frm.SourceGrid = main->DBGrid1;
+        TfrmExport frm(cardGrid(), main.get());
         frm.show();
         FileDialogs::setScripted(true);
         MessageBoxes::clearShown();
         const QString path = dir.file(QStringLiteral("cards%1.out").arg(i));
         frm.selectFormat(i);
         FileDialogs::setNextFileName(path);
-        frm.RzBtnSaveDlg->click();
+        control<QPushButton>(&frm, "RzBtnSaveDlg")->click();
         ASSERT_EQ(FileDialogs::requests().size(), 1);
         EXPECT_EQ(FileDialogs::requests().first().filter, c.filter);
         EXPECT_EQ(FileDialogs::requests().first().defaultSuffix, c.suffix);
         EXPECT_EQ(frm.WriterClass, c.writer);
-        EXPECT_EQ(frm.edtSavePlace->text(), path);
-        frm.RzBtnOK->click();
+        EXPECT_EQ(control<QLineEdit>(&frm, "edtSavePlace")->text(), path);
+        control<QPushButton>(&frm, "RzBtnOK")->click();
         expectOnlyMessage(QStringLiteral("成功输出数据到") + path + QLatin1Char('!'), QStringLiteral("提示"),
                           QMessageBox::NoIcon);
         EXPECT_TRUE(fileContents(path).startsWith(c.start)) << i;
@@ -139,8 +142,8 @@ TEST_F(ExportDialog, EachFormatBrowsesWithItsFilterAndExtensionAndWritesItsForma
 TEST_F(ExportDialog, ChangingTheFormatEmptiesThePathUntilTheNextBrowse) {
     browse(dir.file(QStringLiteral("a.xls")));
     dialog->selectFormat(3);
-    EXPECT_EQ(dialog->edtSavePlace->text(), QString());
-    dialog->RzBtnOK->click();
+    EXPECT_EQ(savePlace(), QString());
+    button("RzBtnOK")->click();
     expectOnlyMessage(kNoFile, QStringLiteral("错误"), QMessageBox::Critical);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("a.xls"))));
 }
@@ -151,8 +154,8 @@ TEST_F(ExportDialog, ACancelledBrowseBringsBackTheEarlierNameWithTheNewFormat) {
     dialog->selectFormat(1);
     browse(); // cancelled
     EXPECT_EQ(FileDialogs::requests().last().proposedName, path);
-    EXPECT_EQ(dialog->edtSavePlace->text(), path);
-    dialog->RzBtnOK->click();
+    EXPECT_EQ(savePlace(), path);
+    button("RzBtnOK")->click();
     EXPECT_TRUE(fileContents(path).startsWith("\xD0\xD5\xC3\xFB\t")); // tab-separated text
 }
 
@@ -161,17 +164,17 @@ TEST_F(ExportDialog, ACancelledBrowseBringsBackTheEarlierNameWithTheNewFormat) {
 TEST_F(ExportDialog, ANameTypedInACancelledDialogIsNotWritten) {
     const QString typed = dir.file(QStringLiteral("typed.xls"));
     FileDialogs::setNextCancelled(typed);
-    dialog->RzBtnSaveDlg->click();
-    EXPECT_EQ(dialog->edtSavePlace->text(), QString());
-    dialog->RzBtnOK->click();
+    button("RzBtnSaveDlg")->click();
+    EXPECT_EQ(savePlace(), QString());
+    button("RzBtnOK")->click();
     expectOnlyMessage(kNoFile, QStringLiteral("错误"), QMessageBox::Critical);
 
     const QString earlier = dir.file(QStringLiteral("earlier.xls"));
     browse(earlier);
     FileDialogs::setNextCancelled(typed);
-    dialog->RzBtnSaveDlg->click();
-    EXPECT_EQ(dialog->edtSavePlace->text(), earlier);
-    dialog->RzBtnOK->click();
+    button("RzBtnSaveDlg")->click();
+    EXPECT_EQ(savePlace(), earlier);
+    button("RzBtnOK")->click();
     EXPECT_FALSE(fileContents(earlier).isEmpty());
     EXPECT_FALSE(QFile::exists(typed));
 }
@@ -184,7 +187,7 @@ TEST_F(ExportDialog, AnExistingFileIsReplacedWithoutAQuestion) {
     old.close();
     dialog->selectFormat(3);
     browse(path);
-    dialog->RzBtnOK->click();
+    button("RzBtnOK")->click();
     EXPECT_EQ(MessageBoxes::shown().size(), 1); // the success message alone
     EXPECT_FALSE(fileContents(path).contains(QByteArray(100, 'x')));
     EXPECT_TRUE(fileContents(path).startsWith("\"\xD0\xD5\xC3\xFB\";"));
@@ -194,22 +197,22 @@ TEST_F(ExportDialog, AFileThatCannotBeCreatedIsReportedAndTheDialogStaysOpen) {
     const QString path = dir.file(QStringLiteral("missing/a.htm"));
     dialog->selectFormat(2);
     browse(path);
-    dialog->RzBtnOK->click();
+    button("RzBtnOK")->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_TRUE(MessageBoxes::shown().first().text.startsWith(QStringLiteral("Cannot create file \"") + path +
                                                               QStringLiteral("\". ")));
     EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
     EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Critical);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->edtSavePlace->text(), path);
+    EXPECT_EQ(savePlace(), path);
 }
 
 TEST_F(ExportDialog, HelpDoesNothingAndCancelWritesNothing) {
     browse(dir.file(QStringLiteral("a.xls")));
-    dialog->RzBtnHelp->click();
+    button("RzBtnHelp")->click();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
-    dialog->RzBtnClose->click();
+    button("RzBtnClose")->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("a.xls"))));
@@ -223,11 +226,11 @@ TEST_F(ExportDialog, TheCommandBarOpensTheDialogOnTheCardGrid) {
         auto* frm = qobject_cast<TfrmExport*>(QApplication::activeModalWidget());
         ASSERT_NE(frm, nullptr);
         opened = true;
-        EXPECT_EQ(frm->SourceGrid, main->DBGrid1);
+        EXPECT_EQ(frm->SourceGrid, cardGrid());
         frm->selectFormat(3);
         FileDialogs::setNextFileName(path);
-        frm->RzBtnSaveDlg->click();
-        frm->RzBtnOK->click();
+        control<QPushButton>(frm, "RzBtnSaveDlg")->click();
+        control<QPushButton>(frm, "RzBtnOK")->click();
     });
     main->itmExport->click();
     EXPECT_TRUE(opened);

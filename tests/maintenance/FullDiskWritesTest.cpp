@@ -28,6 +28,13 @@ namespace {
 
 const QString kFull = QStringLiteral("database or disk is full");
 
+void type(const QWidget& window, const char* box, const char* text) {
+    test::control<QLineEdit>(&window, box)->setText(QString::fromUtf8(text));
+}
+void click(const QWidget& window, const char* button) {
+    test::control<QPushButton>(&window, button)->click();
+}
+
 // Every write of the program on a disk with little or no room left: the first error of the engine
 // ends the write, nothing of it is stored, and the engine's own cause reaches the caller (raised,
 // or shown by the general error display).
@@ -107,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TDM& dm, const QString&) {
                                     TFrmAddCard dialog(dm);
                                     dialog.show();
-                                    dialog.edtName->setText(QStringLiteral("张三"));
-                                    dialog.RzBitBtn1->click();
+                                    type(dialog, "edtName", "张三");
+                                    click(dialog, "RzBitBtn1");
                                 },
                                 "database or disk is full."},
                       WritePath{"EditedCard", 0,
@@ -144,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TDM& dm, const QString&) {
                                     TfrmChangPassWd dialog(dm);
                                     dialog.show();
-                                    dialog.Edit1->setText(QStringLiteral("secret"));
-                                    dialog.Edit2->setText(QStringLiteral("new"));
-                                    dialog.Edit3->setText(QStringLiteral("new"));
-                                    dialog.RzBtnAll->click();
+                                    type(dialog, "Edit1", "secret");
+                                    type(dialog, "Edit2", "new");
+                                    type(dialog, "Edit3", "new");
+                                    click(dialog, "RzBtnAll");
                                 },
                                 "database or disk is full."},
                       WritePath{"V1Upgrade", 48 * 1024,

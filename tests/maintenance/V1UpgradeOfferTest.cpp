@@ -156,9 +156,9 @@ TEST_F(FirstRunCheck, AtLoginAnErrorKeepsTheLoginOpenAndTheOfferComesBack) {
     TfrmLogin login(dm.conn,
                     [this](SqlDataset& qryPwd, QWidget* parent) { V1UpgradeOffer::run(dm, qryPwd, parent); });
     login.show();
-    login.edtPwd->setText(QStringLiteral("secret"));
+    test::control<QLineEdit>(&login, "edtPwd")->setText(QStringLiteral("secret"));
     whenOffered([](TfrmSjsj& dialog) { click(dialog, "qx"); });
-    login.RzBtnOk->click();
+    test::control<QPushButton>(&login, "RzBtnOk")->click();
     EXPECT_TRUE(login.isVisible());
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("flag kept."));
@@ -167,7 +167,7 @@ TEST_F(FirstRunCheck, AtLoginAnErrorKeepsTheLoginOpenAndTheOfferComesBack) {
 
     run(QStringLiteral("drop trigger keep_flag"));
     whenOffered([](TfrmSjsj& dialog) { click(dialog, "qx"); });
-    login.RzBtnOk->click();
+    test::control<QPushButton>(&login, "RzBtnOk")->click();
     EXPECT_EQ(offers, 2);
     EXPECT_EQ(login.result(), QDialog::Accepted);
     EXPECT_EQ(flag(), QStringLiteral("0"));

@@ -95,8 +95,8 @@ void run(const QString& path, const QString& folder, const QString& argument) {
         refuse(QStringLiteral("the database did not open: ") + MessageBoxes::shown().last().text);
     if (path == u"newcard") {
         TFrmAddCard dialog(dm);
-        dialog.edtName->setText(QStringLiteral("新名片"));
-        dialog.edtCompany->setText(QStringLiteral("新公司"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QStringLiteral("新名片"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtCompany"))->setText(QStringLiteral("新公司"));
         say(QStringLiteral("READY"));
         dialog.SaveCard();
     } else if (path == u"edit" || path == u"delete") {

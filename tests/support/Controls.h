@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -24,22 +25,31 @@ inline void collectNamed(const QObject* parent, const QString& name, QList<QObje
     }
 }
 
-// A window's control (or dataset, or timer) by its object name, as a user's tests find it. The
-// test fails, naming the window and the control, when there is no such control of that type or
-// more than one; the exception that follows ends the test there.
-template <class T> T* control(const QObject* window, const char* name) {
+// Fails the test at the caller's line and ends it there (the exception reaches the test's frame).
+[[noreturn]] inline void controlMissing(const std::string& what, const std::source_location& where) {
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << what;
+    throw std::logic_error(what);
+}
+
+// A window's control (or dataset, or timer) by its object name, as the tests find them. The test
+// fails, naming the window and the control, when there is no control of that name and type, or
+// more than one.
+template <class T>
+T* control(const QObject* window, const char* name,
+           const std::source_location& where = std::source_location::current()) {
+    if (!window)
+        controlMissing(std::string("no window to find \"") + name + "\" in", where);
     QList<QObject*> found;
     collectNamed(window, QString::fromUtf8(name), found);
-    T* typed = found.size() == 1 ? qobject_cast<T*>(found.first()) : nullptr;
-    if (typed)
-        return typed;
-    const std::string what = std::string(window->metaObject()->className()) + " has " +
-                             (found.isEmpty()     ? "no control"
-                              : found.size() == 1 ? std::string("no ") + T::staticMetaObject.className()
-                                                  : std::to_string(found.size()) + " controls") +
-                             " named \"" + name + "\"";
-    ADD_FAILURE() << what;
-    throw std::logic_error(what);
+    if (found.size() == 1) {
+        if (T* typed = qobject_cast<T*>(found.first()))
+            return typed;
+    }
+    const std::string owner = window->metaObject()->className();
+    if (found.size() > 1)
+        controlMissing(owner + " has " + std::to_string(found.size()) + " controls named \"" + name + "\"",
+                       where);
+    controlMissing(owner + " has no " + T::staticMetaObject.className() + " named \"" + name + "\"", where);
 }
 
 } // namespace zanvoro::test
