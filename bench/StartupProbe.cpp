@@ -83,7 +83,7 @@ int StartupProbe::runChild(int argc, char** argv) {
             enterToList.add(listed);
             copyReading.add(Samples::millisecondsSince(drawn));
         }
-        rows = main.qryCardList->recordCount();
+        rows = main.findChild<SqlDataset*>(QStringLiteral("qryCardList"))->recordCount();
     }
     const auto print = [](const Samples& samples) {
         for (std::size_t i = 0; i < samples.values().size(); ++i)

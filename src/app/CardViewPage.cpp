@@ -20,6 +20,7 @@ CardViewPage::CardViewPage(DbConnection& connection, SqlDataset* cardList, QWidg
     , tblNote(new SqlDataset(connection, this))
     , m_cardList(cardList)
     , m_refreshList([cardList] { cardList->refresh(); }) {
+    tblNote->setObjectName(QStringLiteral("tblNote"));
     tblNote->setTable(QStringLiteral("NoteCard"));
     tblNote->setMasterLink(cardList, QStringLiteral("ID"), QStringLiteral("Card_ID"));
     buildPage();
@@ -32,6 +33,11 @@ CardViewPage::CardViewPage(DbConnection& connection, SqlDataset* cardList, QWidg
     connect(btn1, &QToolButton::clicked, this, &CardViewPage::btn1Click);
     connect(btn2, &QToolButton::clicked, this, &CardViewPage::btn2Click);
     setEditMode(false);
+}
+
+void CardViewPage::openNotes() {
+    if (!tblNote->isActive())
+        tblNote->open();
 }
 
 void CardViewPage::attachPicker(QToolButton* button, ClassPicker* picker, DBEdit* className,

@@ -32,6 +32,35 @@ public:
     // How the card list is read again after a save or a cancel (by default, its refresh).
     void setListRefresh(std::function<void()> refresh) { m_refreshList = std::move(refresh); }
 
+    // Opens the notes of the card list's current card, unless they are open already.
+    void openNotes();
+
+    // Starts editing the current card (编辑名片, also the main window's 编辑名片 command).
+    void RzBtnCardEditClick();
+
+private:
+    void RzBtnCardSaveClick();
+    void RzBtnCardCancelClick();
+    void RzBtnNoteNewClick();
+    void RzBtnNoteEditClick();
+    void RzBtnNoteDelClick();
+    void btn1Click();
+    void btn2Click();
+    void btn3Click();
+    void tvDeptExit();
+    void tvDeptDblClick();
+
+    void buildPage();
+    QWidget* buildCard();
+    QWidget* buildInfo();
+    QWidget* buildOther();
+    QList<DBEdit*> boxes() const;
+    void setEditMode(bool editMode);
+    void classPicked(const QString& name, int key);
+    // Puts the title to the right of the name as drawn.
+    void placeTitle();
+    void openAddress(const QString& address, const QString& prefix, const QString& missing);
+
     SqlDataset* tblNote = nullptr;
 
     QGroupBox* grpCard = nullptr;
@@ -68,30 +97,6 @@ public:
     QPushButton* RzBtnCardEdit = nullptr;
     QPushButton* RzBtnCardSave = nullptr;
     QPushButton* RzBtnCardCancel = nullptr;
-
-    void RzBtnCardEditClick();
-    void RzBtnCardSaveClick();
-    void RzBtnCardCancelClick();
-    void RzBtnNoteNewClick();
-    void RzBtnNoteEditClick();
-    void RzBtnNoteDelClick();
-    void btn1Click();
-    void btn2Click();
-    void btn3Click();
-    void tvDeptExit();
-    void tvDeptDblClick();
-
-private:
-    void buildPage();
-    QWidget* buildCard();
-    QWidget* buildInfo();
-    QWidget* buildOther();
-    QList<DBEdit*> boxes() const;
-    void setEditMode(bool editMode);
-    void classPicked(const QString& name, int key);
-    // Puts the title to the right of the name as drawn.
-    void placeTitle();
-    void openAddress(const QString& address, const QString& prefix, const QString& missing);
 
     SqlDataset* m_cardList;
     std::function<void()> m_refreshList;

@@ -96,8 +96,11 @@ void CardViewPage::buildPage() {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     RzBtnCardEdit = button(QStringLiteral("编辑名片"), this);
+    RzBtnCardEdit->setObjectName(QStringLiteral("RzBtnCardEdit"));
     RzBtnCardSave = button(QStringLiteral("保存修改"), this);
+    RzBtnCardSave->setObjectName(QStringLiteral("RzBtnCardSave"));
     RzBtnCardCancel = button(QStringLiteral("取  消"), this);
+    RzBtnCardCancel->setObjectName(QStringLiteral("RzBtnCardCancel"));
     for (QPushButton* b : {RzBtnCardEdit, RzBtnCardSave, RzBtnCardCancel})
         buttons->addWidget(b);
     layout->addLayout(buttons, 2, 0, 1, 2);
@@ -106,6 +109,7 @@ void CardViewPage::buildPage() {
 
 QWidget* CardViewPage::buildCard() {
     grpCard = new QGroupBox(QStringLiteral("名片显示"), this);
+    grpCard->setObjectName(QStringLiteral("grpCard"));
     auto* layout = new QVBoxLayout(grpCard);
     layout->setContentsMargins(6, 4, 6, 6);
     auto* frame = new QFrame(grpCard);
@@ -115,6 +119,7 @@ QWidget* CardViewPage::buildCard() {
     layout->addWidget(frame);
 
     cardPicture = new QLabel(frame);
+    cardPicture->setObjectName(QStringLiteral("cardPicture"));
     cardPicture->setGeometry(1, 1, kCardWidth, kCardHeight);
     cardPicture->setPixmap(QPixmap(QStringLiteral(":/pictures/card.jpg")));
     cardPicture->setScaledContents(true);
@@ -123,8 +128,11 @@ QWidget* CardViewPage::buildCard() {
     const QColor navy(0, 0, 128);
     const QColor blue(0, 0, 255);
     dbtxtName = cardText(card, AppFonts::li(24, true), navy, 14, 8);
+    dbtxtName->setObjectName(QStringLiteral("dbtxtName"));
     dbtxtPost = cardText(card, AppFonts::song(13), palette().color(QPalette::WindowText), kTitleLeft, 22);
+    dbtxtPost->setObjectName(QStringLiteral("dbtxtPost"));
     dbtxtCompany = cardText(card, AppFonts::song(16, true), palette().color(QPalette::WindowText), 14, 46);
+    dbtxtCompany->setObjectName(QStringLiteral("dbtxtCompany"));
     auto* rule = new QFrame(card);
     rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     rule->setGeometry(10, 70, kCardWidth - 20, 2);
@@ -136,18 +144,25 @@ QWidget* CardViewPage::buildCard() {
     const int rows[] = {80, 101, 122, 143};
     cardLabel(card, QStringLiteral("地址："), left, rows[0]);
     dbtxtAddress = cardText(card, value, blue, left + valueOffset, rows[0]);
+    dbtxtAddress->setObjectName(QStringLiteral("dbtxtAddress"));
     cardLabel(card, QStringLiteral("电话："), left, rows[1]);
     dbtxtTelephone = cardText(card, value, blue, left + valueOffset, rows[1]);
+    dbtxtTelephone->setObjectName(QStringLiteral("dbtxtTelephone"));
     cardLabel(card, QStringLiteral("手机："), right, rows[1]);
     dbtxtMobile = cardText(card, value, blue, right + valueOffset, rows[1]);
+    dbtxtMobile->setObjectName(QStringLiteral("dbtxtMobile"));
     cardLabel(card, QStringLiteral("Email："), left, rows[2]);
     dbtxtEmail = cardText(card, value, blue, left + valueOffset + 6, rows[2]);
+    dbtxtEmail->setObjectName(QStringLiteral("dbtxtEmail"));
     cardLabel(card, QStringLiteral("传真："), right, rows[2]);
     dbtxtFax = cardText(card, value, blue, right + valueOffset, rows[2]);
+    dbtxtFax->setObjectName(QStringLiteral("dbtxtFax"));
     cardLabel(card, QStringLiteral("网址："), left, rows[3]);
     dbtxtHttp = cardText(card, value, blue, left + valueOffset, rows[3]);
+    dbtxtHttp->setObjectName(QStringLiteral("dbtxtHttp"));
     cardLabel(card, QStringLiteral("邮编："), right, rows[3]);
     dbtxtZip = cardText(card, value, blue, right + valueOffset, rows[3]);
+    dbtxtZip->setObjectName(QStringLiteral("dbtxtZip"));
 
     const std::pair<DBText*, const char*> bindings[] = {
         {dbtxtName, "Name"},           {dbtxtPost, "Post"},
@@ -176,6 +191,7 @@ void CardViewPage::placeTitle() {
 
 QWidget* CardViewPage::buildInfo() {
     grpInfo = new QGroupBox(QStringLiteral("基本信息"), this);
+    grpInfo->setObjectName(QStringLiteral("grpInfo"));
     auto* grid = new QGridLayout(grpInfo);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setHorizontalSpacing(4);
@@ -185,6 +201,7 @@ QWidget* CardViewPage::buildInfo() {
     DBEdit** targets[] = {&dbedt1, &dbedt2, &dbedt3, &dbedt4, &dbedt5, &dbedt6, &dbedt7, &dbedt8, &dbedt9};
     for (int i = 0; i < 9; ++i) {
         *targets[i] = new DBEdit(grpInfo);
+        (*targets[i])->setObjectName(QStringLiteral("dbedt%1").arg(i + 1));
         (*targets[i])->setFixedHeight(20);
         (*targets[i])->bind(m_cardList, QString::fromLatin1(fields[i]));
     }
@@ -209,9 +226,11 @@ QWidget* CardViewPage::buildInfo() {
         ++row;
     }
     btn1 = new QToolButton(grpInfo);
+    btn1->setObjectName(QStringLiteral("btn1"));
     btn1->setIcon(envelopeIcon());
     btn1->setToolTip(QStringLiteral("点击发送邮件"));
     btn2 = new QToolButton(grpInfo);
+    btn2->setObjectName(QStringLiteral("btn2"));
     btn2->setIcon(globeIcon());
     btn2->setToolTip(QStringLiteral("点击浏览主页"));
     for (QToolButton* b : {btn1, btn2}) {
@@ -233,6 +252,7 @@ QWidget* CardViewPage::buildOther() {
     auto* memoLabel = new QLabel(QStringLiteral("名片备注："), other);
     memoColumn->addWidget(memoLabel);
     dbmmo1 = new DBMemo(other);
+    dbmmo1->setObjectName(QStringLiteral("dbmmo1"));
     memoLabel->setBuddy(dbmmo1);
     dbmmo1->bind(m_cardList, QStringLiteral("CardMemo"));
     memoColumn->addWidget(dbmmo1, 1);
@@ -243,6 +263,7 @@ QWidget* CardViewPage::buildOther() {
     notesLayout->setContentsMargins(4, 0, 4, 2);
     notesLayout->setSpacing(2);
     DBGridNote = new DBGrid(notes);
+    DBGridNote->setObjectName(QStringLiteral("DBGridNote"));
     const int dateWidth = noteDateWidth(*DBGridNote);
     DBGridNote->bind(tblNote, {{QStringLiteral("Note_date"), QStringLiteral("日期"), dateWidth},
                                {QStringLiteral("Note_Txt"), QStringLiteral("记事"), 250}});
@@ -256,8 +277,11 @@ QWidget* CardViewPage::buildOther() {
     notesLayout->addWidget(DBGridNote, 1);
     auto* buttons = new QHBoxLayout;
     RzBtnNoteNew = button(QStringLiteral("新增记事"), notes);
+    RzBtnNoteNew->setObjectName(QStringLiteral("RzBtnNoteNew"));
     RzBtnNoteEdit = button(QStringLiteral("编辑记事"), notes);
+    RzBtnNoteEdit->setObjectName(QStringLiteral("RzBtnNoteEdit"));
     RzBtnNoteDel = button(QStringLiteral("删除记事"), notes);
+    RzBtnNoteDel->setObjectName(QStringLiteral("RzBtnNoteDel"));
     for (QPushButton* b : {RzBtnNoteNew, RzBtnNoteEdit, RzBtnNoteDel})
         buttons->addWidget(b);
     notesLayout->addLayout(buttons);

@@ -62,6 +62,7 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     , qryCardList(new SqlDataset(dm.conn, this))
     , cardSearch(new CardSearch(dm.cardText, dm.conn, this))
     , m_dm(dm) {
+    qryCardList->setObjectName(QStringLiteral("qryCardList"));
     qryCardList->setFirstKeys(kFirstKeys);
     buildWindow();
 
@@ -100,6 +101,7 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
             [] { DesktopShell::startFirstInstalled(DesktopShell::calculators()); });
 
     tmr1 = new QTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
     connect(tmr1, &QTimer::timeout, this, &TfrmMain::tmr1Timer);
     tmr1->start(1000);
 
@@ -137,8 +139,7 @@ bool TfrmMain::FormShow() {
     }
     ErrorDisplay::guard([this] {
         CardListQueries::showAll(*qryCardList);
-        if (!cardView->tblNote->isActive())
-            cardView->tblNote->open();
+        cardView->openNotes();
     });
     return true;
 }

@@ -44,12 +44,66 @@ public:
     // Background of a grid row that is not the current one, given its 1-based number (-1: none).
     static QColor rowColour(int recNo);
 
+    // True until the login has been passed: the next showing asks for the password.
+    bool FirstShow = true;
+
+    // Lists the cards whose column holds the text, answered off the interface thread (a newer
+    // search replaces an older one still under way).
+    void QuickSearch(const QString& column, const QString& text);
+    // A quick search started and not yet shown.
+    bool isSearching() const;
+    // 0: the card grid, 1: the card view.
+    int activeTab() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void tvNameClassChange(QTreeWidgetItem* node);
+    void edtNameChange(const QString& text);
+    void edtCompanyChange(const QString& text);
+    void DeleteCardClick();
+    void DBGrid1DblClick();
+    void AddCardClick();
+    void FindCardClick();
+    void EditCardClick();
+    void ClassSetClick();
+    void PasswordClick();
+    void BackupClick();
+    void RestoreClick();
+    void InitClick();
+    // After a restore or an initialisation has replaced or emptied the card data: everything the
+    // window shows or keeps of that data is read anew here, and only here.
+    void reloadCardData();
+    void ZipClick();
+    void AboutClick();
+    void ExportClick();
+    void N1Click();
+    void N5Click();
+    void showTab(int tab);
+
+    void buildWindow();
+    QWidget* buildSidePanel();
+    QWidget* buildRightPanel();
+    QWidget* buildSearchStrip();
+    QWidget* buildTabRow();
+    void buildCommandBar();
+    void buildStatusBar();
+    void buildTrayIcon();
+    void FormCreate();
+    bool FormShow();
+    void FormClose();
+    void tmr1Timer();
+    void refreshCardList();
+    void showQuickSearch(const CardSearch::Result& result);
+    bool showsQuickSearch() const;
+
     SqlDataset* qryCardList = nullptr;
     // Answers the quick search from the in-memory copy of the cards, off the interface thread.
     CardSearch* cardSearch = nullptr;
     std::unique_ptr<TTreeUtils> ClassTree;
     std::unique_ptr<TTreeUtils> PickerTree;
-    bool FirstShow = true;
 
     QLabel* banner = nullptr;
     SizeBar* sizeBar = nullptr;
@@ -88,54 +142,6 @@ public:
     QToolButton* itmClassSet = nullptr;
     QToolButton* itmPassword = nullptr;
     QToolButton* itmAbout = nullptr;
-
-    void tvNameClassChange(QTreeWidgetItem* node);
-    void edtNameChange(const QString& text);
-    void edtCompanyChange(const QString& text);
-    void QuickSearch(const QString& column, const QString& text);
-    // A quick search started and not yet shown.
-    bool isSearching() const;
-    void DeleteCardClick();
-    void DBGrid1DblClick();
-    void AddCardClick();
-    void FindCardClick();
-    void EditCardClick();
-    void ClassSetClick();
-    void PasswordClick();
-    void BackupClick();
-    void RestoreClick();
-    void InitClick();
-    // After a restore or an initialisation has replaced or emptied the card data: everything the
-    // window shows or keeps of that data is read anew here, and only here.
-    void reloadCardData();
-    void ZipClick();
-    void AboutClick();
-    void ExportClick();
-    void N1Click();
-    void N5Click();
-    void showTab(int tab);
-    int activeTab() const;
-
-protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void buildWindow();
-    QWidget* buildSidePanel();
-    QWidget* buildRightPanel();
-    QWidget* buildSearchStrip();
-    QWidget* buildTabRow();
-    void buildCommandBar();
-    void buildStatusBar();
-    void buildTrayIcon();
-    void FormCreate();
-    bool FormShow();
-    void FormClose();
-    void tmr1Timer();
-    void refreshCardList();
-    void showQuickSearch(const CardSearch::Result& result);
-    bool showsQuickSearch() const;
 
     TDM& m_dm;
     bool m_placed = false;

@@ -61,18 +61,22 @@ void TfrmMain::buildWindow() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     banner = new QLabel(central);
+    banner->setObjectName(QStringLiteral("banner"));
     banner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner_main.jpg")));
     banner->setFixedHeight(89);
     layout->addWidget(banner);
     sizeBar = new SizeBar(buildSidePanel(), buildRightPanel(), 150, central);
+    sizeBar->setObjectName(QStringLiteral("sizeBar"));
     layout->addWidget(sizeBar, 1);
     setCentralWidget(central);
 
     // The class picker drops down under the class box; it floats over the window when open.
     tvDept = new ClassPicker(central);
+    tvDept->setObjectName(QStringLiteral("tvDept"));
     tvDept->setStyleSheet(QStringLiteral("QTreeWidget { background: rgb(192, 220, 192); }"));
     tvDept->hide();
     dbedtClassID = new DBEdit(central);
+    dbedtClassID->setObjectName(QStringLiteral("dbedtClassID"));
     dbedtClassID->bind(qryCardList, QStringLiteral("Class"));
     dbedtClassID->setReadOnly(true);
     dbedtClassID->hide();
@@ -94,12 +98,14 @@ QWidget* TfrmMain::buildSidePanel() {
         QStringLiteral("QLabel { background: palette(button); border: 1px solid palette(mid); }"));
     layout->addWidget(header);
     tvNameClass = new QTreeWidget(panel);
+    tvNameClass->setObjectName(QStringLiteral("tvNameClass"));
     tvNameClass->setHeaderHidden(true);
     tvNameClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvNameClass->setFixedHeight(232);
     tvNameClass->setAccessibleName(QStringLiteral("名片分类"));
     layout->addWidget(tvNameClass);
     OutlookBar1 = new CommandBar(panel);
+    OutlookBar1->setObjectName(QStringLiteral("OutlookBar1"));
     layout->addWidget(OutlookBar1, 1);
     buildCommandBar();
     return panel;
@@ -109,29 +115,43 @@ void TfrmMain::buildCommandBar() {
     CommandBar* bar = OutlookBar1;
     const int cards = bar->addGroup(QStringLiteral("名片操作"));
     itmAddCard = bar->addItem(cards, QStringLiteral("增加名片"), standardIcon(QStyle::SP_FileIcon));
+    itmAddCard->setObjectName(QStringLiteral("itmAddCard"));
     itmFindCard =
         bar->addItem(cards, QStringLiteral("查找名片"), standardIcon(QStyle::SP_FileDialogContentsView));
+    itmFindCard->setObjectName(QStringLiteral("itmFindCard"));
     itmEditCard =
         bar->addItem(cards, QStringLiteral("编辑名片"), standardIcon(QStyle::SP_FileDialogDetailedView));
+    itmEditCard->setObjectName(QStringLiteral("itmEditCard"));
     itmDeleteCard = bar->addItem(cards, QStringLiteral("删除名片"), standardIcon(QStyle::SP_TrashIcon));
+    itmDeleteCard->setObjectName(QStringLiteral("itmDeleteCard"));
     itmExport = bar->addItem(cards, QStringLiteral("数据导出"), standardIcon(QStyle::SP_DialogSaveButton));
+    itmExport->setObjectName(QStringLiteral("itmExport"));
     const int extras = bar->addGroup(QStringLiteral("附加功能"));
     itmZip =
         bar->addItem(extras, QStringLiteral("邮编区号查询"), standardIcon(QStyle::SP_FileDialogInfoView));
+    itmZip->setObjectName(QStringLiteral("itmZip"));
     itmNotepad =
         bar->addItem(extras, QStringLiteral("记 事 本"), standardIcon(QStyle::SP_FileDialogListView));
+    itmNotepad->setObjectName(QStringLiteral("itmNotepad"));
     itmCalculator = bar->addItem(extras, QStringLiteral("计 算 器"), standardIcon(QStyle::SP_ComputerIcon));
+    itmCalculator->setObjectName(QStringLiteral("itmCalculator"));
     const int database = bar->addGroup(QStringLiteral("数据库"));
     itmBackup = bar->addItem(database, QStringLiteral("数据库备份"), standardIcon(QStyle::SP_DriveHDIcon));
+    itmBackup->setObjectName(QStringLiteral("itmBackup"));
     itmRestore = bar->addItem(database, QStringLiteral("数据库恢复"), standardIcon(QStyle::SP_BrowserReload));
+    itmRestore->setObjectName(QStringLiteral("itmRestore"));
     itmInit =
         bar->addItem(database, QStringLiteral("数据初始化"), standardIcon(QStyle::SP_DialogResetButton));
+    itmInit->setObjectName(QStringLiteral("itmInit"));
     const int settings = bar->addGroup(QStringLiteral("系统设置"));
     itmClassSet = bar->addItem(settings, QStringLiteral("分类设置"), standardIcon(QStyle::SP_DirIcon));
+    itmClassSet->setObjectName(QStringLiteral("itmClassSet"));
     itmPassword =
         bar->addItem(settings, QStringLiteral("更改密码"), standardIcon(QStyle::SP_DialogApplyButton));
+    itmPassword->setObjectName(QStringLiteral("itmPassword"));
     itmAbout =
         bar->addItem(settings, QStringLiteral("关 于..."), standardIcon(QStyle::SP_MessageBoxInformation));
+    itmAbout->setObjectName(QStringLiteral("itmAbout"));
 }
 
 QWidget* TfrmMain::buildRightPanel() {
@@ -142,6 +162,7 @@ QWidget* TfrmMain::buildRightPanel() {
     layout->addWidget(buildSearchStrip());
     layout->addWidget(buildTabRow());
     pages = new QStackedWidget(panel);
+    pages->setObjectName(QStringLiteral("pages"));
     DBGrid1 = new DBGrid(pages);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->bind(qryCardList, CardGridColumns::columns());
@@ -152,6 +173,7 @@ QWidget* TfrmMain::buildRightPanel() {
     });
     pages->addWidget(DBGrid1);
     cardView = new CardViewPage(m_dm.conn, qryCardList, pages);
+    cardView->setObjectName(QStringLiteral("cardView"));
     cardView->setAccessibleName(QStringLiteral("视图显示"));
     pages->addWidget(cardView);
     layout->addWidget(pages, 1);
@@ -174,6 +196,7 @@ QWidget* TfrmMain::buildSearchStrip() {
     auto* nameLabel = new QLabel(QStringLiteral("姓名"), strip);
     layout->addWidget(nameLabel);
     edtName = new QLineEdit(strip);
+    edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setFixedWidth(120);
     nameLabel->setBuddy(edtName);
     layout->addWidget(edtName);
@@ -181,6 +204,7 @@ QWidget* TfrmMain::buildSearchStrip() {
     auto* companyLabel = new QLabel(QStringLiteral("公司名称"), strip);
     layout->addWidget(companyLabel);
     edtCompany = new QLineEdit(strip);
+    edtCompany->setObjectName(QStringLiteral("edtCompany"));
     edtCompany->setFixedWidth(200);
     companyLabel->setBuddy(edtCompany);
     layout->addWidget(edtCompany);
@@ -194,23 +218,28 @@ QWidget* TfrmMain::buildTabRow() {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     tabGrid = makeTab(QStringLiteral("表格显示"), QStringLiteral(":/pictures/tab_grid.png"), row);
+    tabGrid->setObjectName(QStringLiteral("tabGrid"));
     tabView = makeTab(QStringLiteral("视图显示"), QStringLiteral(":/pictures/tab_card.png"), row);
+    tabView->setObjectName(QStringLiteral("tabView"));
     tabGrid->setChecked(true);
     layout->addWidget(tabGrid);
     layout->addWidget(tabView);
     layout->addSpacing(12);
     dbnvgr1 = new DBNavigator(row);
+    dbnvgr1->setObjectName(QStringLiteral("dbnvgr1"));
     dbnvgr1->bind(qryCardList);
     layout->addWidget(dbnvgr1);
     layout->addSpacing(12);
     layout->addWidget(new QLabel(QStringLiteral("类别："), row));
     dbedtClassName = new DBEdit(row);
+    dbedtClassName->setObjectName(QStringLiteral("dbedtClassName"));
     dbedtClassName->bind(qryCardList, QStringLiteral("ClassName"));
     dbedtClassName->setReadOnly(true);
     dbedtClassName->setEnabled(false);
     dbedtClassName->setFixedWidth(130);
     layout->addWidget(dbedtClassName);
     btn3 = new QToolButton(row);
+    btn3->setObjectName(QStringLiteral("btn3"));
     btn3->setArrowType(Qt::DownArrow);
     btn3->setFixedSize(20, 22);
     btn3->setEnabled(false);
@@ -221,10 +250,12 @@ QWidget* TfrmMain::buildTabRow() {
 
 void TfrmMain::buildStatusBar() {
     statusPath = new QLabel(this);
+    statusPath->setObjectName(QStringLiteral("statusPath"));
     statusPath->setFixedWidth(500);
     statusPath->setFrameShape(QFrame::Panel);
     statusPath->setFrameShadow(QFrame::Sunken);
     statusClock = new QLabel(this);
+    statusClock->setObjectName(QStringLiteral("statusClock"));
     statusClock->setFrameShape(QFrame::Panel);
     statusClock->setFrameShadow(QFrame::Sunken);
     statusBar()->setSizeGripEnabled(false);
@@ -234,6 +265,7 @@ void TfrmMain::buildStatusBar() {
 
 void TfrmMain::buildTrayIcon() {
     pmIcon = new QMenu(this);
+    pmIcon->setObjectName(QStringLiteral("pmIcon"));
     QAction* n1 = pmIcon->addAction(QStringLiteral("显示主窗口"));
     pmIcon->addSeparator();
     QAction* n3 = pmIcon->addAction(QStringLiteral("关于..."));
@@ -244,6 +276,7 @@ void TfrmMain::buildTrayIcon() {
     connect(n5, &QAction::triggered, this, &TfrmMain::N5Click);
 
     TCIcon1 = new QSystemTrayIcon(QIcon(QStringLiteral(":/pictures/app_icon.png")), this);
+    TCIcon1->setObjectName(QStringLiteral("TCIcon1"));
     TCIcon1->setToolTip(appTitle());
     TCIcon1->setContextMenu(pmIcon);
     connect(TCIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

@@ -41,14 +41,14 @@ bool opensModally(const std::function<void()>& command, TfrmMain* owner,
 TEST_F(AccessoryCommands, ThePostalCodeItemOpensTheLookupOnTheShippedRegions) {
     int rows = -1;
     EXPECT_TRUE(opensModally<TfrmZip>(
-        [this] { main->itmZip->click(); }, main.get(),
+        [this] { click("itmZip"); }, main.get(),
         [&rows](TfrmZip* zip) { rows = control<SqlDataset>(zip, "qryZip")->recordCount(); }));
     EXPECT_EQ(rows, 3148);
 }
 
 TEST_F(AccessoryCommands, TheAboutItemAndTheTrayMenuOpenTheAboutBox) {
-    EXPECT_TRUE(opensModally<TfrmAbout>([this] { main->itmAbout->click(); }, main.get()));
-    QAction* about = main->pmIcon->actions().at(2);
+    EXPECT_TRUE(opensModally<TfrmAbout>([this] { click("itmAbout"); }, main.get()));
+    QAction* about = the<QMenu>("pmIcon")->actions().at(2);
     ASSERT_EQ(about->text(), QStringLiteral("关于..."));
     EXPECT_TRUE(opensModally<TfrmAbout>([about] { about->trigger(); }, main.get()));
 }

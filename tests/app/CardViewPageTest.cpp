@@ -32,9 +32,19 @@ namespace {
 
 class CardView : public MainWindowFixture {
 protected:
-    CardViewPage* view() const { return main->cardView; }
-    SqlDataset* cards() const { return main->qryCardList; }
-    SqlDataset* notes() const { return view()->tblNote; }
+    CardViewPage* view() const { return cardView(); }
+    SqlDataset* cards() const { return cardList(); }
+    SqlDataset* notes() const { return the<SqlDataset>("tblNote"); }
+    DBEdit* box(const char* name) const { return the<DBEdit>(name); }
+    QList<DBEdit*> boxes() const {
+        QList<DBEdit*> all;
+        for (const char* name :
+             {"dbedt1", "dbedt2", "dbedt3", "dbedt4", "dbedt5", "dbedt6", "dbedt7", "dbedt8", "dbedt9"})
+            all.append(box(name));
+        return all;
+    }
+    QPushButton* button(const char* name) const { return the<QPushButton>(name); }
+    DBGrid* noteGrid() const { return the<DBGrid>("DBGridNote"); }
 
     // Types into a box as the user does.
     static void type(QLineEdit* box, const QString& text) {
@@ -55,26 +65,26 @@ protected:
 
     QStringList noteTexts() const {
         QStringList texts;
-        for (int row = 0; row < view()->DBGridNote->model()->rowCount(); ++row)
-            texts.append(view()->DBGridNote->model()->index(row, 1).data().toString());
+        for (int row = 0; row < noteGrid()->model()->rowCount(); ++row)
+            texts.append(noteGrid()->model()->index(row, 1).data().toString());
         return texts;
     }
 
     void setNoteCell(int column, const QString& text) {
-        QAbstractItemModel* model = view()->DBGridNote->model();
+        QAbstractItemModel* model = noteGrid()->model();
         model->setData(model->index(notes()->currentRow(), column), text);
     }
 
     // Drops the picker down with its button and waits for its classes.
     void openPicker() {
-        QSignalSpy filled(main->PickerTree->FillNotifier(), &TreeFillNotifier::treeFilled);
-        QTest::mouseClick(main->btn3, Qt::LeftButton);
-        ASSERT_TRUE(main->tvDept->isVisible());
+        QSignalSpy filled(TreeFillNotifier::of(picker()), &TreeFillNotifier::treeFilled);
+        QTest::mouseClick(the<QToolButton>("btn3"), Qt::LeftButton);
+        ASSERT_TRUE(picker()->isVisible());
         ASSERT_TRUE(filled.wait(5000));
     }
 
     QTreeWidgetItem* pickerNode(const QString& text) const {
-        const auto found = main->tvDept->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = picker()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.size() == 1 ? found.first() : nullptr;
     }
 
@@ -83,9 +93,8 @@ protected:
         openPicker();
         QTreeWidgetItem* node = pickerNode(text);
         ASSERT_NE(node, nullptr);
-        zanvoro::test::clickNode(main->tvDept, node);
-        QTest::mouseDClick(main->tvDept->viewport(), Qt::LeftButton, {},
-                           main->tvDept->visualItemRect(node).center());
+        zanvoro::test::clickNode(picker(), node);
+        QTest::mouseDClick(picker()->viewport(), Qt::LeftButton, {}, picker()->visualItemRect(node).center());
     }
 };
 
@@ -93,24 +102,23 @@ protected:
 
 TEST_F(CardView, BrowseAndEditModeSetTheControlsAsTheTableSays) {
     const auto expectMode = [this](bool edit) {
-        for (DBEdit* box : {view()->dbedt1, view()->dbedt2, view()->dbedt3, view()->dbedt4, view()->dbedt5,
-                            view()->dbedt6, view()->dbedt7, view()->dbedt8, view()->dbedt9})
-            EXPECT_EQ(box->isReadOnly(), !edit);
-        EXPECT_EQ(view()->dbmmo1->isReadOnly(), !edit);
-        EXPECT_EQ(view()->DBGridNote->datasetModel()->isEditable(), edit);
-        EXPECT_EQ(view()->RzBtnCardEdit->isEnabled(), !edit);
-        EXPECT_EQ(view()->RzBtnCardSave->isEnabled(), edit);
-        EXPECT_EQ(view()->RzBtnCardCancel->isEnabled(), edit);
-        for (QPushButton* button : {view()->RzBtnNoteNew, view()->RzBtnNoteEdit, view()->RzBtnNoteDel})
-            EXPECT_EQ(button->isEnabled(), edit);
-        EXPECT_EQ(main->btn3->isEnabled(), edit);
-        EXPECT_FALSE(main->dbedtClassName->isEnabled());
-        EXPECT_TRUE(main->dbedtClassName->isReadOnly());
+        for (const DBEdit* shown : boxes())
+            EXPECT_EQ(shown->isReadOnly(), !edit);
+        EXPECT_EQ(the<DBMemo>("dbmmo1")->isReadOnly(), !edit);
+        EXPECT_EQ(noteGrid()->datasetModel()->isEditable(), edit);
+        EXPECT_EQ(button("RzBtnCardEdit")->isEnabled(), !edit);
+        EXPECT_EQ(button("RzBtnCardSave")->isEnabled(), edit);
+        EXPECT_EQ(button("RzBtnCardCancel")->isEnabled(), edit);
+        for (const char* note : {"RzBtnNoteNew", "RzBtnNoteEdit", "RzBtnNoteDel"})
+            EXPECT_EQ(button(note)->isEnabled(), edit);
+        EXPECT_EQ(the<QToolButton>("btn3")->isEnabled(), edit);
+        EXPECT_FALSE(the<DBEdit>("dbedtClassName")->isEnabled());
+        EXPECT_TRUE(the<DBEdit>("dbedtClassName")->isReadOnly());
     };
     expectMode(false);
-    view()->RzBtnCardEdit->click();
+    button("RzBtnCardEdit")->click();
     expectMode(true);
-    view()->RzBtnCardSave->click();
+    button("RzBtnCardSave")->click();
     expectMode(false);
 }
 
@@ -119,9 +127,9 @@ TEST_F(CardView, TheNotesDateColumnFitsAWholeDateAndTime) {
     run(QStringLiteral("insert into NoteCard values (1, '2026-12-28 23:58:58', 'late')"));
     notes()->refresh();
     main->show();
-    main->showTab(1);
+    click("tabView");
     QApplication::processEvents();
-    DBGrid* grid = view()->DBGridNote;
+    DBGrid* grid = noteGrid();
     ASSERT_GE(grid->model()->rowCount(), 3);
     // What the column needs to show its widest date whole (the view's own measure of its cells).
     const int needed = static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(0);
@@ -131,63 +139,63 @@ TEST_F(CardView, TheNotesDateColumnFitsAWholeDateAndTime) {
 
 TEST_F(CardView, ShowsTheCurrentCardDrawnAndInItsBoxes) {
     cards()->moveTo(1);
-    EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("李四"));
-    EXPECT_EQ(view()->dbtxtCompany->text(), QStringLiteral("西湖茶业"));
-    EXPECT_EQ(view()->dbedt1->text(), QStringLiteral("李四"));
-    EXPECT_EQ(view()->dbedt3->text(), QStringLiteral("西湖茶业"));
-    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("客户"));
-    EXPECT_EQ(view()->btn1->toolTip(), QStringLiteral("点击发送邮件"));
-    EXPECT_EQ(view()->btn2->toolTip(), QStringLiteral("点击浏览主页"));
+    EXPECT_EQ(the<DBText>("dbtxtName")->text(), QStringLiteral("李四"));
+    EXPECT_EQ(the<DBText>("dbtxtCompany")->text(), QStringLiteral("西湖茶业"));
+    EXPECT_EQ(box("dbedt1")->text(), QStringLiteral("李四"));
+    EXPECT_EQ(box("dbedt3")->text(), QStringLiteral("西湖茶业"));
+    EXPECT_EQ(the<DBEdit>("dbedtClassName")->text(), QStringLiteral("客户"));
+    EXPECT_EQ(the<QToolButton>("btn1")->toolTip(), QStringLiteral("点击发送邮件"));
+    EXPECT_EQ(the<QToolButton>("btn2")->toolTip(), QStringLiteral("点击浏览主页"));
 }
 
 TEST_F(CardView, StoringShowsTheNewNameEverywhereAndDroppingBringsTheOldOneBack) {
-    view()->RzBtnCardEdit->click();
-    type(view()->dbedt1, QStringLiteral("张三丰"));
-    view()->RzBtnCardSave->click();
+    button("RzBtnCardEdit")->click();
+    type(box("dbedt1"), QStringLiteral("张三丰"));
+    button("RzBtnCardSave")->click();
     EXPECT_EQ(stored(QStringLiteral("select Name as v from NameCard where ID = 1")),
               QStringLiteral("张三丰"));
-    EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("张三丰"));
+    EXPECT_EQ(the<DBText>("dbtxtName")->text(), QStringLiteral("张三丰"));
     EXPECT_EQ(gridNames().first(), QStringLiteral("张三丰"));
 
-    view()->RzBtnCardEdit->click();
-    type(view()->dbedt1, QStringLiteral("nobody"));
-    EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("nobody"));
-    view()->RzBtnCardCancel->click();
-    EXPECT_EQ(view()->dbedt1->text(), QStringLiteral("张三丰"));
-    EXPECT_EQ(view()->dbtxtName->text(), QStringLiteral("张三丰"));
+    button("RzBtnCardEdit")->click();
+    type(box("dbedt1"), QStringLiteral("nobody"));
+    EXPECT_EQ(the<DBText>("dbtxtName")->text(), QStringLiteral("nobody"));
+    button("RzBtnCardCancel")->click();
+    EXPECT_EQ(box("dbedt1")->text(), QStringLiteral("张三丰"));
+    EXPECT_EQ(the<DBText>("dbtxtName")->text(), QStringLiteral("张三丰"));
     EXPECT_EQ(stored(QStringLiteral("select Name as v from NameCard where ID = 1")),
               QStringLiteral("张三丰"));
     expectCopyMatchesEngine(dm);
-    main->edtName->setText(QStringLiteral("三丰")); // the stored name is found by the quick search
+    nameSearch()->setText(QStringLiteral("三丰")); // the stored name is found by the quick search
     EXPECT_EQ(gridNames(), QStringList{QStringLiteral("张三丰")});
 }
 
 TEST_F(CardView, EditModeBelongsToTheViewNotToOneCard) {
-    view()->RzBtnCardEdit->click();
-    type(view()->dbedt3, QStringLiteral("新公司"));
-    main->dbnvgr1->nextButton->click(); // moving stores the card left
-    type(view()->dbedt3, QStringLiteral("也改了"));
-    view()->RzBtnCardCancel->click(); // drops only what is not stored yet
+    button("RzBtnCardEdit")->click();
+    type(box("dbedt3"), QStringLiteral("新公司"));
+    the<QToolButton>("nextButton")->click(); // moving stores the card left
+    type(box("dbedt3"), QStringLiteral("也改了"));
+    button("RzBtnCardCancel")->click(); // drops only what is not stored yet
     EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 1")),
               QStringLiteral("新公司"));
     EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 2")),
               QStringLiteral("西湖茶业"));
 
-    view()->RzBtnCardEdit->click();
-    type(view()->dbedt3, QStringLiteral("lost"));
-    main->edtName->setText(QStringLiteral("四")); // a reload drops the pending change, the mode stays
+    button("RzBtnCardEdit")->click();
+    type(box("dbedt3"), QStringLiteral("lost"));
+    nameSearch()->setText(QStringLiteral("四")); // a reload drops the pending change, the mode stays
     EXPECT_TRUE(view()->isEditMode());
     EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 2")),
               QStringLiteral("西湖茶业"));
-    type(view()->dbedt3, QStringLiteral("kept"));
-    view()->RzBtnCardSave->click();
+    type(box("dbedt3"), QStringLiteral("kept"));
+    button("RzBtnCardSave")->click();
     EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 2")),
               QStringLiteral("kept"));
 }
 
 TEST_F(CardView, EditingAnEmptyListPutsNothingIntoEditing) {
-    main->edtName->setText(QStringLiteral("nobody"));
-    main->EditCardClick();
+    nameSearch()->setText(QStringLiteral("nobody"));
+    click("itmEditCard");
     EXPECT_EQ(main->activeTab(), 1);
     EXPECT_FALSE(view()->isEditMode());
     EXPECT_EQ(cards()->state(), SqlDataset::State::Browse);
@@ -195,72 +203,70 @@ TEST_F(CardView, EditingAnEmptyListPutsNothingIntoEditing) {
 }
 
 TEST_F(CardView, TheCommandBarEditsAlsoWhenTheViewIsAlreadyInEditMode) {
-    main->EditCardClick();
+    click("itmEditCard");
     EXPECT_TRUE(view()->isEditMode());
-    main->dbnvgr1->nextButton->click();
+    the<QToolButton>("nextButton")->click();
     EXPECT_EQ(cards()->state(), SqlDataset::State::Browse);
-    main->EditCardClick();
+    click("itmEditCard");
     EXPECT_EQ(cards()->state(), SqlDataset::State::Edit);
 }
 
 TEST_F(CardView, APickedClassIsStoredWithTheCard) {
     cards()->moveTo(4); // O'Brien, no class
-    view()->RzBtnCardEdit->click();
+    button("RzBtnCardEdit")->click();
     pickClass(QStringLiteral("重要"));
-    EXPECT_FALSE(main->tvDept->isVisible());
-    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("重要"));
-    view()->RzBtnCardSave->click();
+    EXPECT_FALSE(picker()->isVisible());
+    EXPECT_EQ(the<DBEdit>("dbedtClassName")->text(), QStringLiteral("重要"));
+    button("RzBtnCardSave")->click();
     EXPECT_EQ(stored(QStringLiteral("select Class || '/' || ClassName as v from NameCard where ID = 5")),
               QStringLiteral("4/重要"));
 
-    view()->RzBtnCardEdit->click();
+    button("RzBtnCardEdit")->click();
     pickClass(QStringLiteral("所有名片"));
-    view()->RzBtnCardSave->click();
+    button("RzBtnCardSave")->click();
     EXPECT_EQ(stored(QStringLiteral("select Class || '/' || ClassName as v from NameCard where ID = 5")),
               QStringLiteral("0/所有名片"));
 }
 
 TEST_F(CardView, ADoubleClickOnBlankSpacePicksTheSelectedClassAndTheFocusGoesBackToTheCard) {
-    main->EditCardClick();
-    view()->dbedt3->setFocus();
+    click("itmEditCard");
+    box("dbedt3")->setFocus();
     openPicker();
-    QTest::mouseDClick(main->tvDept->viewport(), Qt::LeftButton, {},
-                       {5, main->tvDept->viewport()->height() - 5});
-    EXPECT_TRUE(main->tvDept->isVisible()); // nothing selected yet: the picker stays open
+    QTest::mouseDClick(picker()->viewport(), Qt::LeftButton, {}, {5, picker()->viewport()->height() - 5});
+    EXPECT_TRUE(picker()->isVisible()); // nothing selected yet: the picker stays open
 
-    zanvoro::test::clickNode(main->tvDept, pickerNode(QStringLiteral("朋友")));
-    QTest::mouseDClick(main->tvDept->viewport(), Qt::LeftButton, {},
-                       {5, main->tvDept->viewport()->height() - 5});
-    EXPECT_FALSE(main->tvDept->isVisible());
-    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("朋友"));
-    EXPECT_EQ(QApplication::focusWidget(), view()->dbedt3); // not the quick search box
-    EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("Class")).asInteger(), 5);
+    zanvoro::test::clickNode(picker(), pickerNode(QStringLiteral("朋友")));
+    QTest::mouseDClick(picker()->viewport(), Qt::LeftButton, {}, {5, picker()->viewport()->height() - 5});
+    EXPECT_FALSE(picker()->isVisible());
+    EXPECT_EQ(the<DBEdit>("dbedtClassName")->text(), QStringLiteral("朋友"));
+    EXPECT_EQ(QApplication::focusWidget(), box("dbedt3")); // not the quick search box
+    EXPECT_EQ(cardList()->fieldByName(QStringLiteral("Class")).asInteger(), 5);
 }
 
 TEST_F(CardView, ThePickerStaysOpenWhileAnotherWindowIsActiveAndClosesWhenTheFocusMovesOn) {
-    view()->RzBtnCardEdit->click();
+    button("RzBtnCardEdit")->click();
     openPicker();
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_TRUE(main->tvDept->isVisible());
+    EXPECT_TRUE(picker()->isVisible());
 
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    EXPECT_TRUE(main->tvDept->isVisible());
-    QTest::mouseClick(view()->dbedt2, Qt::LeftButton);
-    EXPECT_FALSE(main->tvDept->isVisible());
+    EXPECT_TRUE(picker()->isVisible());
+    QTest::mouseClick(box("dbedt2"), Qt::LeftButton);
+    EXPECT_FALSE(picker()->isVisible());
 }
 
 TEST_F(CardView, AClassPickedForACardNotBeingEditedIsOnlyShown) {
-    view()->RzBtnCardEdit->click();
-    main->dbnvgr1->nextButton->click(); // now on 李四, not being edited
+    button("RzBtnCardEdit")->click();
+    the<QToolButton>("nextButton")->click(); // now on 李四, not being edited
     pickClass(QStringLiteral("朋友"));
-    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("朋友"));
-    main->dbnvgr1->nextButton->click();
-    main->dbnvgr1->priorButton->click();
-    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("客户"));
+    EXPECT_EQ(the<DBEdit>("dbedtClassName")->text(), QStringLiteral("朋友"));
+    the<QToolButton>("nextButton")->click();
+    the<QToolButton>("priorButton")->click();
+    EXPECT_EQ(the<DBEdit>("dbedtClassName")->text(), QStringLiteral("客户"));
     EXPECT_EQ(stored(QStringLiteral("select ClassName as v from NameCard where ID = 2")),
               QStringLiteral("客户"));
 }
@@ -270,8 +276,8 @@ TEST_F(CardView, NotesFollowTheCurrentCardAndNewOnesGetItsNumber) {
     cards()->moveTo(3); // 赵六 has none
     EXPECT_TRUE(noteTexts().isEmpty());
 
-    view()->RzBtnCardEdit->click();
-    view()->RzBtnNoteNew->click();
+    button("RzBtnCardEdit")->click();
+    button("RzBtnNoteNew")->click();
     setNoteCell(1, QStringLiteral("met at the fair"));
     cards()->moveTo(0); // the note is stored when the current card changes
     EXPECT_EQ(noteTexts().size(), 2);
@@ -281,27 +287,27 @@ TEST_F(CardView, NotesFollowTheCurrentCardAndNewOnesGetItsNumber) {
 }
 
 TEST_F(CardView, AnUntouchedNewNoteIsDroppedAndDeleteRemovesTheCurrentNote) {
-    view()->RzBtnCardEdit->click();
-    view()->RzBtnNoteNew->click();
-    EXPECT_EQ(view()->DBGridNote->model()->rowCount(), 3);
-    view()->RzBtnCardSave->setFocus(); // the focus leaves the grid
-    EXPECT_EQ(view()->DBGridNote->model()->rowCount(), 2);
+    button("RzBtnCardEdit")->click();
+    button("RzBtnNoteNew")->click();
+    EXPECT_EQ(noteGrid()->model()->rowCount(), 3);
+    button("RzBtnCardSave")->setFocus(); // the focus leaves the grid
+    EXPECT_EQ(noteGrid()->model()->rowCount(), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard")), 3);
 
-    view()->RzBtnNoteDel->click();
+    button("RzBtnNoteDel")->click();
     EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("张三 again")});
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard")), 2);
 }
 
 TEST_F(CardView, NoteErrorsGoToTheGeneralErrorDisplay) {
     cards()->moveTo(3);
-    view()->RzBtnCardEdit->click();
-    view()->RzBtnNoteDel->click();
+    button("RzBtnCardEdit")->click();
+    button("RzBtnNoteDel")->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text,
               QStringLiteral("Cannot perform this operation on an empty dataset."));
 
-    view()->RzBtnNoteEdit->click(); // a card without notes starts a new one
+    button("RzBtnNoteEdit")->click(); // a card without notes starts a new one
     EXPECT_EQ(notes()->state(), SqlDataset::State::Insert);
     setNoteCell(0, QStringLiteral("not a date"));
     EXPECT_EQ(MessageBoxes::shown().size(), 2);
@@ -310,7 +316,7 @@ TEST_F(CardView, NoteErrorsGoToTheGeneralErrorDisplay) {
 
 TEST_F(CardView, TheMailAndHomePageButtonsHandTheAddressToTheShell) {
     DesktopShell::setScripted(true);
-    view()->RzBtnCardEdit->click();
+    button("RzBtnCardEdit")->click();
     const std::vector<std::tuple<QString, QString, QString>> cases = {
         {QStringLiteral("无"), QString(), QStringLiteral("没有E-mail地址！")},
         {QString(), QString(), QStringLiteral("没有E-mail地址！")},
@@ -320,58 +326,56 @@ TEST_F(CardView, TheMailAndHomePageButtonsHandTheAddressToTheShell) {
     for (const auto& [address, request, message] : cases) {
         MessageBoxes::clearShown();
         DesktopShell::setScripted(true);
-        type(view()->dbedt7, QStringLiteral("x"));
-        type(view()->dbedt7, address);
-        view()->btn1->click();
+        type(box("dbedt7"), QStringLiteral("x"));
+        type(box("dbedt7"), address);
+        the<QToolButton>("btn1")->click();
         EXPECT_EQ(DesktopShell::requests(), request.isEmpty() ? QStringList() : QStringList{request});
         EXPECT_EQ(MessageBoxes::shown().isEmpty() ? QString() : MessageBoxes::shown().first().text, message);
     }
     MessageBoxes::clearShown();
-    type(view()->dbedt8, QStringLiteral("无"));
-    view()->btn2->click();
+    type(box("dbedt8"), QStringLiteral("无"));
+    the<QToolButton>("btn2")->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("没有主页地址！无法访问！"));
     EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("错误"));
     DesktopShell::setScripted(true);
-    type(view()->dbedt8, QStringLiteral("www.example.cn"));
-    view()->btn2->click();
+    type(box("dbedt8"), QStringLiteral("www.example.cn"));
+    the<QToolButton>("btn2")->click();
     EXPECT_EQ(DesktopShell::requests(), QStringList{QStringLiteral("open www.example.cn")});
 }
 
 TEST_F(CardView, AValueTheEngineRefusesKeepsTheViewInEditModeWithTheChangePending) {
     run(QStringLiteral("create trigger refuse before update on NameCard when new.Name = 'bad'"
                        " begin select raise(abort, 'name refused'); end"));
-    view()->RzBtnCardEdit->click();
-    type(view()->dbedt1, QStringLiteral("bad"));
-    view()->RzBtnCardSave->click();
+    button("RzBtnCardEdit")->click();
+    type(box("dbedt1"), QStringLiteral("bad"));
+    button("RzBtnCardSave")->click();
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("name refused."));
     EXPECT_TRUE(view()->isEditMode());
     EXPECT_EQ(cards()->state(), SqlDataset::State::Edit);
-    EXPECT_EQ(view()->dbedt1->text(), QStringLiteral("bad"));
+    EXPECT_EQ(box("dbedt1")->text(), QStringLiteral("bad"));
 }
 
 TEST_F(CardView, TheNineBoxesAreInKeyboardOrder) {
-    const QList<DBEdit*> boxes = {view()->dbedt1, view()->dbedt2, view()->dbedt3,
-                                  view()->dbedt4, view()->dbedt5, view()->dbedt6,
-                                  view()->dbedt7, view()->dbedt8, view()->dbedt9};
-    for (int i = 0; i + 1 < boxes.size(); ++i)
-        EXPECT_EQ(boxes.at(i)->nextInFocusChain(), boxes.at(i + 1)) << i;
+    const QList<DBEdit*> inOrder = boxes();
+    for (int i = 0; i + 1 < inOrder.size(); ++i)
+        EXPECT_EQ(inOrder.at(i)->nextInFocusChain(), inOrder.at(i + 1)) << i;
 }
 
 TEST_F(CardView, AnExistingNoteIsEditedInPlaceAndCtrlDeleteAsksFirst) {
-    QTest::keyClick(view()->DBGridNote, Qt::Key_Delete, Qt::ControlModifier); // browse mode: nothing
+    QTest::keyClick(noteGrid(), Qt::Key_Delete, Qt::ControlModifier); // browse mode: nothing
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
 
-    view()->RzBtnCardEdit->click();
+    button("RzBtnCardEdit")->click();
     notes()->moveTo(1);
-    view()->RzBtnNoteEdit->click();
+    button("RzBtnNoteEdit")->click();
     setNoteCell(1, QStringLiteral("张三 changed"));
     notes()->moveTo(0); // leaving the row stores it
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Note_Txt = '张三 changed'")), 1);
 
     MessageBoxes::setNextAnswer(QMessageBox::Ok);
-    QTest::keyClick(view()->DBGridNote, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(noteGrid(), Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("Delete record?"));
     EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("张三 changed")});
@@ -388,15 +392,15 @@ void typeKeys(const QString& text) {
 } // namespace
 
 TEST_F(CardView, ADateTypedIntoTheNotesGridThatCannotBeReadIsShownAndTheNewNoteStays) {
-    main->EditCardClick();
-    view()->RzBtnNoteNew->click(); // the grid has the focus on the new row's date
+    click("itmEditCard");
+    button("RzBtnNoteNew")->click(); // the grid has the focus on the new row's date
     typeKeys(QStringLiteral("abc"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_COMPARE(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
     EXPECT_EQ(notes()->state(), SqlDataset::State::Insert); // the row stays in editing
-    EXPECT_EQ(view()->DBGridNote->model()->rowCount(), 3);
-    EXPECT_EQ(view()->DBGridNote->currentIndex().column(), 0);
+    EXPECT_EQ(noteGrid()->model()->rowCount(), 3);
+    EXPECT_EQ(noteGrid()->currentIndex().column(), 0);
     const auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr); // the date opens again as typed, to be corrected
     EXPECT_EQ(editor->text(), QStringLiteral("abc"));
@@ -404,9 +408,9 @@ TEST_F(CardView, ADateTypedIntoTheNotesGridThatCannotBeReadIsShownAndTheNewNoteS
 }
 
 TEST_F(CardView, TheNotesGridHasOneCurrentRowWhateverTheMouseDid) {
-    main->EditCardClick();
-    view()->RzBtnNoteNew->click();
-    DBGrid* grid = view()->DBGridNote;
+    click("itmEditCard");
+    button("RzBtnNoteNew")->click();
+    DBGrid* grid = noteGrid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->model()->index(0, 1)).center());
     EXPECT_EQ(notes()->currentRow(), 0);
@@ -414,13 +418,13 @@ TEST_F(CardView, TheNotesGridHasOneCurrentRowWhateverTheMouseDid) {
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.first().row(), 0);
     EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("▶"));
-    view()->RzBtnNoteDel->click();
+    button("RzBtnNoteDel")->click();
     EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("张三 again")});
 }
 
 TEST_F(CardView, TheNotesGridShowsBothColumnsAndSeveralRows) {
-    main->EditCardClick();
-    DBGrid* grid = view()->DBGridNote;
+    click("itmEditCard");
+    DBGrid* grid = noteGrid();
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
     EXPECT_GE(grid->viewport()->height(), 3 * grid->verticalHeader()->defaultSectionSize());
 }
@@ -430,21 +434,21 @@ TEST_F(CardView, TheDrawnCardCutsALongValueAtACharacterAndTheTitleFollowsTheName
     run(QStringLiteral("update NameCard set Name = '欧阳长名字先生', Post = '高级工程师', Email = '") +
         email + QStringLiteral("' where ID = 1"));
     cards()->refresh();
-    main->showTab(1);
-    const QString shown = view()->dbtxtEmail->text();
+    click("tabView");
+    const QString shown = the<DBText>("dbtxtEmail")->text();
     ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(email.startsWith(shown.chopped(1)));
-    EXPECT_LT(view()->dbtxtEmail->geometry().right(), 158); // the label of the right half
-    EXPECT_GT(view()->dbtxtPost->x(), view()->dbtxtName->geometry().right());
-    EXPECT_LE(view()->dbtxtPost->geometry().right(), view()->cardPicture->width());
+    EXPECT_LT(the<DBText>("dbtxtEmail")->geometry().right(), 158); // the label of the right half
+    EXPECT_GT(the<DBText>("dbtxtPost")->x(), the<DBText>("dbtxtName")->geometry().right());
+    EXPECT_LE(the<DBText>("dbtxtPost")->geometry().right(), the<QLabel>("cardPicture")->width());
 }
 
 TEST_F(CardView, TextSetByAnAssistiveToolIsStoredLikeTypedText) {
-    view()->dbedt3->setText(QStringLiteral("只看不改")); // browse mode: the box is read-only
-    EXPECT_EQ(view()->dbedt3->text(), QStringLiteral("东方电子"));
-    main->EditCardClick();
-    view()->dbedt3->setText(QStringLiteral("南山电子")); // what a screen reader's "set text" does
-    view()->RzBtnCardSave->click();
+    box("dbedt3")->setText(QStringLiteral("只看不改")); // browse mode: the box is read-only
+    EXPECT_EQ(box("dbedt3")->text(), QStringLiteral("东方电子"));
+    click("itmEditCard");
+    box("dbedt3")->setText(QStringLiteral("南山电子")); // what a screen reader's "set text" does
+    button("RzBtnCardSave")->click();
     EXPECT_EQ(stored(QStringLiteral("select Company as v from NameCard where ID = 1")),
               QStringLiteral("南山电子"));
 }

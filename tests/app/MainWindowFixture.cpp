@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "Controls.h"
+#include "CardViewPage.h"
+#include "ClassPicker.h"
 #include "DBGrid.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
@@ -16,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace zanvoro::test {
@@ -43,9 +45,9 @@ void MainWindowFixture::SetUp() {
     main = std::make_unique<TfrmMain>(dm);
     // A search runs off the interface thread; a test's typing waits for its answer, as a person
     // reading the list does.
-    for (QLineEdit* box : {main->edtName, main->edtCompany})
+    for (QLineEdit* box : {nameSearch(), companySearch()})
         QObject::connect(box, &QLineEdit::textChanged, main.get(), [this] { waitForQuickSearch(); });
-    QSignalSpy filled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+    QSignalSpy filled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
     QTimer::singleShot(0, [] {
         if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
             control<QPushButton>(login, "RzBtnOk")->click();
@@ -69,6 +71,38 @@ void MainWindowFixture::TearDown() {
     main.reset();
 }
 
+SqlDataset* MainWindowFixture::cardList() const {
+    return the<SqlDataset>("qryCardList");
+}
+
+DBGrid* MainWindowFixture::cardGrid() const {
+    return the<DBGrid>("DBGrid1");
+}
+
+QTreeWidget* MainWindowFixture::classTree() const {
+    return the<QTreeWidget>("tvNameClass");
+}
+
+QLineEdit* MainWindowFixture::nameSearch() const {
+    return the<QLineEdit>("edtName");
+}
+
+QLineEdit* MainWindowFixture::companySearch() const {
+    return the<QLineEdit>("edtCompany");
+}
+
+CardViewPage* MainWindowFixture::cardView() const {
+    return the<CardViewPage>("cardView");
+}
+
+ClassPicker* MainWindowFixture::picker() const {
+    return the<ClassPicker>("tvDept");
+}
+
+void MainWindowFixture::click(const char* button) const {
+    the<QToolButton>(button)->click();
+}
+
 void MainWindowFixture::run(const QString& sql) {
     dm.conn.exec(sql);
 }
@@ -82,17 +116,16 @@ int MainWindowFixture::count(const QString& sql) {
 
 QStringList MainWindowFixture::gridNames() const {
     QStringList names;
-    const QAbstractItemModel* model = main->DBGrid1->model();
+    const QAbstractItemModel* model = cardGrid()->model();
     for (int row = 0; row < model->rowCount(); ++row)
         names.append(model->index(row, 0).data().toString());
     return names;
 }
 
 void MainWindowFixture::selectClass(const QString& text) {
-    const QList<QTreeWidgetItem*> found =
-        main->tvNameClass->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> found = classTree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
-    clickNode(main->tvNameClass, found.first());
+    clickNode(classTree(), found.first());
 }
 
 void clickNode(QTreeWidget* tree, QTreeWidgetItem* node) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controls.h"
 #include "TDM.h"
 #include "TempDir.h"
 #include "TfrmMain.h"
@@ -8,8 +9,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QLineEdit;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace zanvoro {
+class CardViewPage;
+class ClassPicker;
+class DBGrid;
+class SqlDataset;
+} // namespace zanvoro
 
 namespace zanvoro::test {
 
@@ -30,6 +40,18 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // A control of the main window (its card view's too), by name.
+    template <class T> T* the(const char* name) const { return control<T>(main.get(), name); }
+    SqlDataset* cardList() const;
+    DBGrid* cardGrid() const;
+    QTreeWidget* classTree() const;
+    QLineEdit* nameSearch() const;
+    QLineEdit* companySearch() const;
+    CardViewPage* cardView() const;
+    ClassPicker* picker() const;
+    // Clicks an item of the command bar (itmAddCard ...) or another tool button, as the user does.
+    void click(const char* button) const;
 
     void run(const QString& sql);
     int count(const QString& sql);

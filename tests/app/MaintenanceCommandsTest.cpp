@@ -43,8 +43,8 @@ QStringList classTexts(const QTreeWidget* tree) {
 }
 
 TEST_F(MaintenanceCommands, EachBackupOpensOneMoreDialogAndLeavesTheWindowUsable) {
-    main->itmBackup->click();
-    main->itmBackup->click();
+    click("itmBackup");
+    click("itmBackup");
     const QList<Tf_sjbf*> dialogs = main->findChildren<Tf_sjbf*>();
     ASSERT_EQ(dialogs.size(), 2);
     for (const Tf_sjbf* dialog : dialogs) {
@@ -63,17 +63,17 @@ TEST_F(MaintenanceCommands, ARestoreBringsBackTheArchivesClassesAndCards) {
     run(QStringLiteral("delete from NameCard where ID > 1"));
     run(QStringLiteral("delete from ClassSet where ID > 1"));
     selectClass(QStringLiteral("公司"));
-    QSignalSpy refilled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+    QSignalSpy refilled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
     onModalDialog<Tf_sjhy>([&archive](Tf_sjhy& dialog) {
         FileDialogs::setNextFileName(archive);
         test::control<QPushButton>(&dialog, "ex")->click();
         test::control<QPushButton>(&dialog, "hy")->click();
     });
-    main->itmRestore->click();
+    click("itmRestore");
     EXPECT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据还原成功."));
     EXPECT_EQ(gridNames().size(), 7);
     ASSERT_TRUE(refilled.wait(5000));
-    EXPECT_EQ(classTexts(main->tvNameClass),
+    EXPECT_EQ(classTexts(classTree()),
               QStringList({QStringLiteral("所有名片"), QStringLiteral("公司"), QStringLiteral("客户"),
                            QStringLiteral("重要"), QStringLiteral("供应商"), QStringLiteral("朋友")}));
     expectCopyMatchesEngine(dm);
@@ -83,21 +83,21 @@ TEST_F(MaintenanceCommands, ClosingTheRestoreDialogReloadsEveryCard) {
     selectClass(QStringLiteral("朋友"));
     ASSERT_EQ(gridNames().size(), 1);
     onModalDialog<Tf_sjhy>([](Tf_sjhy&) {});
-    main->itmRestore->click();
+    click("itmRestore");
     EXPECT_EQ(gridNames().size(), 7);
 }
 
 TEST_F(MaintenanceCommands, AnInitialisationLeavesAnEmptyListAndTheRootAlone) {
-    QSignalSpy refilled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+    QSignalSpy refilled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
     onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
         MessageBoxes::setNextAnswer(QMessageBox::Yes);
         test::control<QPushButton>(&dialog, "csh")->click();
     });
-    main->itmInit->click();
-    EXPECT_TRUE(main->qryCardList->isActive());
+    click("itmInit");
+    EXPECT_TRUE(cardList()->isActive());
     EXPECT_TRUE(gridNames().isEmpty());
     ASSERT_TRUE(refilled.wait(5000));
-    EXPECT_EQ(classTexts(main->tvNameClass), QStringList{QStringLiteral("所有名片")});
+    EXPECT_EQ(classTexts(classTree()), QStringList{QStringLiteral("所有名片")});
     expectCopyMatchesEngine(dm);
 }
 

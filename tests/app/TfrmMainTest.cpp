@@ -54,16 +54,18 @@ using MainWindow = MainWindowFixture;
 
 // Texts typed into a search box, and the cards then listed.
 std::vector<std::tuple<QLineEdit*, QString, QStringList>> typedSearches(const TfrmMain& main) {
+    QLineEdit* name = control<QLineEdit>(&main, "edtName");
+    QLineEdit* company = control<QLineEdit>(&main, "edtCompany");
     return {
-        {main.edtName, QStringLiteral("四"), {QStringLiteral("李四")}},
-        {main.edtName, QStringLiteral("o"), {QStringLiteral("O'Brien")}},
-        {main.edtName, QStringLiteral("'"), {QStringLiteral("O'Brien")}},
-        {main.edtName, QStringLiteral("%_"), {kAllCards.mid(0, 6)}}, // wildcards stay wildcards
-        {main.edtName, QStringLiteral("1_0"), {QStringLiteral("100%_sure")}},
-        {main.edtName, QString(), {kAllCards.mid(0, 6)}},
-        {main.edtCompany, QStringLiteral("东方"), {QStringLiteral("张三"), QStringLiteral("王五")}},
-        {main.edtCompany, QStringLiteral("s L"), {QStringLiteral("O'Brien")}},
-        {main.edtCompany,
+        {name, QStringLiteral("四"), {QStringLiteral("李四")}},
+        {name, QStringLiteral("o"), {QStringLiteral("O'Brien")}},
+        {name, QStringLiteral("'"), {QStringLiteral("O'Brien")}},
+        {name, QStringLiteral("%_"), {kAllCards.mid(0, 6)}}, // wildcards stay wildcards
+        {name, QStringLiteral("1_0"), {QStringLiteral("100%_sure")}},
+        {name, QString(), {kAllCards.mid(0, 6)}},
+        {company, QStringLiteral("东方"), {QStringLiteral("张三"), QStringLiteral("王五")}},
+        {company, QStringLiteral("s L"), {QStringLiteral("O'Brien")}},
+        {company,
          QString(),
          {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("O'Brien"),
           QStringLiteral("100%_sure"), QString()}},
@@ -75,21 +77,21 @@ std::vector<std::tuple<QLineEdit*, QString, QStringList>> typedSearches(const Tf
 TEST_F(MainWindow, OpensListingEveryCardByNumberInElevenColumns) {
     EXPECT_FALSE(main->FirstShow);
     EXPECT_EQ(gridNames(), kAllCards);
-    const QAbstractItemModel* model = main->DBGrid1->model();
+    const QAbstractItemModel* model = cardGrid()->model();
     ASSERT_EQ(model->columnCount(), 11);
     const QStringList titles = {"姓名",      "职称", "公司名称", "联系电话", "手机号码", "传真号码",
                                 "Email地址", "邮编", "网址",     "联系地址", "类别"};
     const QList<int> widths = {80, 60, 250, 100, 100, 100, 100, 60, 150, 400, 80};
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(model->headerData(i, Qt::Horizontal).toString(), titles.at(i));
-        EXPECT_EQ(main->DBGrid1->columnWidth(i), widths.at(i));
+        EXPECT_EQ(cardGrid()->columnWidth(i), widths.at(i));
     }
     EXPECT_EQ(main->size(), QSize(784, 610));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Zanvoro名片管理系统 V2.0"));
 }
 
 TEST_F(MainWindow, TheClassTreeShowsTheRootAndEveryClassExpanded) {
-    QTreeWidget* tree = main->tvNameClass;
+    QTreeWidget* tree = classTree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* root = tree->topLevelItem(0);
     EXPECT_EQ(root->text(0), QStringLiteral("所有名片"));
@@ -115,12 +117,12 @@ TEST_F(MainWindow, AClassListsItsCardsAndThoseOfAllClassesBelowIt) {
 }
 
 TEST_F(MainWindow, SelectingAClassShowsTheGridTabAndQuickSearchDoesNot) {
-    main->showTab(1);
-    main->edtName->setText(QStringLiteral("三"));
+    click("tabView");
+    nameSearch()->setText(QStringLiteral("三"));
     EXPECT_EQ(main->activeTab(), 1);
     selectClass(QStringLiteral("朋友"));
     EXPECT_EQ(main->activeTab(), 0);
-    EXPECT_EQ(main->edtName->text(), QStringLiteral("三")); // the search box keeps its text
+    EXPECT_EQ(nameSearch()->text(), QStringLiteral("三")); // the search box keeps its text
 }
 
 TEST_F(MainWindow, QuickSearchFindsTheTextAnywhereAsTyped) {
@@ -150,7 +152,7 @@ TEST_F(MainWindow, BeforeTheCopyIsReadTypingIsAnsweredOffTheInterfaceThread) {
 // With a search shown, each command that changes cards lists them again by the same search, off
 // the interface thread, and the list stays on its current card.
 TEST_F(MainWindow, AfterACommandTheSearchShownIsRunAgainOffTheInterfaceThread) {
-    main->edtName->setText(QStringLiteral("三"));
+    nameSearch()->setText(QStringLiteral("三"));
     ASSERT_EQ(gridNames(), QStringList{QStringLiteral("张三")});
     const StatementLog onConn(dm.conn);
     const auto writeBehind = [this](int id, const QString& name) {
@@ -167,29 +169,29 @@ TEST_F(MainWindow, AfterACommandTheSearchShownIsRunAgainOffTheInterfaceThread) {
                  control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("三丰"));
                  control<QPushButton>(dialog, "RzBitBtn1")->click();
              });
-             main->itmAddCard->click();
+             click("itmAddCard");
          },
          {QStringLiteral("张三"), QStringLiteral("三丰")}},
         {QStringLiteral("保存修改"),
          [this] {
-             main->cardView->RzBtnCardEditClick();
-             main->qryCardList->setFieldValue(main->qryCardList->fieldIndex(QStringLiteral("Name")),
-                                              QStringLiteral("张三三"));
-             main->cardView->RzBtnCardSaveClick();
+             the<QPushButton>("RzBtnCardEdit")->click();
+             cardList()->setFieldValue(cardList()->fieldIndex(QStringLiteral("Name")),
+                                       QStringLiteral("张三三"));
+             the<QPushButton>("RzBtnCardSave")->click();
          },
          {QStringLiteral("张三三"), QStringLiteral("三丰")}},
         {QStringLiteral("分类设置"),
          [this, writeBehind] {
              writeBehind(20, QStringLiteral("三姐"));
              QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-             main->itmClassSet->click();
+             click("itmClassSet");
          },
          {QStringLiteral("张三三"), QStringLiteral("三丰"), QStringLiteral("三姐")}},
         {QStringLiteral("查找名片"),
          [this, writeBehind] {
              writeBehind(21, QStringLiteral("三哥"));
              QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-             main->itmFindCard->click();
+             click("itmFindCard");
          },
          {QStringLiteral("张三三"), QStringLiteral("三丰"), QStringLiteral("三姐"), QStringLiteral("三哥")}},
     };
@@ -198,7 +200,7 @@ TEST_F(MainWindow, AfterACommandTheSearchShownIsRunAgainOffTheInterfaceThread) {
         run();
         waitForQuickSearch();
         EXPECT_EQ(gridNames(), listed);
-        EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("ID")).asInteger(), 1); // still current
+        EXPECT_EQ(cardList()->fieldByName(QStringLiteral("ID")).asInteger(), 1); // still current
     }
     EXPECT_EQ(onConn.holding(QStringLiteral("like :text")), QStringList());
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
@@ -206,11 +208,11 @@ TEST_F(MainWindow, AfterACommandTheSearchShownIsRunAgainOffTheInterfaceThread) {
 
 TEST_F(MainWindow, TheLastFilterAppliedWins) {
     selectClass(QStringLiteral("客户"));
-    main->edtName->setText(QStringLiteral("三")); // searches all cards, not only the class
+    nameSearch()->setText(QStringLiteral("三")); // searches all cards, not only the class
     EXPECT_EQ(gridNames(), QStringList{QStringLiteral("张三")});
     selectClass(QStringLiteral("公司"));
     EXPECT_EQ(gridNames().size(), 3);
-    main->edtCompany->setText(QStringLiteral("西湖")); // ignores the name box
+    companySearch()->setText(QStringLiteral("西湖")); // ignores the name box
     EXPECT_EQ(gridNames(), QStringList{QStringLiteral("李四")});
 }
 
@@ -231,9 +233,9 @@ TEST_F(MainWindow, AClassSelectedWhileASearchRunsWins) {
 }
 
 TEST_F(MainWindow, DeletingACardAsksByNameAndTakesItsNotesWithIt) {
-    main->qryCardList->first();
+    cardList()->first();
     MessageBoxes::setNextAnswer(QMessageBox::No);
-    main->itmDeleteCard->click();
+    click("itmDeleteCard");
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     const ShownMessage question = MessageBoxes::shown().first();
     EXPECT_EQ(question.text, QStringLiteral("您真的要删除 张三 的名片吗？"));
@@ -243,42 +245,42 @@ TEST_F(MainWindow, DeletingACardAsksByNameAndTakesItsNotesWithIt) {
     EXPECT_EQ(gridNames(), kAllCards);
 
     MessageBoxes::setNextAnswer(QMessageBox::Yes);
-    main->itmDeleteCard->click();
+    click("itmDeleteCard");
     EXPECT_EQ(gridNames(), kAllCards.mid(1));
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard")), 1);
-    EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("李四"));
+    EXPECT_EQ(cardList()->fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("李四"));
     expectCopyMatchesEngine(dm);
 }
 
 TEST_F(MainWindow, DeletingFromAnEmptyListOrACardWithoutANameDeletesNothing) {
-    main->edtName->setText(QStringLiteral("nobody"));
-    main->itmDeleteCard->click();
+    nameSearch()->setText(QStringLiteral("nobody"));
+    click("itmDeleteCard");
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("当前没有可删除的信息"));
     EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("提示"));
     EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Warning);
 
     MessageBoxes::clearShown();
-    main->edtCompany->setText(QStringLiteral("Nameless"));
-    main->itmDeleteCard->click();
+    companySearch()->setText(QStringLiteral("Nameless"));
+    click("itmDeleteCard");
     ASSERT_EQ(MessageBoxes::shown().size(), 1); // the conversion error, nothing asked
     EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("Zanvoro名片管理系统 V2.0"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 7);
 }
 
 TEST_F(MainWindow, CtrlDeleteInTheGridAsksTheGridsOwnQuestion) {
-    main->qryCardList->moveTo(1);
+    cardList()->moveTo(1);
     MessageBoxes::setNextAnswer(QMessageBox::Cancel);
-    QTest::keyClick(main->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(cardGrid(), Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("Delete record?"));
     EXPECT_EQ(MessageBoxes::shown().first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 7);
 
     MessageBoxes::setNextAnswer(QMessageBox::Ok);
-    QTest::keyClick(main->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(cardGrid(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 2")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 2")), 0);
     expectCopyMatchesEngine(dm);
@@ -297,22 +299,22 @@ TEST_F(MainWindow, AConfirmedDeleteDeletesTheCardItAskedAboutWhateverTheListShow
         QStringList listed; // afterwards, the current card first
     };
     const std::vector<Case> cases = {
-        {false, 2, main->edtCompany, QStringLiteral("东方"), 3, {QStringLiteral("张三")}},
-        {true, 1, main->edtName, QStringLiteral("赵"), 2, {QStringLiteral("赵六")}},
-        {false, 0, main->edtName, QStringLiteral("o"), 1, {QStringLiteral("O'Brien")}},
+        {false, 2, companySearch(), QStringLiteral("东方"), 3, {QStringLiteral("张三")}},
+        {true, 1, nameSearch(), QStringLiteral("赵"), 2, {QStringLiteral("赵六")}},
+        {false, 0, nameSearch(), QStringLiteral("o"), 1, {QStringLiteral("O'Brien")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        CardListQueries::showAll(*main->qryCardList);
-        main->qryCardList->moveTo(c.row);
-        const QString asked = main->qryCardList->fieldByName(QStringLiteral("Name")).asString();
+        CardListQueries::showAll(*cardList());
+        cardList()->moveTo(c.row);
+        const QString asked = cardList()->fieldByName(QStringLiteral("Name")).asString();
         MessageBoxes::clearShown();
         MessageBoxes::setWhileShown([&c] { c.box->setText(c.typed); });
         MessageBoxes::setNextAnswer(c.fromGrid ? QMessageBox::Ok : QMessageBox::Yes);
         if (c.fromGrid)
-            QTest::keyClick(main->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+            QTest::keyClick(cardGrid(), Qt::Key_Delete, Qt::ControlModifier);
         else
-            main->itmDeleteCard->click();
+            click("itmDeleteCard");
         MessageBoxes::setWhileShown(nullptr);
 
         ASSERT_EQ(MessageBoxes::shown().size(), 1);
@@ -326,7 +328,7 @@ TEST_F(MainWindow, AConfirmedDeleteDeletesTheCardItAskedAboutWhateverTheListShow
             dm.conn.scalar(QStringLiteral("select count(*) from NoteCard where Card_ID = :id"), id).toInt(),
             0);
         EXPECT_EQ(gridNames(), c.listed);
-        EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("Name")).asString(), c.listed.first());
+        EXPECT_EQ(cardList()->fieldByName(QStringLiteral("Name")).asString(), c.listed.first());
         c.box->clear();
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 4);
@@ -340,15 +342,15 @@ TEST_F(MainWindow, ALongListShowsItsFirstScreenAtOnceAndIsWholeWhenNeeded) {
     run(QStringLiteral("with recursive n(i) as (select 100 union all select i + 1 from n where i < 399)"
                        " insert into NameCard (ID, Name) select i, 'card ' || i from n"));
     dm.cardsReplaced();
-    CardListQueries::showAll(*main->qryCardList);
-    EXPECT_LT(main->DBGrid1->model()->rowCount(), 307);
-    EXPECT_TRUE(main->dbnvgr1->lastButton->isEnabled());
+    CardListQueries::showAll(*cardList());
+    EXPECT_LT(cardGrid()->model()->rowCount(), 307);
+    EXPECT_TRUE(the<QToolButton>("lastButton")->isEnabled());
 
-    main->dbnvgr1->lastButton->click();
-    EXPECT_EQ(main->qryCardList->recNo(), 307);
-    EXPECT_EQ(main->qryCardList->fieldByName(QStringLiteral("ID")).asInteger(), 399);
-    EXPECT_EQ(main->DBGrid1->currentIndex().row(), 306);
-    EXPECT_FALSE(main->dbnvgr1->nextButton->isEnabled());
+    the<QToolButton>("lastButton")->click();
+    EXPECT_EQ(cardList()->recNo(), 307);
+    EXPECT_EQ(cardList()->fieldByName(QStringLiteral("ID")).asInteger(), 399);
+    EXPECT_EQ(cardGrid()->currentIndex().row(), 306);
+    EXPECT_FALSE(the<QToolButton>("nextButton")->isEnabled());
     const QStringList names = gridNames();
     ASSERT_EQ(names.size(), 307);
     EXPECT_EQ(names.mid(0, 7), kAllCards);
@@ -362,39 +364,40 @@ TEST_F(MainWindow, RowsAreWhiteAndTintedByTheirNumber) {
     EXPECT_EQ(TfrmMain::rowColour(2), tint);
     EXPECT_EQ(TfrmMain::rowColour(3), QColor(Qt::white));
     EXPECT_EQ(TfrmMain::rowColour(-1), QColor(Qt::white)); // a row being appended has no number
-    const QAbstractItemModel* model = main->DBGrid1->model();
+    const QAbstractItemModel* model = cardGrid()->model();
     EXPECT_EQ(model->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
     EXPECT_EQ(model->index(1, 3).data(Qt::BackgroundRole).value<QColor>(), tint);
-    main->edtName->setText(QStringLiteral("五")); // the first row of any result is white
+    nameSearch()->setText(QStringLiteral("五")); // the first row of any result is white
     EXPECT_EQ(model->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
 }
 
 TEST_F(MainWindow, TheGridAndTheNavigatorFollowTheCurrentCard) {
-    main->DBGrid1->selectRow(2);
-    EXPECT_EQ(main->qryCardList->recNo(), 3);
-    EXPECT_EQ(main->dbedtClassName->text(), QStringLiteral("重要"));
-    main->qryCardList->last();
-    EXPECT_EQ(main->DBGrid1->currentIndex().row(), 6);
-    EXPECT_EQ(main->DBGrid1->model()->headerData(6, Qt::Vertical).toString(), QStringLiteral("▶"));
-    EXPECT_FALSE(main->dbedtClassName->isEnabled());
-    main->DBGrid1DblClick();
+    cardGrid()->selectRow(2);
+    EXPECT_EQ(cardList()->recNo(), 3);
+    EXPECT_EQ(the<DBEdit>("dbedtClassName")->text(), QStringLiteral("重要"));
+    cardList()->last();
+    EXPECT_EQ(cardGrid()->currentIndex().row(), 6);
+    EXPECT_EQ(cardGrid()->model()->headerData(6, Qt::Vertical).toString(), QStringLiteral("▶"));
+    EXPECT_FALSE(the<DBEdit>("dbedtClassName")->isEnabled());
+    QTest::mouseDClick(cardGrid()->viewport(), Qt::LeftButton, {},
+                       cardGrid()->visualRect(cardGrid()->currentIndex()).center());
     EXPECT_EQ(main->activeTab(), 1);
 }
 
 TEST_F(MainWindow, ComingBackFromTheTrayListsAllCardsWithoutAskingAgain) {
     selectClass(QStringLiteral("朋友"));
-    main->edtCompany->setText(QStringLiteral("东方"));
+    companySearch()->setText(QStringLiteral("东方"));
     main->hide();
-    main->N1Click();
+    the<QMenu>("pmIcon")->actions().first()->trigger(); // 显示主窗口
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(gridNames(), kAllCards);
-    EXPECT_EQ(main->edtCompany->text(), QStringLiteral("东方"));
-    EXPECT_EQ(main->tvNameClass->currentItem()->text(0), QStringLiteral("朋友"));
+    EXPECT_EQ(companySearch()->text(), QStringLiteral("东方"));
+    EXPECT_EQ(classTree()->currentItem()->text(0), QStringLiteral("朋友"));
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
 }
 
 TEST_F(MainWindow, TheCommandBarHasFourGroupsOneOpenAtATime) {
-    CommandBar* bar = main->OutlookBar1;
+    CommandBar* bar = the<CommandBar>("OutlookBar1");
     ASSERT_EQ(bar->groupCount(), 4);
     const QStringList groups = {"名片操作", "附加功能", "数据库", "系统设置"};
     for (int i = 0; i < 4; ++i)
@@ -405,24 +408,24 @@ TEST_F(MainWindow, TheCommandBarHasFourGroupsOneOpenAtATime) {
     EXPECT_TRUE(bar->isSliding());
     ASSERT_TRUE(opened.wait(2000));
     EXPECT_EQ(bar->openGroup(), 2);
-    EXPECT_TRUE(main->itmBackup->isVisibleTo(main.get()));
-    EXPECT_FALSE(main->itmAddCard->isVisibleTo(main.get()));
+    EXPECT_TRUE(the<QToolButton>("itmBackup")->isVisibleTo(main.get()));
+    EXPECT_FALSE(the<QToolButton>("itmAddCard")->isVisibleTo(main.get()));
 }
 
 TEST_F(MainWindow, TheLaunchersStartTheDesktopsEditorAndCalculator) {
     DesktopShell::setScripted(true);
-    main->itmNotepad->click();
-    main->itmCalculator->click();
+    click("itmNotepad");
+    click("itmCalculator");
     ASSERT_EQ(DesktopShell::requests().size(), 2);
     EXPECT_TRUE(DesktopShell::requests().at(0).startsWith(QStringLiteral("start gnome-text-editor|")));
     EXPECT_TRUE(DesktopShell::requests().at(1).startsWith(QStringLiteral("start gnome-calculator|")));
 }
 
 TEST_F(MainWindow, TheStatusBarShowsTheDatabasePathAndTheClock) {
-    EXPECT_TRUE(main->statusPath->text().endsWith(QStringLiteral("/DataBase/NameCardV20.mdb")));
-    EXPECT_EQ(main->statusPath->width(), 500);
-    EXPECT_TRUE(main->statusClock->text().startsWith(QStringLiteral("今天是:")));
-    EXPECT_TRUE(main->statusClock->text().contains(QStringLiteral("  现在时间为：")));
+    EXPECT_TRUE(the<QLabel>("statusPath")->text().endsWith(QStringLiteral("/DataBase/NameCardV20.mdb")));
+    EXPECT_EQ(the<QLabel>("statusPath")->width(), 500);
+    EXPECT_TRUE(the<QLabel>("statusClock")->text().startsWith(QStringLiteral("今天是:")));
+    EXPECT_TRUE(the<QLabel>("statusClock")->text().contains(QStringLiteral("  现在时间为：")));
 }
 
 TEST(MainWindowLogin, EndingTheProgramAtTheLoginNeverShowsTheWindow) {
@@ -460,12 +463,12 @@ TEST(MainWindowLogin, TheFirstLoginOfANewDatabaseOffersTheUpgradeBeforeTheWindow
 
 TEST_F(MainWindow, TheTrayMenuReadsAsTheProgramsMenu) {
     QStringList items;
-    for (const QAction* action : main->pmIcon->actions())
+    for (const QAction* action : the<QMenu>("pmIcon")->actions())
         items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(items,
               QStringList({QStringLiteral("显示主窗口"), QStringLiteral("-"), QStringLiteral("关于..."),
                            QStringLiteral("-"), QStringLiteral("退出...")}));
-    EXPECT_EQ(main->TCIcon1->toolTip(), QStringLiteral("Zanvoro名片管理系统 V2.0"));
+    EXPECT_EQ(the<QSystemTrayIcon>("TCIcon1")->toolTip(), QStringLiteral("Zanvoro名片管理系统 V2.0"));
 }
 
 TEST_F(MainWindow, WithoutANotificationAreaMinimisingLeavesTheWindowReachable) {
@@ -473,7 +476,7 @@ TEST_F(MainWindow, WithoutANotificationAreaMinimisingLeavesTheWindowReachable) {
     main->showMinimized();
     QCoreApplication::processEvents();
     EXPECT_TRUE(main->isVisible());
-    EXPECT_FALSE(main->TCIcon1->isVisible());
+    EXPECT_FALSE(the<QSystemTrayIcon>("TCIcon1")->isVisible());
 }
 
 TEST_F(MainWindow, ANewCardShowsInTheListWhenItsDialogCloses) {
@@ -483,16 +486,16 @@ TEST_F(MainWindow, ANewCardShowsInTheListWhenItsDialogCloses) {
         control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("孙七"));
         control<QPushButton>(dialog, "RzBitBtn1")->click();
     });
-    main->itmAddCard->click();
+    click("itmAddCard");
     EXPECT_EQ(gridNames().last(), QStringLiteral("孙七"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 8 and Class = 0")), 1);
     expectCopyMatchesEngine(dm);
-    main->edtName->setText(QStringLiteral("七")); // the quick search finds it at once
+    nameSearch()->setText(QStringLiteral("七")); // the quick search finds it at once
     EXPECT_EQ(gridNames(), QStringList{QStringLiteral("孙七")});
 }
 
 TEST_F(MainWindow, TheClassTreeShowsTheClassesAddedInTheClassSettings) {
-    QSignalSpy refilled(main->ClassTree->FillNotifier(), &TreeFillNotifier::treeFilled);
+    QSignalSpy refilled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TfrmClassSet*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -505,36 +508,35 @@ TEST_F(MainWindow, TheClassTreeShowsTheClassesAddedInTheClassSettings) {
         dialog->RzBtnAddClick();
         dialog->accept();
     });
-    main->itmClassSet->click();
+    click("itmClassSet");
     ASSERT_TRUE(refilled.wait(5000));
-    EXPECT_EQ(
-        main->tvNameClass->findItems(QStringLiteral("同学"), Qt::MatchExactly | Qt::MatchRecursive).size(),
-        1);
+    EXPECT_EQ(classTree()->findItems(QStringLiteral("同学"), Qt::MatchExactly | Qt::MatchRecursive).size(),
+              1);
 }
 
 TEST_F(MainWindow, TheClassFilterFollowsTheSelectionByKeyboardAndByCodeToo) {
     selectClass(QStringLiteral("朋友")); // the mouse
     EXPECT_EQ(gridNames(), QStringList{QStringLiteral("赵六")});
-    QTest::keyClick(main->tvNameClass, Qt::Key_Up); // 供应商, which holds no card
-    EXPECT_EQ(main->tvNameClass->currentItem()->text(0), QStringLiteral("供应商"));
+    QTest::keyClick(classTree(), Qt::Key_Up); // 供应商, which holds no card
+    EXPECT_EQ(classTree()->currentItem()->text(0), QStringLiteral("供应商"));
     EXPECT_TRUE(gridNames().isEmpty());
-    main->tvNameClass->setCurrentItem(main->tvNameClass->topLevelItem(0));
+    classTree()->setCurrentItem(classTree()->topLevelItem(0));
     EXPECT_EQ(gridNames(), kAllCards);
 }
 
 TEST_F(MainWindow, ADoubleClickBelowTheLastRowOrOnAnEmptyListShowsTheCardView) {
-    const QPoint belowTheRows(40, main->DBGrid1->viewport()->height() - 4);
+    const QPoint belowTheRows(40, cardGrid()->viewport()->height() - 4);
     for (const QString& search : {QString(), QStringLiteral("no such name")}) {
-        main->edtName->setText(search);
-        main->showTab(0);
-        QTest::mouseDClick(main->DBGrid1->viewport(), Qt::LeftButton, {}, belowTheRows);
+        nameSearch()->setText(search);
+        click("tabGrid");
+        QTest::mouseDClick(cardGrid()->viewport(), Qt::LeftButton, {}, belowTheRows);
         EXPECT_EQ(main->activeTab(), 1) << search.toStdString();
     }
 }
 
 TEST_F(MainWindow, ADoubleClickOnTheTitleRowTheRowIndicatorOrTheirCornerShowsTheCardView) {
     main->show();
-    DBGrid* grid = main->DBGrid1;
+    DBGrid* grid = cardGrid();
     QWidget* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(corner, nullptr);
     const struct {
@@ -549,7 +551,7 @@ TEST_F(MainWindow, ADoubleClickOnTheTitleRowTheRowIndicatorOrTheirCornerShowsThe
         {"the corner", corner, corner->rect().center()},
     };
     for (const auto& place : places) {
-        main->showTab(0);
+        click("tabGrid");
         QTest::mouseDClick(place.widget, Qt::LeftButton, {}, place.at);
         EXPECT_EQ(main->activeTab(), 1) << place.place;
     }
@@ -559,7 +561,7 @@ TEST_F(MainWindow, ComingBackFromTheTrayLeavesTheWindowWhereTheUserMovedIt) {
     const QPoint moved = main->pos() + QPoint(-37, 23);
     main->move(moved);
     main->hide();
-    main->N1Click();
+    the<QMenu>("pmIcon")->actions().first()->trigger(); // 显示主窗口
     EXPECT_EQ(main->pos(), moved);
 }
 
@@ -570,6 +572,6 @@ TEST(MainWindowStatus, TheFirstPanelSpellsDataBaseSoWhateverTheFolderIsCalled) {
     dm.DataModuleCreate();
     TfrmMain main(dm);
     EXPECT_EQ(
-        main.statusPath->text(),
+        control<QLabel>(&main, "statusPath")->text(),
         QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("DataBase/NameCardV20.mdb"))));
 }

@@ -1,4 +1,5 @@
 #include "DBGridExport.h"
+#include "Controls.h"
 #include "DBGrid.h"
 #include "ExportFixture.h"
 #include "SqlDataset.h"
@@ -111,13 +112,13 @@ TEST_F(CardGridExport, TheGridKeepsItsCurrentCardAndScrollPosition) {
     dm.conn.exec(
         QStringLiteral("with recursive n(i) as (select 10 union all select i + 1 from n where i < 399)"
                        " insert into NameCard (ID, Name) select i, 'card ' || i from n"));
-    main->qryCardList->refresh();
-    main->qryCardList->moveTo(250);
+    control<SqlDataset>(main.get(), "qryCardList")->refresh();
+    control<SqlDataset>(main.get(), "qryCardList")->moveTo(250);
     QScrollBar* scroll = cardGrid()->verticalScrollBar();
     const int scrolled = scroll->value();
     ASSERT_GT(scrolled, 0);
     ExportGridToFile(GridExportClassOf<TGridExportAsCSV>, *cardGrid(), dir.file(QStringLiteral("a.csv")));
-    EXPECT_EQ(main->qryCardList->currentRow(), 250);
+    EXPECT_EQ(control<SqlDataset>(main.get(), "qryCardList")->currentRow(), 250);
     EXPECT_EQ(cardGrid()->currentIndex().row(), 250);
     EXPECT_EQ(scroll->value(), scrolled);
 }

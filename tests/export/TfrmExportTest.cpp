@@ -232,7 +232,7 @@ TEST_F(ExportDialog, TheCommandBarOpensTheDialogOnTheCardGrid) {
         control<QPushButton>(frm, "RzBtnSaveDlg")->click();
         control<QPushButton>(frm, "RzBtnOK")->click();
     });
-    main->itmExport->click();
+    control<QToolButton>(main.get(), "itmExport")->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(main->findChildren<TfrmExport*>().size(), dialogs); // released when it closed
     EXPECT_EQ(fileContents(path).count("\r\n"), 3);               // titles and three cards

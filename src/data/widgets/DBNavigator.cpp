@@ -37,9 +37,13 @@ DBNavigator::DBNavigator(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     firstButton = makeButton(1, false, QStringLiteral("First record"));
+    firstButton->setObjectName(QStringLiteral("firstButton"));
     priorButton = makeButton(0, false, QStringLiteral("Prior record"));
+    priorButton->setObjectName(QStringLiteral("priorButton"));
     nextButton = makeButton(0, true, QStringLiteral("Next record"));
+    nextButton->setObjectName(QStringLiteral("nextButton"));
     lastButton = makeButton(1, true, QStringLiteral("Last record"));
+    lastButton->setObjectName(QStringLiteral("lastButton"));
     for (QToolButton* button : {firstButton, priorButton, nextButton, lastButton})
         layout->addWidget(button);
     updateButtons();

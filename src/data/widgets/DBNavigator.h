@@ -15,14 +15,14 @@ public:
     explicit DBNavigator(QWidget* parent = nullptr);
     void bind(SqlDataset* dataset);
 
+private:
+    void updateButtons();
+    QToolButton* makeButton(int bars, bool forward, const QString& tip);
+
     QToolButton* firstButton = nullptr;
     QToolButton* priorButton = nullptr;
     QToolButton* nextButton = nullptr;
     QToolButton* lastButton = nullptr;
-
-private:
-    void updateButtons();
-    QToolButton* makeButton(int bars, bool forward, const QString& tip);
 
     SqlDataset* m_dataset = nullptr;
 };
