@@ -53,7 +53,8 @@ void VCardImport::indexExisting() {
         int i = 1;
         for (const CardRecord::Column& column : CardRecord::textColumns())
             card.*column.field = rows.value(i++).toString();
-        m_byUid.insert(CardUid::normalised(CardUid::of(m_identity, int(id))), id);
+        m_byUid.insert(CardUid::normalised(CardUid::of(m_identity, int(id))),
+                       {id, ContactKey::name(card.name)});
         for (const QString& key : ContactKey::keys(card))
             m_byContact.insert(key, std::min(id, m_byContact.value(key, id)));
         m_bySame.insert(sameKey(card), std::min(id, m_bySame.value(sameKey(card), id)));
@@ -97,8 +98,12 @@ void VCardImport::plan(const QString& file, ImportedCard imported) {
     // The first index that knows the card: a database card (its number) or a card found earlier in
     // these files (minus one less its place in the plan).
     qint64 target = 0;
-    if (!uid.isEmpty() && m_byUid.contains(uid)) {
-        target = m_byUid.value(uid);
+    // A deleted highest card's number comes back for the next new card, and with it the UID: the
+    // UID counts only with the same name.
+    const QString nameKey = ContactKey::name(card.name);
+    if (const auto known = m_byUid.constFind(uid);
+        !uid.isEmpty() && known != m_byUid.cend() && known->second == nameKey) {
+        target = known->first;
         planned.match = PlannedCard::Match::Uid;
     }
     for (qsizetype i = 0; target == 0 && i < contacts.size(); ++i) {
@@ -120,8 +125,8 @@ void VCardImport::plan(const QString& file, ImportedCard imported) {
 
     // Later cards of the same person match this one, or the database card it matched.
     const qint64 self = target != 0 ? target : -(m_cards.size() + 1);
-    if (!uid.isEmpty())
-        m_byUid.insert(uid, m_byUid.value(uid, self));
+    if (!uid.isEmpty() && !m_byUid.contains(uid))
+        m_byUid.insert(uid, {self, nameKey});
     for (const QString& key : contacts)
         m_byContact.insert(key, m_byContact.value(key, self));
     m_bySame.insert(same, m_bySame.value(same, self));

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace zanvoro {
 
@@ -24,7 +25,7 @@ struct ImportProblem {
 struct PlannedCard {
     enum class Match {
         None,    // a new card
-        Uid,     // the UID this database gave the card when it was exported
+        Uid,     // the UID this database gave the card when it was exported, and the same name
         Contact, // the same name and the same telephone, mobile or e-mail (ContactKey)
         Same,    // the same name and every other field the same
         Earlier, // one of these ways, a card found earlier in these files that is new
@@ -77,7 +78,7 @@ private:
     DbConnection& m_connection;
     QString m_identity;
     bool m_indexed = false;
-    QHash<QString, qint64> m_byUid;
+    QHash<QString, std::pair<qint64, QString>> m_byUid; // with the name (ContactKey) of the card
     QHash<QString, qint64> m_byContact;
     QHash<QString, qint64> m_bySame;
     QList<PlannedCard> m_cards;

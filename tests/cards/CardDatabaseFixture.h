@@ -38,6 +38,7 @@ public:
         }
     }
     QString file(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    const QString& path() const { return m_path; }
 
     qint64 count(const char* table) {
         return connection.scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(table))

@@ -181,3 +181,32 @@ TEST(VCardImport, AMatchIsUpdatedWithWhatTheVCardFillsAndKeepsTheRest) {
     EXPECT_THROW(update.apply(VCardImport::Matches::Update), AppError); // a plan is stored once
     EXPECT_EQ(db.cards().value(0).notes.size(), 2);
 }
+
+TEST(VCardImport, AUidCountsOnlyWithTheSameNameForADeletedCardsNumberComesBack) {
+    Database db("db");
+    CardRecord zhang;
+    zhang.name = QStringLiteral("张三");
+    zhang.mobile = QStringLiteral("13800138000");
+    writeVcf(db.file("old.vcf"), {zhang}, QStringLiteral("db"));
+    ASSERT_EQ(import(db, QStringLiteral("db"), {db.file("old.vcf")}).added, 1);
+    VCardExport::writeFile(db.connection, {1}, db.file("export.vcf"), VCardVersion::V40,
+                           QStringLiteral("db"));
+
+    // 张三 is deleted; the next new card, 李四, takes his number and so his UID.
+    db.connection.exec(QStringLiteral("delete from NameCard where ID = 1"));
+    CardRecord li;
+    li.name = QStringLiteral("李四");
+    writeVcf(db.file("li.vcf"), {li}, QStringLiteral("elsewhere"));
+    ASSERT_EQ(import(db, QStringLiteral("db"), {db.file("li.vcf")}).added, 1);
+    ASSERT_EQ(db.cards().value(0).id, 1);
+
+    VCardImport again(db.connection, QStringLiteral("db"));
+    again.read({db.file("export.vcf")});
+    ASSERT_EQ(again.cards().size(), 1);
+    EXPECT_EQ(again.cards()[0].match, PlannedCard::Match::None);
+    EXPECT_EQ(again.apply(VCardImport::Matches::Update).added, 1);
+    const QList<CardRecord> cards = db.cards();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[0].name, QStringLiteral("李四"));
+    EXPECT_EQ(cards[1].name, QStringLiteral("张三"));
+}
