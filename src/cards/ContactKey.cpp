@@ -18,6 +18,10 @@ QString folded(const QString& text) {
 
 } // namespace
 
+QString ContactKey::text(const QString& text) {
+    return holds(text) ? folded(text).trimmed() : QString();
+}
+
 QString ContactKey::name(const QString& text) {
     if (!holds(text))
         return {};
@@ -40,6 +44,8 @@ QString ContactKey::phone(const QString& text) {
     for (const QChar c : number)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digits += c;
+    if (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
     return digits;
 }
 

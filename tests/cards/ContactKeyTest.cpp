@@ -11,7 +11,10 @@ TEST(ContactKey, NumbersAddressesAndNamesInTheirNormalForm) {
                                 QStringLiteral("１３８００１３８０００"),
                                 QStringLiteral("＋８６ 13800138000"), QStringLiteral("(138) 0013 8000")})
         EXPECT_EQ(ContactKey::phone(same), mobile) << same.toStdString();
-    EXPECT_EQ(ContactKey::phone(QStringLiteral("010-6234 5678")), QStringLiteral("01062345678"));
+    const QString office = QStringLiteral("1062345678");
+    for (const QString& same : {QStringLiteral("010-6234 5678"), QStringLiteral("+86 10 6234 5678"),
+                                QStringLiteral("+86 (0)10 62345678"), QStringLiteral("0086-10-62345678")})
+        EXPECT_EQ(ContactKey::phone(same), office) << same.toStdString();
     EXPECT_EQ(ContactKey::phone(QStringLiteral("86123")), QStringLiteral("86123"));
     EXPECT_EQ(ContactKey::phone(QStringLiteral("无")), QString());
 
