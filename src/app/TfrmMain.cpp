@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "DesktopShell.h"
 #include "ErrorDisplay.h"
+#include "FileDialogs.h"
 #include "LocaleText.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
@@ -22,6 +23,8 @@
 #include "TfrmClassSet.h"
 #include "TfrmExport.h"
 #include "TfrmLogin.h"
+#include "TfrmVCardExport.h"
+#include "TfrmVCardImport.h"
 #include "TfrmZip.h"
 #include "Tfrmcsh.h"
 #include "V1UpgradeOffer.h"
@@ -95,6 +98,8 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(itmZip, &QToolButton::clicked, this, &TfrmMain::ZipClick);
     connect(itmAbout, &QToolButton::clicked, this, &TfrmMain::AboutClick);
     connect(itmExport, &QToolButton::clicked, this, &TfrmMain::ExportClick);
+    connect(itmExportVCard, &QToolButton::clicked, this, &TfrmMain::ExportVCardClick);
+    connect(itmImportVCard, &QToolButton::clicked, this, &TfrmMain::ImportVCardClick);
     connect(itmNotepad, &QToolButton::clicked, this,
             [] { DesktopShell::startFirstInstalled(DesktopShell::textEditors()); });
     connect(itmCalculator, &QToolButton::clicked, this,
@@ -386,6 +391,33 @@ void TfrmMain::ExportClick() {
     ErrorDisplay::guard([this] {
         TfrmExport dialog(DBGrid1, this);
         dialog.exec();
+    });
+}
+
+void TfrmMain::ExportVCardClick() {
+    ErrorDisplay::guard([this] {
+        qryCardList->checkBrowseMode();
+        TfrmVCardExport dialog(m_dm.conn, *qryCardList, this);
+        dialog.exec();
+    });
+}
+
+void TfrmMain::ImportVCardClick() {
+    ErrorDisplay::guard([this] {
+        const QStringList files =
+            FileDialogs::openFileNames(this, {QStringLiteral("vCard文件 (*.vcf)"), QString(), QString()});
+        if (files.isEmpty())
+            return;
+        bool imported = false;
+        {
+            TfrmVCardImport preview(m_dm.conn, files, this);
+            imported = preview.exec() == QDialog::Accepted;
+        }
+        if (!imported)
+            return;
+        if (ClassTree)
+            ClassTree->FillTree();
+        refreshCardList();
     });
 }
 

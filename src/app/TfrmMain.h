@@ -79,6 +79,8 @@ private:
     void ZipClick();
     void AboutClick();
     void ExportClick();
+    void ExportVCardClick();
+    void ImportVCardClick();
     void N1Click();
     void N5Click();
     void showTab(int tab);
@@ -133,6 +135,8 @@ private:
     QToolButton* itmEditCard = nullptr;
     QToolButton* itmDeleteCard = nullptr;
     QToolButton* itmExport = nullptr;
+    QToolButton* itmExportVCard = nullptr;
+    QToolButton* itmImportVCard = nullptr;
     QToolButton* itmZip = nullptr;
     QToolButton* itmNotepad = nullptr;
     QToolButton* itmCalculator = nullptr;

@@ -126,6 +126,12 @@ void TfrmMain::buildCommandBar() {
     itmDeleteCard->setObjectName(QStringLiteral("itmDeleteCard"));
     itmExport = bar->addItem(cards, QStringLiteral("数据导出"), standardIcon(QStyle::SP_DialogSaveButton));
     itmExport->setObjectName(QStringLiteral("itmExport"));
+    itmExportVCard =
+        bar->addItem(cards, QStringLiteral("导出vCard..."), standardIcon(QStyle::SP_DialogSaveButton));
+    itmExportVCard->setObjectName(QStringLiteral("itmExportVCard"));
+    itmImportVCard =
+        bar->addItem(cards, QStringLiteral("导入vCard..."), standardIcon(QStyle::SP_DialogOpenButton));
+    itmImportVCard->setObjectName(QStringLiteral("itmImportVCard"));
     const int extras = bar->addGroup(QStringLiteral("附加功能"));
     itmZip =
         bar->addItem(extras, QStringLiteral("邮编区号查询"), standardIcon(QStyle::SP_FileDialogInfoView));

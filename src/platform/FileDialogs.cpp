@@ -8,6 +8,7 @@ namespace {
 struct Answer {
     QString selected;
     bool accepted = true;
+    QStringList several; // for a dialog of several files
 };
 
 struct Script {
@@ -52,6 +53,26 @@ QString FileDialogs::openFileName(QWidget* parent, const Request& request) {
     return runDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
+QStringList FileDialogs::openFileNames(QWidget* parent, const Request& request) {
+    Script& s = script();
+    if (s.scripted) {
+        s.requests.append(request);
+        if (s.answers.isEmpty())
+            return {};
+        const Answer answer = s.answers.dequeue();
+        if (!answer.accepted)
+            return {};
+        return answer.several.isEmpty() ? QStringList{answer.selected} : answer.several;
+    }
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(request.filter);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 QString FileDialogs::takenName(const Request& request, bool accepted, const QString& selected) {
     // A cancelled dialog still holds whatever the user clicked or typed before giving up on it.
     return accepted ? selected : request.proposedName;
@@ -64,11 +85,15 @@ void FileDialogs::setScripted(bool scripted) {
 }
 
 void FileDialogs::setNextFileName(const QString& name) {
-    script().answers.enqueue({name, true});
+    script().answers.enqueue({name, true, {}});
+}
+
+void FileDialogs::setNextFileNames(const QStringList& names) {
+    script().answers.enqueue({names.value(0), true, names});
 }
 
 void FileDialogs::setNextCancelled(const QString& selected) {
-    script().answers.enqueue({selected, false});
+    script().answers.enqueue({selected, false, {}});
 }
 
 const QList<FileDialogs::Request>& FileDialogs::requests() {

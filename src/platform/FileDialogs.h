@@ -2,6 +2,7 @@
 
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,6 +21,8 @@ public:
 
     static QString saveFileName(QWidget* parent, const Request& request);
     static QString openFileName(QWidget* parent, const Request& request);
+    // One or more existing files; none when the dialog is cancelled.
+    static QStringList openFileNames(QWidget* parent, const Request& request);
 
     // The name a closed dialog gives: what the user chose in it if confirmed, the name it was
     // opened with if cancelled.
@@ -28,6 +31,8 @@ public:
     static void setScripted(bool scripted);
     // The next dialog is confirmed with this name.
     static void setNextFileName(const QString& name);
+    // The next dialog of several files is confirmed with these names.
+    static void setNextFileNames(const QStringList& names);
     // The next dialog is cancelled after the user selected (clicked or typed) this name in it.
     static void setNextCancelled(const QString& selected);
     static const QList<Request>& requests();

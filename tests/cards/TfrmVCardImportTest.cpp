@@ -1,0 +1,105 @@
+// The import's preview: what it shows before anything is stored, and what 导入 and 取消 do.
+#include "TfrmVCardImport.h"
+#include "CardsFixture.h"
+#include "Controls.h"
+#include "MessageBoxes.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+
+using namespace zanvoro;
+using zanvoro::test::CardsFixture;
+using zanvoro::test::control;
+
+namespace {
+
+class VCardImportPreviewTest : public CardsFixture {
+protected:
+    QString write(const char* name, const QByteArray& bytes) {
+        const QString path = dir.path() + QLatin1Char('/') + QString::fromUtf8(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    void open(const QStringList& files) {
+        preview = std::make_unique<TfrmVCardImport>(dm.conn, files, nullptr);
+    }
+    template <class T> T* the(const char* name) const { return control<T>(preview.get(), name); }
+    QString cell(int row, int column) {
+        QAbstractItemModel* model = the<QTableView>("tblCards")->model();
+        return model->data(model->index(row, column)).toString();
+    }
+    qint64 cards() { return dm.conn.scalar(QStringLiteral("select count(*) from NameCard")).toLongLong(); }
+
+    std::unique_ptr<TfrmVCardImport> preview;
+};
+
+const QByteArray kPhone = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nTEL;TYPE=CELL:+86 138-0013-8000\r\n"
+                          "ORG:新公司\r\nEND:VCARD\r\n"
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李四\r\nCATEGORIES:客户/北京客户\r\nEND:VCARD\r\n"
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:10086\r\nEND:VCARD\r\n";
+
+TEST_F(VCardImportPreviewTest, ListsCardsMatchesAndProblemsThenSkipsOrUpdatesTheMatches) {
+    for (const char* choice : {"rbSkip", "rbUpdate"}) {
+        SCOPED_TRACE(choice);
+        dm.conn.exec(QStringLiteral("delete from NameCard"));
+        addCard({{QStringLiteral("ID"), 7},
+                 {QStringLiteral("Name"), QStringLiteral("张三")},
+                 {QStringLiteral("Company"), QStringLiteral("旧公司")},
+                 {QStringLiteral("Mobile"), QStringLiteral("13800138000")}});
+        MessageBoxes::clearShown();
+        open({write("phone.vcf", kPhone)});
+
+        EXPECT_EQ(the<QLabel>("lblSummary")->text(),
+                  QStringLiteral("共找到2张名片：新名片1张，与已有名片相同1张；发现1个问题。"));
+        EXPECT_EQ(cell(0, 2), QStringLiteral("张三"));
+        EXPECT_EQ(cell(0, 6), QStringLiteral("已有名片7：姓名和电话、手机或Email相同"));
+        EXPECT_EQ(cell(1, 5), QStringLiteral("客户/北京客户"));
+        EXPECT_EQ(cell(1, 6), QStringLiteral("新名片"));
+        auto* problems = the<QTableWidget>("tblProblems");
+        ASSERT_EQ(problems->rowCount(), 1);
+        EXPECT_EQ(problems->item(0, 0)->text(), QStringLiteral("phone.vcf"));
+        EXPECT_EQ(problems->item(0, 1)->text(), QStringLiteral("12"));
+        EXPECT_EQ(cards(), 1); // nothing stored by looking
+
+        the<QRadioButton>(choice)->setChecked(true);
+        the<QPushButton>("btnImport")->click();
+        EXPECT_EQ(preview->result(), QDialog::Accepted);
+        EXPECT_EQ(cards(), 2);
+        const bool update = QLatin1String(choice) == QLatin1String("rbUpdate");
+        EXPECT_EQ(card(7).value(QStringLiteral("Company")).toString(),
+                  update ? QStringLiteral("新公司") : QStringLiteral("旧公司"));
+        ASSERT_EQ(MessageBoxes::shown().size(), 1);
+        EXPECT_EQ(MessageBoxes::shown()[0].text,
+                  update ? QStringLiteral("导入完成：新增1张名片，更新1张，跳过0张。")
+                         : QStringLiteral("导入完成：新增1张名片，更新0张，跳过1张。"));
+    }
+}
+
+TEST_F(VCardImportPreviewTest, AFileThatIsNoVCardNamesFileAndLineAndNothingCanBeStored) {
+    const QString good = write("good.vcf", kPhone);
+    const QString broken = write("broken.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:王五\r\n");
+    open({good, broken});
+    EXPECT_FALSE(the<QPushButton>("btnImport")->isEnabled());
+    EXPECT_TRUE(the<QLabel>("lblRefused")->text().startsWith(QStringLiteral("文件broken.vcf第1行：")))
+        << qPrintable(the<QLabel>("lblRefused")->text());
+    the<QPushButton>("btnImport")->click();
+    the<QPushButton>("btnCancel")->click();
+    EXPECT_EQ(preview->result(), QDialog::Rejected);
+    EXPECT_EQ(cards(), 0);
+}
+
+TEST_F(VCardImportPreviewTest, CancelStoresNothing) {
+    open({write("phone.vcf", kPhone)});
+    the<QPushButton>("btnCancel")->click();
+    EXPECT_EQ(cards(), 0);
+    EXPECT_EQ(dm.conn.scalar(QStringLiteral("select count(*) from ClassSet where Name = '客户'")).toInt(), 0);
+}
+
+} // namespace
