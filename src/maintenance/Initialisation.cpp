@@ -8,6 +8,9 @@ void Initialisation::run(DbConnection& database) {
     database.transaction([&database] {
         for (const char* sql : {"delete from notecard", "delete from NameCard", "delete from classSet"})
             database.exec(QString::fromLatin1(sql));
+        // Card numbers start again: the identity the cards' UIDs are made of is made anew when next
+        // needed, so a new card 1 is not taken for the card 1 of an earlier export.
+        database.exec(QStringLiteral("pragma user_version = 0"));
     });
 }
 

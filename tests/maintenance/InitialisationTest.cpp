@@ -23,7 +23,9 @@ protected:
 };
 
 TEST_F(InitialisationTest, EmptiesNotesCardsAndClassesOnly) {
+    run(QStringLiteral("pragma user_version = 12345")); // the identity in the cards' UIDs
     Initialisation::run(dm.conn);
+    EXPECT_EQ(scalar(QStringLiteral("pragma user_version")).toInt(), 0);
     EXPECT_EQ(contents(), QStringList({QStringLiteral("NoteCard:0"), QStringLiteral("NameCard:0"),
                                        QStringLiteral("ClassSet:0"), QStringLiteral("UserName:1"),
                                        QStringLiteral("BackDate:1"), QStringLiteral("Zip:3148"),
@@ -35,6 +37,7 @@ TEST_F(InitialisationTest, EmptiesNotesCardsAndClassesOnly) {
 TEST_F(InitialisationTest, AFailureInTheMiddleDeletesNothing) {
     run(QStringLiteral("create trigger keep_cards before delete on NameCard begin select raise(abort, "
                        "'cards are kept'); end"));
+    run(QStringLiteral("pragma user_version = 12345"));
     const QStringList before = contents();
     try {
         Initialisation::run(dm.conn);
@@ -43,6 +46,7 @@ TEST_F(InitialisationTest, AFailureInTheMiddleDeletesNothing) {
         EXPECT_EQ(error.message(), QStringLiteral("cards are kept"));
     }
     EXPECT_EQ(contents(), before);
+    EXPECT_EQ(scalar(QStringLiteral("pragma user_version")).toInt(), 12345);
 }
 
 } // namespace
