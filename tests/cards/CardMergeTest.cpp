@@ -1,0 +1,171 @@
+// Cards of one person merged into one in a real card database.
+#include "CardMerge.h"
+#include "CardDatabaseFixture.h"
+#include "CardWrites.h"
+#include "DbError.h"
+#include "FullDisk.h"
+
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace zanvoro;
+using namespace zanvoro::test;
+
+namespace {
+
+CardRecord card(const char* name, const char* company, const char* telephone, const char* mobile,
+                const char* email, QStringList classPath, QList<CardNote> notes) {
+    CardRecord c;
+    for (const CardRecord::Column& column : CardRecord::textColumns())
+        c.*column.field = QStringLiteral("无");
+    c.name = QString::fromUtf8(name);
+    c.company = QString::fromUtf8(company);
+    c.telephone = QString::fromUtf8(telephone);
+    c.mobile = QString::fromUtf8(mobile);
+    c.email = QString::fromUtf8(email);
+    c.classPath = std::move(classPath);
+    c.notes = std::move(notes);
+    return c;
+}
+
+CardNote note(const char* date, const char* text) {
+    return {QString::fromUtf8(date), QString::fromUtf8(text)};
+}
+
+const QStringList kCustomers{QStringLiteral("客户")};
+const QStringList kBeijing{QStringLiteral("客户"), QStringLiteral("北京客户")};
+
+// Cards 1 to 3 are one person, card 4 another; classes 1 客户 and 2 北京客户.
+QList<CardRecord> storeCards(Database& db) {
+    const QList<CardRecord> cards{
+        card("张三", "旧公司", "010-1111", "无", "zhang@old.com", kCustomers,
+             {note("2024-05-01 09:30:00", "初次拜访"), note("", "没有日期的记事")}),
+        card("张三", "新公司", "无", "13800138000", "无", kBeijing, {note("2024-06-12 14:00:00", "回访")}),
+        card("张 三", "无", "", "+86 138 0013 8000", "zhang@new.com", {},
+             {note("2024-05-01 09:30:00", "初次拜访")}),
+        card("李四", "海风贸易", "无", "13900000000", "无", kCustomers,
+             {note("2024-01-02 08:00:00", "李四的记事")}),
+    };
+    db.connection.transaction([&] {
+        CardWrites writes(db.connection);
+        for (const CardRecord& c : cards)
+            writes.add(c);
+    });
+    return cards;
+}
+
+// Every row of the tables a merge touches, to compare a database with itself before.
+QStringList rows(Database& db) {
+    QStringList all;
+    for (const char* sql :
+         {"select * from NameCard order by ID", "select rowid, * from NoteCard order by rowid",
+          "select * from ClassSet order by ID"}) {
+        QSqlQuery query = db.connection.run(QString::fromLatin1(sql));
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row.append(query.value(i).toString());
+            all.append(row.join(QLatin1Char('|')));
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+TEST(CardMerge, KeepsEveryNoteAndTheChosenValues) {
+    Database db("db");
+    const QList<CardRecord> stored = storeCards(db);
+
+    // Offered first: the highest card, each field filled where any card fills it, the later card's
+    // value where two do; "" and "无" count as nothing.
+    MergeChoice choice = CardMerge::proposal(db.connection, {2, 1, 3});
+    EXPECT_EQ(choice.kept, 3);
+    EXPECT_EQ(choice.classId, 0);
+    CardRecord offered = stored[2];
+    offered.company = QStringLiteral("新公司");
+    offered.telephone = QStringLiteral("010-1111");
+    offered.classPath.clear();
+    offered.notes.clear();
+    EXPECT_EQ(choice.fields, offered);
+
+    // The user keeps the name without the blank and files the card under 北京客户.
+    choice.fields.name = QStringLiteral("张三");
+    choice.classId = 2;
+    CardMerge::merge(db.connection, {1, 2, 3}, choice);
+
+    CardRecord merged = choice.fields;
+    merged.id = 3;
+    merged.classPath = kBeijing;
+    merged.notes = stored[0].notes + stored[1].notes + stored[2].notes;
+    CardRecord other = stored[3];
+    other.id = 4;
+    EXPECT_EQ(db.cards(), (QList<CardRecord>{merged, other}));
+    EXPECT_EQ(db.connection.scalar(QStringLiteral("select ClassName from NameCard where ID = 3")).toString(),
+              QStringLiteral("北京客户"));
+}
+
+TEST(CardMerge, AChoiceThatNoLongerHoldsChangesNothing) {
+    struct Case {
+        const char* what;
+        QList<qint64> cards;
+        qint64 kept;
+        qint64 classId;
+    };
+    const Case cases[] = {
+        {"a card removed since", {1, 2, 9}, 2, 1},
+        {"the kept card not among the cards", {1, 2}, 3, 1},
+        {"the class removed since", {1, 2}, 2, 7},
+    };
+    for (const Case& c : cases) {
+        Database db("db");
+        storeCards(db);
+        const QStringList before = rows(db);
+        MergeChoice choice = CardMerge::proposal(db.connection, {1, 2});
+        choice.kept = c.kept;
+        choice.classId = c.classId;
+        EXPECT_THROW(CardMerge::merge(db.connection, c.cards, choice), AppError) << c.what;
+        EXPECT_EQ(rows(db), before) << c.what;
+    }
+}
+
+TEST(CardMerge, AnEngineErrorRollsEverythingBack) {
+    Database db("db");
+    storeCards(db);
+    const QStringList before = rows(db);
+    // The last step fails, after the kept card was written and the notes moved.
+    db.connection.exec(QStringLiteral("create trigger refuse before delete on NameCard "
+                                      "begin select raise(abort, 'refused'); end"));
+    const MergeChoice choice = CardMerge::proposal(db.connection, {1, 2, 3});
+    EXPECT_THROW(CardMerge::merge(db.connection, {1, 2, 3}, choice), DbError);
+    EXPECT_EQ(rows(db), before);
+}
+
+TEST(CardMerge, AFullDiskKeepsEveryCardAndNote) {
+    FullDisk::install();
+    Database db("db");
+    db.connection.close(); // reopened on the layer that can fill up
+    storeCards(db);
+    const QString longText(300, QLatin1Char('n'));
+    db.connection.transaction([&] {
+        for (int i = 0; i < 400; ++i)
+            db.connection.exec(QStringLiteral("insert into NoteCard (Card_ID, Note_date, Note_Txt) values "
+                                              "(:ID, '2024-07-01 10:00:00', :Text)"),
+                               {{QStringLiteral("ID"), 1 + i % 2}, {QStringLiteral("Text"), longText}});
+    });
+    const QStringList before = rows(db);
+    const MergeChoice choice = CardMerge::proposal(db.connection, {1, 2, 3});
+    {
+        const FullDisk disk(24 * 1024);
+        try {
+            CardMerge::merge(db.connection, {1, 2, 3}, choice);
+            ADD_FAILURE() << "the cards were merged on a full disk";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("database or disk is full"));
+        }
+        EXPECT_TRUE(FullDisk::refusedAny());
+    }
+    EXPECT_EQ(rows(db), before);
+    EXPECT_EQ(db.connection.scalar(QStringLiteral("pragma integrity_check")).toString(),
+              QStringLiteral("ok"));
+}
