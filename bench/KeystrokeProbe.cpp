@@ -36,19 +36,23 @@ double KeystrokeProbe::readCopy() {
     return Samples::millisecondsSince(start);
 }
 
-void KeystrokeProbe::measure(const QString& column, const QString& text, int runs, Timing& timing) {
+void KeystrokeProbe::measure(const QString& column, const QString& text, int runs, Timing& timing,
+                             bool pinyin) {
     double busy = 0;
     int rows = 0;
-    byCopy(column, text, busy, rows); // warm-up
-    byEngine(column, text, rows);
+    byCopy(column, text, pinyin, busy, rows); // warm-up
+    if (!pinyin)
+        byEngine(column, text, rows);
     // Each way's runs follow one another, as keystrokes do: an engine run in between reads
     // hundreds of megabytes of the file and leaves the next search with the copy evicted from
     // the processor's caches, which typing never does.
     for (int i = 0; i < runs; ++i) {
-        timing.copy.add(byCopy(column, text, busy, rows));
+        timing.copy.add(byCopy(column, text, pinyin, busy, rows));
         timing.copyBusy.add(busy);
     }
     timing.rows = rows;
+    if (pinyin)
+        return;
     for (int i = 0; i < runs; ++i) {
         int engineRows = 0;
         timing.engine.add(byEngine(column, text, engineRows));
@@ -57,7 +61,8 @@ void KeystrokeProbe::measure(const QString& column, const QString& text, int run
     }
 }
 
-double KeystrokeProbe::byCopy(const QString& column, const QString& text, double& busyMs, int& rows) {
+double KeystrokeProbe::byCopy(const QString& column, const QString& text, bool pinyin, double& busyMs,
+                              int& rows) {
     SqlDataset list(m_connection);
     std::vector<qint64> keys;
     bool done = false;
@@ -69,7 +74,7 @@ double KeystrokeProbe::byCopy(const QString& column, const QString& text, double
             done = true;
         });
     const auto start = Samples::Clock::now();
-    m_search->start(column, u'%' + text + u'%');
+    m_search->start(column, u'%' + text + u'%', pinyin ? text : QString());
     busyMs = Samples::millisecondsSince(start);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -35,11 +35,12 @@ public:
     double readCopy();
     const CardTextCopy& copy() const { return *m_copy; }
 
-    // One keystroke that leaves text in the column's box, measured runs times both ways.
-    void measure(const QString& column, const QString& text, int runs, Timing& timing);
+    // One keystroke that leaves text in the column's box, measured runs times both ways. With
+    // pinyin on, the engine cannot answer: the copy alone is measured.
+    void measure(const QString& column, const QString& text, int runs, Timing& timing, bool pinyin = false);
 
 private:
-    double byCopy(const QString& column, const QString& text, double& busyMs, int& rows);
+    double byCopy(const QString& column, const QString& text, bool pinyin, double& busyMs, int& rows);
     double byEngine(const QString& column, const QString& text, int& rows);
 
     DbConnection& m_connection;

@@ -51,12 +51,14 @@ struct Settings {
 constexpr double kFrameMs = 16.0;
 constexpr double kLateFrameMs = 33.0;
 constexpr double kCopyTargetMb = 60.0;
+constexpr double kPinyinTargetMb = 40.0; // extra memory the pinyin search may take
 
 // One quick-search case: the texts left in the box by each keystroke, all of which are measured.
 struct KeystrokeCase {
     const char* label;
     QString column;
     QStringList texts;
+    bool pinyin = false; // typed as pinyin, with the box's 拼音 on
 };
 
 // One list the benchmark opens both ways, and what it measured.
@@ -172,16 +174,31 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
         {"company, '%', most rows", QStringLiteral("Company"), {QStringLiteral("有%司")}},
         {"company, '_', most rows", QStringLiteral("Company"), {QStringLiteral("有_公司")}},
         {"empty box", QStringLiteral("Name"), {QString()}},
+        {"pinyin, two initials", QStringLiteral("Name"), {QStringLiteral("wx")}, true},
+        {"pinyin, three initials", QStringLiteral("Name"), {QStringLiteral("wxm")}, true},
+        {"pinyin, full name", QStringLiteral("Name"), {QStringLiteral("wangxiaoming")}, true},
+        {"pinyin, mixed", QStringLiteral("Name"), {QStringLiteral("wangxm")}, true},
+        {"pinyin, typed key by key",
+         QStringLiteral("Name"),
+         {QStringLiteral("w"), QStringLiteral("wa"), QStringLiteral("wan"), QStringLiteral("wang"),
+          QStringLiteral("wangx")},
+         true},
+        {"pinyin, no match", QStringLiteral("Name"), {QStringLiteral("xqzv")}, true},
+        {"pinyin, company", QStringLiteral("Company"), {QStringLiteral("yxgs")}, true},
+        {"pinyin, company, full", QStringLiteral("Company"), {QStringLiteral("youxiangongsi")}, true},
     };
     std::printf("%-24s %-9s %8s | %9s %9s %9s %-6s | %9s %9s\n", "case", "text", "rows", "copy med", "p95",
                 "UI busy", "frame?", "engine", "p95");
     std::printf("%s\n", QByteArray(110, '-').constData());
     bool allMet = memoryMet;
+    double pinyinBeforeMb = 0;
     for (const KeystrokeCase& item : cases) {
+        if (item.pinyin && pinyinBeforeMb == 0)
+            pinyinBeforeMb = ProcessMemory::residentMb();
         KeystrokeProbe::Timing all;
         for (const QString& text : item.texts) {
             KeystrokeProbe::Timing timing;
-            keystrokes.measure(item.column, text, runs, timing);
+            keystrokes.measure(item.column, text, runs, timing, item.pinyin);
             for (double value : timing.copy.values())
                 all.copy.add(value);
             for (double value : timing.copyBusy.values())
@@ -203,6 +220,14 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
                     all.engine.median(), all.engine.percentile(0.95));
         std::fflush(stdout);
     }
+    // The pinyin search keeps nothing per card: its table is compiled in, and each typed text
+    // works out a few hundred kilobytes of its own.
+    const double pinyinAfterMb = ProcessMemory::residentMb();
+    const bool pinyinMemoryMet = pinyinAfterMb - pinyinBeforeMb <= kPinyinTargetMb;
+    allMet = allMet && pinyinMemoryMet;
+    std::printf("pinyin: resident set %.1f -> %.1f MB over its cases (+%.1f MB); <= %.0f MB? %s\n",
+                pinyinBeforeMb, pinyinAfterMb, pinyinAfterMb - pinyinBeforeMb, kPinyinTargetMb,
+                verdict(pinyinMemoryMet));
     std::printf(
         "copy = the search on the copy off the interface thread, then the keys opened in the list; "
         "UI busy = the part of it on the interface thread (start, open, first screen);\n"

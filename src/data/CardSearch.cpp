@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "LikePattern.h"
+#include "PinyinPattern.h"
 #include "RowKeyReader.h"
 #include "StatementShape.h"
 
@@ -14,6 +15,7 @@ namespace zanvoro {
 struct CardSearch::Job {
     QString column;
     QString pattern;
+    QString pinyin;
     quint64 version = 0;
     quint64 writes = 0;
     std::atomic_bool cancelled{false};
@@ -24,6 +26,8 @@ CardSearch::CardSearch(CardTextCopy& copy, DbConnection& connection, QObject* pa
     , m_copy(copy)
     , m_connection(connection) {
     m_pool.setMaxThreadCount(1); // one search at a time; a superseded one stops at once
+    connect(&m_copy, &CardTextCopy::changed, this, &CardSearch::startWaiting);
+    connect(&m_copy, &CardTextCopy::readingStopped, this, &CardSearch::startWaiting);
 }
 
 CardSearch::~CardSearch() {
@@ -40,11 +44,12 @@ int CardSearch::scanThreads() {
     return std::min(2, std::max(1, QThread::idealThreadCount()));
 }
 
-void CardSearch::start(const QString& column, const QString& pattern) {
+void CardSearch::start(const QString& column, const QString& pattern, const QString& pinyin) {
     cancel();
     auto job = std::make_shared<Job>();
     job->column = column;
     job->pattern = pattern;
+    job->pinyin = pinyin;
     job->version = m_copy.version();
     job->writes = m_copy.writes();
     m_running = job;
@@ -60,10 +65,21 @@ void CardSearch::start(const QString& column, const QString& pattern) {
         if (CardTextTable::columns().at(i).compare(column, Qt::CaseInsensitive) == 0)
             columnIndex = i;
     auto like = std::make_shared<const LikePattern>(pattern);
+    std::shared_ptr<const PinyinPattern> byPinyin;
+    if (!pinyin.isEmpty()) {
+        byPinyin = std::make_shared<const PinyinPattern>(std::u16string_view(
+            reinterpret_cast<const char16_t*>(pinyin.utf16()), static_cast<std::size_t>(pinyin.size())));
+        if (!byPinyin->isUsable() || columnIndex < 0)
+            byPinyin.reset();
+    }
+    if (byPinyin && !snapshot && m_copy.isReading()) {
+        m_waiting = job; // the engine cannot read pinyin: the copy answers once it is read
+        return;
+    }
     if (snapshot && columnIndex >= 0 && like->isUsable()) {
-        m_pool.start([job, snapshot, like, columnIndex, answer] {
+        m_pool.start([job, snapshot, like, byPinyin, columnIndex, answer] {
             std::optional<std::vector<qint64>> keys =
-                snapshot->find(columnIndex, *like, job->cancelled, scanThreads());
+                snapshot->find(columnIndex, *like, job->cancelled, scanThreads(), byPinyin.get());
             if (keys)
                 answer(Result{job->column, job->pattern, std::move(*keys), {}, true});
         });
@@ -94,6 +110,14 @@ void CardSearch::cancel() {
     if (m_running)
         m_running->cancelled = true;
     m_running.reset();
+    m_waiting.reset();
+}
+
+void CardSearch::startWaiting() {
+    if (m_waiting && !m_copy.isReading()) {
+        const std::shared_ptr<Job> job = m_waiting;
+        start(job->column, job->pattern, job->pinyin);
+    }
 }
 
 void CardSearch::stopForReplacement() {
@@ -104,7 +128,7 @@ void CardSearch::stopForReplacement() {
 
 void CardSearch::startAgain() {
     if (const std::shared_ptr<Job> job = std::exchange(m_stopped, nullptr))
-        start(job->column, job->pattern);
+        start(job->column, job->pattern, job->pinyin);
 }
 
 void CardSearch::deliver(const std::shared_ptr<Job>& job, Result result) {
@@ -113,7 +137,7 @@ void CardSearch::deliver(const std::shared_ptr<Job>& job, Result result) {
     m_running.reset();
     if (job->version != m_copy.version() || job->writes != m_copy.writes()) {
         // Cards were written (or the copy changed) while it ran: the same search as things are now.
-        start(job->column, job->pattern);
+        start(job->column, job->pattern, job->pinyin);
         return;
     }
     Q_EMIT finished(result);

@@ -41,7 +41,10 @@ public:
     // Starts finding the cards whose column is LIKE pattern: the row keys of statement(column).
     // The copy answers when it is read, holds the column and can judge the pattern; otherwise
     // the engine answers, reading the file of connection on a connection of its own.
-    void start(const QString& column, const QString& pattern);
+    // With pinyin typed (PinyinPattern takes it), the cards whose column matches either, in
+    // number order; that needs the copy, so a search started while it is being read waits for it,
+    // and where no copy can be made the engine answers the pattern alone.
+    void start(const QString& column, const QString& pattern, const QString& pinyin = {});
     // Forgets the search under way, if any: nothing will be delivered for it.
     void cancel();
     bool isBusy() const { return m_running != nullptr; }
@@ -57,12 +60,14 @@ private:
     void deliver(const std::shared_ptr<Job>& job, Result result);
     void stopForReplacement();
     void startAgain();
+    void startWaiting();
 
     CardTextCopy& m_copy;
     DbConnection& m_connection;
     QThreadPool m_pool;
     std::shared_ptr<Job> m_running;
     std::shared_ptr<Job> m_stopped; // run again once the file is replaced
+    std::shared_ptr<Job> m_waiting; // started once the copy is read
     DatabaseReaders::Membership m_reader{[this] { stopForReplacement(); }, [this] { startAgain(); }};
 };
 

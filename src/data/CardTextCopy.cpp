@@ -19,7 +19,7 @@ CardTextCopy::CardTextCopy(DbConnection& connection, QObject* parent)
     , m_connection(connection) {}
 
 CardTextCopy::~CardTextCopy() {
-    stop();
+    stopReader();
 }
 
 void CardTextCopy::rebuild() {
@@ -28,13 +28,19 @@ void CardTextCopy::rebuild() {
 }
 
 void CardTextCopy::stop() {
+    if (stopReader())
+        Q_EMIT readingStopped();
+}
+
+bool CardTextCopy::stopReader() {
     if (!m_reader)
-        return;
+        return false;
     m_stopReader->store(true);
     m_reader->wait();
     delete m_reader;
     m_reader = nullptr;
     ++m_generation; // whatever it posted is dropped
+    return true;
 }
 
 void CardTextCopy::waitForReading() {
@@ -45,7 +51,7 @@ void CardTextCopy::waitForReading() {
 }
 
 void CardTextCopy::startReading(bool keepCurrent) {
-    stop();
+    stopReader();
     m_writtenWhileReading.clear();
     if (!keepCurrent && m_snapshot)
         publish(nullptr);

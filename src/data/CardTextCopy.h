@@ -51,9 +51,12 @@ public:
 Q_SIGNALS:
     // snapshot() changed.
     void changed();
+    // A reading was stopped before it was done (stop()).
+    void readingStopped();
 
 private:
     void startReading(bool keepCurrent);
+    bool stopReader(); // false when none was under way
     void finishReading(int generation, std::shared_ptr<const CardTextTable> table, bool failed);
     bool readCards(const QList<qint64>& keys);
     void publish(std::shared_ptr<const CardTextSnapshot> snapshot);

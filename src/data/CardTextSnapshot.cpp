@@ -1,6 +1,7 @@
 #include "CardTextSnapshot.h"
 
 #include "LikePattern.h"
+#include "PinyinPattern.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,8 +37,8 @@ CardTextSnapshot::withCards(const std::map<qint64, std::optional<Texts>>& cards)
 }
 
 std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const LikePattern& pattern,
-                                                          const std::atomic_bool& cancelled,
-                                                          int threads) const {
+                                                          const std::atomic_bool& cancelled, int threads,
+                                                          const PinyinPattern* pinyin) const {
     // The rows are cut into more pieces than threads and each thread takes the next piece left,
     // so a thread slowed down by other work on its core does not hold up the answer.
     const auto rows = static_cast<qint64>(m_table->rowCount());
@@ -55,6 +56,17 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
             std::vector<qint64> keys;
             if (!m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys))
                 stopped = true;
+            if (pinyin && !stopped) {
+                // Both answers are in row order, which is key order: merged, each card once.
+                std::vector<qint64> byPinyin;
+                if (!m_table->findPinyin(column, *pinyin, begin, end, m_hidden, cancelled, byPinyin))
+                    stopped = true;
+                std::vector<qint64> either;
+                either.reserve(keys.size() + byPinyin.size());
+                std::set_union(keys.begin(), keys.end(), byPinyin.begin(), byPinyin.end(),
+                               std::back_inserter(either));
+                keys = std::move(either);
+            }
             found[static_cast<std::size_t>(piece)] = std::move(keys);
         }
     };
@@ -78,7 +90,8 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     std::vector<qint64> changed;
     for (const auto& [key, texts] : m_changed) {
         const std::optional<std::u16string>& text = texts.at(static_cast<std::size_t>(column));
-        if (text && pattern.matches(*text))
+        if (text &&
+            (pattern.matches(*text) || (pinyin && pinyin->matches(*text, CardTextTable::holdsNames(column)))))
             changed.push_back(key);
     }
     std::vector<qint64> merged;

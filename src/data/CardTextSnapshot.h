@@ -13,6 +13,7 @@
 namespace zanvoro {
 
 class LikePattern;
+class PinyinPattern;
 
 // The quick search's copy of the cards at one moment: a CardTextTable as read, with the cards
 // written since laid over it (their rows in the table hidden, their present text kept aside).
@@ -33,9 +34,11 @@ public:
     withCards(const std::map<qint64, std::optional<Texts>>& cards) const;
 
     // The keys of the cards whose column matches, in key order; nullopt when cancelled. The
-    // table's rows are shared out among threads (this one and threads - 1 more).
+    // table's rows are shared out among threads (this one and threads - 1 more). With pinyin, a
+    // card whose column matches either the pattern or the pinyin.
     std::optional<std::vector<qint64>> find(int column, const LikePattern& pattern,
-                                            const std::atomic_bool& cancelled, int threads = 1) const;
+                                            const std::atomic_bool& cancelled, int threads = 1,
+                                            const PinyinPattern* pinyin = nullptr) const;
 
 private:
     std::shared_ptr<const CardTextTable> m_table;

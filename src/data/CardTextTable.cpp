@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "LikePattern.h"
+#include "PinyinPattern.h"
 #include "ShortRowMatcher.h"
 #include "UnitSearch.h"
 
@@ -207,6 +208,27 @@ bool CardTextTable::find(int column, const LikePattern& pattern, int begin, int 
     if (pattern.isWildcardsOnly())
         return findWildcards(data, pattern, begin, end, hidden, cancelled, found);
     return findLiteral(data, pattern, begin, end, hidden, cancelled, found);
+}
+
+bool CardTextTable::holdsNames(int column) {
+    return columns().at(column) == QStringLiteral("Name");
+}
+
+bool CardTextTable::findPinyin(int column, const PinyinPattern& pinyin, int begin, int end,
+                               const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                               std::vector<qint64>& found) const {
+    const Column& data = m_columns.at(static_cast<std::size_t>(column));
+    const bool names = holdsNames(column);
+    for (int row = begin; row < end; ++row) {
+        if ((row - begin) % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
+            return false;
+        const auto r = static_cast<std::size_t>(row);
+        if (data.nulls[r] || (!hidden.empty() && hidden[r]))
+            continue;
+        if (pinyin.matches(rowText(data, row), names))
+            found.push_back(m_keys[r]);
+    }
+    return true;
 }
 
 bool CardTextTable::findWildcards(const Column& column, const LikePattern& pattern, int begin, int end,

@@ -15,6 +15,7 @@ class QVariant;
 namespace zanvoro {
 
 class LikePattern;
+class PinyinPattern;
 
 // The text of the quick search's columns of every card, read once and kept compact: per column
 // one buffer holding each card's text (folded as LikePattern reads it) followed by a NUL, the
@@ -42,6 +43,14 @@ public:
     // order, leaving out rows marked in hidden (when it is not empty). False when cancelled.
     bool find(int column, const LikePattern& pattern, int begin, int end, const std::vector<bool>& hidden,
               const std::atomic_bool& cancelled, std::vector<qint64>& found) const;
+
+    // As find, the rows whose text in column matches typed pinyin (in the Name column, a family
+    // name at the start read as one).
+    bool findPinyin(int column, const PinyinPattern& pinyin, int begin, int end,
+                    const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                    std::vector<qint64>& found) const;
+    // Whether column's texts are names.
+    static bool holdsNames(int column);
 
     // Bytes held, for the benchmark.
     std::size_t bytes() const;

@@ -345,4 +345,71 @@ TEST_F(CardTextCopyTest, AnEngineSearchWhoseCardsChangedMeanwhileIsRunAgain) {
     EXPECT_EQ(result.keys, std::vector<qint64>{12});
 }
 
+// With pinyin typed, a card is found by its text or by the pinyin of it, in number order, and a
+// card written since the copy was read is found by its pinyin at once.
+TEST_F(CardTextCopyTest, PinyinFindsCardsByTheirTextOrItsReadings) {
+    dm.cardText.waitForReading();
+    CardSearch search(dm.cardText, dm.conn);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    const auto keysFor = [&](const QString& column, const QString& typed) {
+        finished.clear();
+        search.start(column, u'%' + typed + u'%', typed);
+        EXPECT_TRUE(finished.wait(5000));
+        const auto result = finished.first().first().value<CardSearch::Result>();
+        EXPECT_TRUE(result.fromCopy);
+        return result.keys;
+    };
+    struct Case {
+        QString column;
+        QString typed;
+        std::vector<qint64> keys;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Name"), QStringLiteral("wxm"), {1}},
+        {QStringLiteral("Name"), QStringLiteral("xw"), {12}},
+        {QStringLiteral("Name"), QStringLiteral("Wang"), {1, 2, 12}},
+        {QStringLiteral("Name"), QStringLiteral("ann"), {3, 4}},
+        {QStringLiteral("Name"), QStringLiteral("ming"), {1, 9}},
+        {QStringLiteral("Company"), QStringLiteral("bjws"), {1}},
+        {QStringLiteral("Company"), QStringLiteral("acme"), {2}},
+        {QStringLiteral("Company"), QStringLiteral("wxeyx"), {12}},
+        {QStringLiteral("Company"), QStringLiteral("zzz"), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keysFor(c.column, c.typed), c.keys)
+            << c.column.toStdString() << " " << c.typed.toStdString();
+
+    addCard(20, QStringLiteral("吕布"), QStringLiteral("三国"));
+    dm.conn.exec(QStringLiteral("update NameCard set Name = '张三' where ID = 1"));
+    dm.cardsChanged({1, 20});
+    EXPECT_EQ(keysFor(QStringLiteral("Name"), QStringLiteral("lvb")), std::vector<qint64>{20});
+    EXPECT_EQ(keysFor(QStringLiteral("Name"), QStringLiteral("wxm")), std::vector<qint64>{});
+    EXPECT_EQ(keysFor(QStringLiteral("Name"), QStringLiteral("zs")), std::vector<qint64>{1});
+}
+
+// The engine cannot read pinyin: a pinyin search started while the copy is being read waits for
+// it; where no copy is to come, the engine answers the text alone.
+TEST_F(CardTextCopyTest, PinyinWaitsForTheCopyOrIsLeftOut) {
+    dm.cardText.waitForReading();
+    CardSearch search(dm.cardText, dm.conn);
+    QSignalSpy finished(&search, &CardSearch::finished);
+    dm.cardsReplaced();
+    ASSERT_TRUE(dm.cardText.isReading());
+    search.start(QStringLiteral("Name"), QStringLiteral("%wxm%"), QStringLiteral("wxm"));
+    EXPECT_TRUE(search.isBusy());
+    ASSERT_TRUE(finished.wait(5000));
+    auto result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_TRUE(result.fromCopy);
+    EXPECT_EQ(result.keys, std::vector<qint64>{1});
+
+    finished.clear();
+    dm.cardsReplaced();
+    search.start(QStringLiteral("Name"), QStringLiteral("%ann%"), QStringLiteral("ann"));
+    dm.cardText.stop(); // the copy stays unread
+    ASSERT_TRUE(finished.wait(5000));
+    result = finished.first().first().value<CardSearch::Result>();
+    EXPECT_FALSE(result.fromCopy);
+    EXPECT_EQ(result.keys, (std::vector<qint64>{3, 4}));
+}
+
 } // namespace
