@@ -9,6 +9,7 @@
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TTreeUtils.h"
+#include "TfrmCardQrCode.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -18,12 +19,14 @@ namespace zanvoro {
 CardViewPage::CardViewPage(DbConnection& connection, SqlDataset* cardList, QWidget* parent)
     : QWidget(parent)
     , tblNote(new SqlDataset(connection, this))
+    , m_connection(connection)
     , m_cardList(cardList)
     , m_refreshList([cardList] { cardList->refresh(); }) {
     tblNote->setObjectName(QStringLiteral("tblNote"));
     tblNote->setTable(QStringLiteral("NoteCard"));
     tblNote->setMasterLink(cardList, QStringLiteral("ID"), QStringLiteral("Card_ID"));
     buildPage();
+    connect(btnQrCode, &QPushButton::clicked, this, &CardViewPage::btnQrCodeClick);
     connect(RzBtnCardEdit, &QPushButton::clicked, this, &CardViewPage::RzBtnCardEditClick);
     connect(RzBtnCardSave, &QPushButton::clicked, this, &CardViewPage::RzBtnCardSaveClick);
     connect(RzBtnCardCancel, &QPushButton::clicked, this, &CardViewPage::RzBtnCardCancelClick);
@@ -68,6 +71,7 @@ void CardViewPage::setEditMode(bool editMode) {
     if (m_pickerButton)
         m_pickerButton->setEnabled(editMode);
     RzBtnCardEdit->setEnabled(!editMode);
+    btnQrCode->setEnabled(!editMode); // the code shows the card as stored
     RzBtnCardSave->setEnabled(editMode);
     RzBtnCardCancel->setEnabled(editMode);
 }
@@ -79,6 +83,16 @@ void CardViewPage::RzBtnCardEditClick() {
             return;
         m_cardList->edit();
         setEditMode(true);
+    });
+}
+
+void CardViewPage::btnQrCodeClick() {
+    ErrorDisplay::guard([this] {
+        if (!m_cardList->isActive() || m_cardList->isEmpty())
+            return;
+        const qint64 card = m_cardList->fieldByName(QStringLiteral("ID")).asString().toLongLong();
+        TfrmCardQrCode window(m_connection, card, this);
+        window.exec();
     });
 }
 

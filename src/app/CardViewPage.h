@@ -40,6 +40,8 @@ public:
 
 private:
     void RzBtnCardSaveClick();
+    // Shows the current card as a QR code.
+    void btnQrCodeClick();
     void RzBtnCardCancelClick();
     void RzBtnNoteNewClick();
     void RzBtnNoteEditClick();
@@ -94,10 +96,12 @@ private:
     QPushButton* RzBtnNoteNew = nullptr;
     QPushButton* RzBtnNoteEdit = nullptr;
     QPushButton* RzBtnNoteDel = nullptr;
+    QPushButton* btnQrCode = nullptr;
     QPushButton* RzBtnCardEdit = nullptr;
     QPushButton* RzBtnCardSave = nullptr;
     QPushButton* RzBtnCardCancel = nullptr;
 
+    DbConnection& m_connection;
     SqlDataset* m_cardList;
     std::function<void()> m_refreshList;
     bool m_editMode = false;

@@ -95,13 +95,15 @@ void CardViewPage::buildPage() {
     layout->addWidget(buildOther(), 1, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    btnQrCode = button(QStringLiteral("二维码"), this);
+    btnQrCode->setObjectName(QStringLiteral("btnQrCode"));
     RzBtnCardEdit = button(QStringLiteral("编辑名片"), this);
     RzBtnCardEdit->setObjectName(QStringLiteral("RzBtnCardEdit"));
     RzBtnCardSave = button(QStringLiteral("保存修改"), this);
     RzBtnCardSave->setObjectName(QStringLiteral("RzBtnCardSave"));
     RzBtnCardCancel = button(QStringLiteral("取  消"), this);
     RzBtnCardCancel->setObjectName(QStringLiteral("RzBtnCardCancel"));
-    for (QPushButton* b : {RzBtnCardEdit, RzBtnCardSave, RzBtnCardCancel})
+    for (QPushButton* b : {btnQrCode, RzBtnCardEdit, RzBtnCardSave, RzBtnCardCancel})
         buttons->addWidget(b);
     layout->addLayout(buttons, 2, 0, 1, 2);
     layout->setRowStretch(1, 1);

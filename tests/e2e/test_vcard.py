@@ -1,0 +1,95 @@
+"""Cards out as a vCard file through 导出vCard..., and into a new database through 导入vCard... and
+its preview: the same grid, and a second import of the file adds nothing. A card's QR code on the
+screen read back by a QR reader."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from e2e import App, Scenario, click, double_click, grid_cell, grid_rows
+
+CARDS = r"""
+    insert into ClassSet (ID, PID, Name) values (1, 0, '客户'), (2, 1, '北京客户');
+    insert into NameCard (ID, Name, Post, Company, Telephone, Mobile, Fax, Email, Zip, Http, Address, CardMemo,
+                          Class, ClassName)
+    values
+        (1, '张三', '经理', '星河贸易; 北京, 分公司', '010-6655', '13800138000', '010-6656', 'zs@example.cn',
+         '100010', 'https://example.cn/a,b', '东城区 1 号', '一行\二行', 2, '北京客户'),
+        (2, '欧阳修', '无', '无', '无', '无', '无', '无', '无', '无', '无', '无', 1, '客户'),
+        (3, 'Zhang Wei', 'CEO', 'Bolt Works', '无', '+86 139 0000 0000', '无', '无', '无', '无', '无', '无', 0,
+         '所有名片');
+    insert into NoteCard (Card_ID, Note_date, Note_Txt) values (1, '2024-05-01 09:30:00', '初次拜访');
+"""
+
+
+class VCards(Scenario):
+    def new_prefix(self):
+        """A second installation of the program with a database of its own."""
+        prefix = tempfile.mkdtemp(prefix="second-", dir=os.environ["ZANVORO_E2E_WORK"])
+        shutil.copytree(os.environ["ZANVORO_E2E_INSTALLED"], prefix, dirs_exist_ok=True)
+        self.addCleanup(shutil.rmtree, prefix, True)
+        return prefix
+
+    def import_file(self, app, main, path, report):
+        click(main.find("push button", "名片操作"))
+        click(main.find("push button", "导入vCard..."))
+        app.choose_file(path, "Open")
+        preview = app.window("导入vCard")
+        self.screenshot("the import preview: " + report)
+        click(preview.find("push button", "导入"))
+        box, texts = app.message_box("提示")
+        self.assertIn(report, texts)
+        click(box.find("push button", "OK"))
+        app.wait_window_gone(box)
+        app.wait_window_gone(preview)
+
+    def test_cards_exported_and_imported_into_a_new_database_show_the_same_grid(self):
+        self.seed(CARDS)
+        app, main = self.start_logged_in()
+        shown = grid_rows(main.find("table", "名片列表"))
+        self.assertEqual(len(shown), 3)
+
+        path = os.path.join(self.prefix, "名片.vcf")
+        click(main.find("push button", "名片操作"))
+        click(main.find("push button", "导出vCard..."))
+        dialog = app.window("导出vCard")
+        click(dialog.find("push button", "浏览..."))
+        app.choose_file(path, "Save As")
+        self.screenshot("the vCard export dialog")
+        click(dialog.find("push button", "导出"))
+        box, texts = app.message_box("提示")
+        self.assertIn("成功导出3张名片到" + path + "！", texts)
+        click(box.find("push button", "OK"))
+        app.wait_window_gone(dialog)
+        app.stop()
+
+        second = App(self.new_prefix()).start()
+        self.apps.append(second)
+        main = self.login(second)
+        self.import_file(second, main, path, "导入完成：新增3张名片，更新0张，跳过0张。")
+        grid = main.find("table", "名片列表")
+        self.assertEventually(lambda: grid_rows(grid), shown, "the imported cards in the grid")
+        self.assertEqual(second.query("select Note_date, Note_Txt from NoteCard"),
+                         [("2024-05-01 09:30:00", "初次拜访")])
+
+        # The same file again: every card is known, nothing is added.
+        self.import_file(second, main, path, "导入完成：新增0张名片，更新0张，跳过3张。")
+        self.assertEqual(second.query("select count(*) from NameCard"), [(3,)])
+        self.assertEqual(grid_rows(grid), shown)
+
+    def test_a_cards_qr_code_on_the_screen_reads_back_as_its_vcard(self):
+        self.seed(CARDS)
+        app, main = self.start_logged_in()
+        double_click(grid_cell(main.find("table", "名片列表"), 0, 2))
+        view = main.find("filler", "视图显示")
+        click(view.find("push button", "二维码"))
+        window = app.window("名片二维码 - 张三")
+        shot = self.screenshot("the QR code of a card")
+        read = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sbinary", shot], capture_output=True)
+        self.assertEqual(read.returncode, 0, read.stderr)
+        text = read.stdout.decode("utf-8")
+        self.assertIn("FN:张三\r\n", text)
+        self.assertIn("13800138000", text)
+        click(window.find("push button", "关 闭"))
+        app.wait_window_gone(window)
