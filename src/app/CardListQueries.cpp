@@ -54,23 +54,15 @@ void CardListQueries::showSearchResult(SqlDataset& list, const QString& column, 
 
 void CardListQueries::deleteCard(TDM& dm, SqlDataset& list, qint64 key) {
     DbConnection& connection = dm.conn;
-    QList<qint64> written;
-    try {
-        connection.transaction([&] {
-            const QVariant id = connection.scalar(
-                QStringLiteral("select ID from NameCard where rowid = :key"), {{QStringLiteral("key"), key}});
-            if (id.isNull())
-                return; // deleted meanwhile: nothing left to delete
-            written.append(id.toLongLong());
-            connection.exec(QStringLiteral("delete from NoteCard where Card_ID = :id"),
-                            {{QStringLiteral("id"), id}});
-            list.removeKey(key);
-        });
-    } catch (...) {
-        dm.cardsChanged(written); // rolled back: the card is there after all
-        throw;
-    }
-    dm.cardsChanged(written);
+    connection.transaction([&] {
+        const QVariant id = connection.scalar(QStringLiteral("select ID from NameCard where rowid = :key"),
+                                              {{QStringLiteral("key"), key}});
+        if (id.isNull())
+            return; // deleted meanwhile: nothing left to delete
+        connection.exec(QStringLiteral("delete from NoteCard where Card_ID = :id"),
+                        {{QStringLiteral("id"), id}});
+        list.removeKey(key);
+    });
 }
 
 } // namespace zanvoro

@@ -63,7 +63,7 @@ QString clockText() {
 TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     : QMainWindow(parent)
     , qryCardList(new SqlDataset(dm.conn, this))
-    , cardSearch(new CardSearch(dm.cardText, dm.conn, this))
+    , cardSearch(new CardSearch(dm, this))
     , m_dm(dm) {
     qryCardList->setObjectName(QStringLiteral("qryCardList"));
     qryCardList->setFirstKeys(kFirstKeys);
@@ -79,8 +79,6 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(edtCompany, &QLineEdit::textChanged, this, &TfrmMain::edtCompanyChange);
     connect(DBGrid1, &DBGrid::dblClick, this, &TfrmMain::DBGrid1DblClick);
     DBGrid1->setDeleteHandler([this](qint64 key) { CardListQueries::deleteCard(m_dm, *qryCardList, key); });
-    // Every card stored or deleted through the list (the card view's edits, both deletions).
-    connect(qryCardList, &SqlDataset::rowWritten, this, [this](qint64 key) { m_dm.cardsChanged({key}); });
     connect(cardSearch, &CardSearch::finished, this, &TfrmMain::showQuickSearch);
     cardView->setListRefresh([this] { refreshCardList(); });
     connect(tabGrid, &QToolButton::clicked, this, [this] { showTab(kGridTab); });

@@ -170,7 +170,6 @@ void TFrmAddCard::SaveCard() {
         query.setParam(QStringLiteral("CardMemo"), memoText());
         query.execSql();
     });
-    m_dm.cardsChanged({id});
 }
 
 } // namespace zanvoro

@@ -7,6 +7,7 @@
 #include "PinyinPattern.h"
 #include "RowKeyReader.h"
 #include "StatementShape.h"
+#include "TDM.h"
 
 #include <QThread>
 
@@ -29,6 +30,9 @@ CardSearch::CardSearch(CardTextCopy& copy, DbConnection& connection, QObject* pa
     connect(&m_copy, &CardTextCopy::changed, this, &CardSearch::startWaiting);
     connect(&m_copy, &CardTextCopy::readingStopped, this, &CardSearch::startWaiting);
 }
+
+CardSearch::CardSearch(TDM& dm, QObject* parent)
+    : CardSearch(dm.cardText, dm.conn, parent) {}
 
 CardSearch::~CardSearch() {
     cancel();

@@ -13,6 +13,7 @@ namespace zanvoro {
 
 class CardTextCopy;
 class DbConnection;
+class TDM;
 
 // Runs the quick search off the interface thread: on the in-memory copy of the cards where it
 // can answer, otherwise by the engine on a connection of its own. Each start supersedes the
@@ -33,6 +34,8 @@ public:
     };
 
     CardSearch(CardTextCopy& copy, DbConnection& connection, QObject* parent = nullptr);
+    // Searches the cards of the data module: its copy, or its database.
+    explicit CardSearch(TDM& dm, QObject* parent = nullptr);
     ~CardSearch() override;
 
     // The card list's statement for a quick search in column, its parameter :text the pattern.

@@ -17,11 +17,11 @@ class DbConnection;
 // to the card table of connection's file.
 //
 // The copy is read on a worker thread with a connection of its own; until it is ready (and
-// whenever it cannot be trusted) snapshot() is null and the engine answers instead. Whoever
-// writes cards tells the copy: cardsChanged with the numbers of the cards added, edited or
-// deleted (they are read again at once through connection), or rebuild when the whole table
-// changed or the file was replaced. A worker thread never changes the copy; every call here is
-// made on the interface thread.
+// whenever it cannot be trusted) snapshot() is null and the engine answers instead. The data
+// module's change feed tells the copy of every card written on the program's connection:
+// cardsChanged with the numbers of the cards added, edited or deleted (they are read again at once
+// through connection), or rebuild when too many changed at once or the file was replaced. A worker
+// thread never changes the copy; every call here is made on the interface thread.
 class CardTextCopy : public QObject {
     Q_OBJECT
 public:

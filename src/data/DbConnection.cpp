@@ -61,11 +61,30 @@ void DbConnection::open() {
         db.close();
         throw error;
     }
+    probe = QSqlQuery();
+    if (m_watcher)
+        m_watcher->opened(db);
 }
 
 void DbConnection::close() {
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::database(m_name, false).close();
+    if (!isOpen())
+        return;
+    if (m_watcher)
+        m_watcher->closing();
+    QSqlDatabase::database(m_name, false).close();
+}
+
+void DbConnection::setWatcher(Watcher* watcher) {
+    if (m_watcher && isOpen())
+        m_watcher->closing();
+    m_watcher = watcher;
+    if (m_watcher && isOpen())
+        m_watcher->opened(QSqlDatabase::database(m_name, false));
+}
+
+void DbConnection::statementEnded() {
+    if (m_watcher)
+        m_watcher->settled();
 }
 
 bool DbConnection::isOpen() const {
@@ -86,6 +105,7 @@ QSqlQuery DbConnection::run(const QString& sql, const QVariantMap& params) {
         query.bindValue(paramName(it.key()), it.value());
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
+    statementEnded();
     return query;
 }
 
@@ -117,6 +137,7 @@ void DbConnection::transaction(const std::function<void()>& work) {
         db.rollback();
         throw error;
     }
+    statementEnded();
 }
 
 } // namespace zanvoro

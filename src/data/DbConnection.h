@@ -16,6 +16,18 @@ namespace zanvoro {
 // is reported instead of being silently replaced by an empty one.
 class DbConnection {
 public:
+    // Told what happens on a connection: it opened, it is about to close, and a statement or a
+    // transaction run through it has ended. Used on the connection's own thread.
+    class Watcher {
+    public:
+        virtual void opened(const QSqlDatabase& db) = 0;
+        virtual void closing() = 0;
+        virtual void settled() = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     explicit DbConnection(QString filePath = {});
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
@@ -44,9 +56,15 @@ public:
     // Runs work inside one transaction: all of it is stored, or, when it raises, none of it.
     void transaction(const std::function<void()>& work);
 
+    // One watcher at a time (nullptr: none); one set on an open connection is told it opened.
+    void setWatcher(Watcher* watcher);
+    // For a statement run on database() directly: tells the watcher that it has ended.
+    void statementEnded();
+
 private:
     QString m_filePath;
     QString m_name;
+    Watcher* m_watcher = nullptr;
 };
 
 } // namespace zanvoro

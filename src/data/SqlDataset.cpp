@@ -444,6 +444,7 @@ void SqlDataset::postUpdate() {
     query.addBindValue(m_keys.at(static_cast<std::size_t>(m_current)));
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
+    m_connection.statementEnded();
     Q_EMIT rowWritten(m_keys.at(static_cast<std::size_t>(m_current)));
 }
 
@@ -472,6 +473,7 @@ void SqlDataset::postInsert() {
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
     m_keys.push_back(query.lastInsertId().toLongLong());
+    m_connection.statementEnded();
     Q_EMIT rowWritten(m_keys.back());
 }
 
@@ -548,6 +550,7 @@ void SqlDataset::removeKey(qint64 key) {
     query.addBindValue(key);
     if (!query.exec())
         throw DbError::fromSql(query.lastError());
+    m_connection.statementEnded();
     const auto listed = std::find(m_keys.begin(), m_keys.end(), key);
     if (listed != m_keys.end()) {
         const int row = static_cast<int>(listed - m_keys.begin());

@@ -61,6 +61,13 @@ void TDM::replaceDatabaseFile(const std::function<void()>& swap) {
     afterwards();
 }
 
+void TDM::applyCardChanges(const CardChangeFeed::Changes& changes) {
+    if (changes.wholeTable)
+        cardText.rebuild();
+    else
+        cardText.cardsChanged(QList<qint64>(changes.keys.begin(), changes.keys.end()));
+}
+
 QString TDM::shownDatabasePath() const {
     return QDir(m_appDir).filePath(CardDatabase::directoryName() + u'/' + CardDatabase::fileName());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardChangeFeed.h"
 #include "CardTextCopy.h"
 #include "DbConnection.h"
 
@@ -33,18 +34,18 @@ public:
     // cannot be opened on the file swap put in place.
     void replaceDatabaseFile(const std::function<void()>& swap);
 
-    // Every writer of cards calls one of these two once its change is stored, so that what is kept
-    // of the cards in memory (the quick search's copy) stays equal to the file: cardsChanged with
-    // the numbers of the cards added, edited or deleted, cardsReplaced when the whole card table
-    // changed (initialisation, restore, upgrade) or another file took its place.
-    void cardsChanged(const QList<qint64>& keys) { cardText.cardsChanged(keys); }
-    void cardsReplaced() { cardText.rebuild(); }
-
     DbConnection conn;
-    // Read from the file after DataModuleCreate, on a worker thread.
+    // Read from the file after DataModuleCreate, on a worker thread; kept equal to the file by
+    // cardChanges.
     CardTextCopy cardText{conn};
+    // Every change to the cards committed on conn, whoever made it.
+    CardChangeFeed cardChanges{conn,
+                               [this](const CardChangeFeed::Changes& changes) { applyCardChanges(changes); },
+                               CardTextCopy::kMaxChangedCards};
 
 private:
+    void applyCardChanges(const CardChangeFeed::Changes& changes);
+
     QString m_appDir;
     bool m_created = false; // DataModuleCreate has opened conn
 };

@@ -85,7 +85,6 @@ void TfrmSjsj::hyClick() {
     try {
         V1Upgrade(m_dm.conn, m_timeLimit).run(lj->text().trimmed());
         m_outcome = Outcome::Imported;
-        m_dm.cardsReplaced();
     } catch (const std::exception& error) {
         qWarning("The V1.0 data upgrade failed: %s", error.what());
         m_outcome = Outcome::Failed;

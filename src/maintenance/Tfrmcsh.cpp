@@ -63,7 +63,6 @@ void Tfrmcsh::cshClick() {
     ErrorDisplay::guard([this] {
         m_cardList.close();
         Initialisation::run(m_dm.conn);
-        m_dm.cardsReplaced();
     });
 }
 

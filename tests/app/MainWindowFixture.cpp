@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "CardTextCheck.h"
 #include "CardViewPage.h"
 #include "ClassPicker.h"
 #include "DBGrid.h"
@@ -37,10 +38,7 @@ void MainWindowFixture::SetUp() {
     run(QStringLiteral("insert into NoteCard values (1, '2026-01-01 00:00:00', '张三 note'),"
                        " (2, '2026-01-02 00:00:00', '李四 note'), (1, '2026-01-03 00:00:00', '张三 again')"));
     MessageBoxes::clearShown();
-    // Written behind the program's back: the quick search's copy is read again from the file.
-    dm.cardsReplaced();
-    dm.cardText.waitForReading();
-    ASSERT_TRUE(dm.cardText.snapshot());
+    waitForCardText(dm);
 
     main = std::make_unique<TfrmMain>(dm);
     // A search runs off the interface thread; a test's typing waits for its answer, as a person

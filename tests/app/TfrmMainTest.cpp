@@ -35,6 +35,7 @@
 
 using namespace zanvoro;
 using zanvoro::test::control;
+using zanvoro::test::dropCardText;
 using zanvoro::test::expectCopyMatchesEngine;
 using zanvoro::test::MainWindowFixture;
 using zanvoro::test::StatementLog;
@@ -137,8 +138,7 @@ TEST_F(MainWindow, QuickSearchFindsTheTextAnywhereAsTyped) {
 // Until the copy is read the engine answers the typing, on a connection of its own: the same
 // cards, and no search statement on the program's connection (the interface thread's).
 TEST_F(MainWindow, BeforeTheCopyIsReadTypingIsAnsweredOffTheInterfaceThread) {
-    dm.cardsReplaced();
-    dm.cardText.stop(); // the copy stays unread
+    dropCardText(dm);
     const StatementLog onConn(dm.conn);
     for (const auto& [box, text, cards] : typedSearches(*main)) {
         box->setText(QStringLiteral("x"));
@@ -158,7 +158,6 @@ TEST_F(MainWindow, AfterACommandTheSearchShownIsRunAgainOffTheInterfaceThread) {
     const auto writeBehind = [this](int id, const QString& name) {
         dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name) values (:id, :name)"),
                      {{QStringLiteral("id"), id}, {QStringLiteral("name"), name}});
-        dm.cardsChanged({id});
     };
     const std::vector<std::tuple<QString, std::function<void()>, QStringList>> commands = {
         {QStringLiteral("增加名片"),
@@ -341,7 +340,6 @@ TEST_F(MainWindow, AConfirmedDeleteDeletesTheCardItAskedAboutWhateverTheListShow
 TEST_F(MainWindow, ALongListShowsItsFirstScreenAtOnceAndIsWholeWhenNeeded) {
     run(QStringLiteral("with recursive n(i) as (select 100 union all select i + 1 from n where i < 399)"
                        " insert into NameCard (ID, Name) select i, 'card ' || i from n"));
-    dm.cardsReplaced();
     CardListQueries::showAll(*cardList());
     EXPECT_LT(cardGrid()->model()->rowCount(), 307);
     EXPECT_TRUE(the<QToolButton>("lastButton")->isEnabled());

@@ -1,6 +1,7 @@
 #include "CardSearch.h"
 #include "CardTextCheck.h"
 #include "DbError.h"
+#include "EngineHandle.h"
 #include "LikePattern.h"
 #include "SqlDataset.h"
 #include "StatementLog.h"
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace zanvoro;
 using namespace zanvoro::test;
@@ -40,7 +42,6 @@ protected:
         dm.conn.exec(
             QStringLiteral("insert into NameCard (ID, Name, Company) values (13, X'E78E8B', X'41')"));
         addCard(2147483000, QStringLiteral("A_n"), QStringLiteral("Ltd"));
-        dm.cardsReplaced();
     }
 
     void addCard(qint64 id, const QVariant& name, const QVariant& company) {
@@ -69,36 +70,33 @@ TEST_F(CardTextCopyTest, AnswersAsTheEngineWhereMostCardsMatch) {
         }
     addCard(id++, QStringLiteral("王王"), QStringLiteral("司北京有限公司有限公司"));
     addCard(id++, QStringLiteral("王"), QStringLiteral("有限公司"));
-    dm.cardsReplaced();
     expectCopyMatchesEngine(dm);
     EXPECT_EQ(copySearch(dm, QStringLiteral("Company"), QStringLiteral("有限公司")),
               engineSearch(dm, QStringLiteral("Company"), QStringLiteral("有限公司")));
     EXPECT_EQ(engineSearch(dm, QStringLiteral("Company"), QStringLiteral("有限公司")).size(), 40u);
 }
 
+// Every kind of write on the program's connection, whoever makes it, reaches the copy by itself.
 TEST_F(CardTextCopyTest, AnswersAsTheEngineAfterEveryWrite) {
     expectCopyMatchesEngine(dm);
 
     SqlDataset list(dm.conn);
-    QObject::connect(&list, &SqlDataset::rowWritten, [this](qint64 key) { dm.cardsChanged({key}); });
     list.setSql(QStringLiteral("select * from NameCard order by ID"));
     list.open();
-    const auto setName = [&list](int row, const QVariant& name) {
+    const auto setField = [&list](int row, const QString& field, const QVariant& value) {
         list.moveTo(row);
         list.edit();
-        list.setFieldValue(list.fieldIndex(QStringLiteral("Name")), name);
+        list.setFieldValue(list.fieldIndex(field), value);
         list.post();
     };
+    const auto exec = [this](const char* sql) { dm.conn.exec(QString::fromUtf8(sql)); };
 
     const std::vector<std::pair<const char*, std::function<void()>>> writes{
-        {"a new card",
-         [&] {
-             addCard(14, QStringLiteral("王小丫"), QStringLiteral("ann's 有限公司"));
-             dm.cardsChanged({14});
-         }},
-        {"an edit to another name", [&] { setName(0, QStringLiteral("李明")); }},
-        {"an edit to no name", [&] { setName(1, QVariant()); }},
-        {"an edit of a card with no value", [&] { setName(4, QStringLiteral("ANN 王")); }},
+        {"a new card", [&] { addCard(14, QStringLiteral("王小丫"), QStringLiteral("ann's 有限公司")); }},
+        {"an edit to another name", [&] { setField(0, QStringLiteral("Name"), QStringLiteral("李明")); }},
+        {"an edit to no name", [&] { setField(1, QStringLiteral("Name"), QVariant()); }},
+        {"an edit of a card with no value",
+         [&] { setField(4, QStringLiteral("Name"), QStringLiteral("ANN 王")); }},
         {"a card appended through the list",
          [&] {
              list.append();
@@ -117,23 +115,41 @@ TEST_F(CardTextCopyTest, AnswersAsTheEngineAfterEveryWrite) {
              list.last();
              list.remove();
              addCard(2147483000, QStringLiteral("aNn"), QStringLiteral("小王"));
-             dm.cardsChanged({2147483000});
          }},
-        {"a card deleted behind the list",
+        {"a card's number changed", [&] { exec("update NameCard set ID = 40 where ID = 12"); }},
+        {"a card replaced by number",
+         [&] { exec("insert or replace into NameCard (ID, Name) values (3, 'ann')"); }},
+        {"a card renumbered over another",
+         [&] { exec("update or replace NameCard set ID = 5 where ID = 10"); }},
+        {"cards written in a transaction",
          [&] {
-             dm.conn.exec(QStringLiteral("delete from NameCard where ID = 9"));
-             dm.cardsChanged({9});
+             dm.conn.transaction([&] {
+                 exec("update NameCard set Company = '有限公司' where ID < 5");
+                 addCard(50, QStringLiteral("王"), QStringLiteral("ann"));
+             });
          }},
-        {"every card deleted (initialisation)",
+        {"a transaction rolled back",
          [&] {
-             dm.conn.exec(QStringLiteral("delete from NameCard"));
-             dm.cardsReplaced();
+             EXPECT_THROW(dm.conn.transaction([&] {
+                 exec("delete from NameCard where ID = 50");
+                 addCard(51, QStringLiteral("王"), QStringLiteral("ann"));
+                 throw DbError(QStringLiteral("stopped"));
+             }),
+                          DbError);
          }},
+        {"a write on the engine's own handle",
+         [&] {
+             ASSERT_EQ(sqlite3_exec(engineHandle(dm.conn.database()),
+                                    "update NameCard set Name = 'O''Brien' where ID = 50", nullptr, nullptr,
+                                    nullptr),
+                       SQLITE_OK);
+         }},
+        {"a card deleted behind the list", [&] { exec("delete from NameCard where ID = 9"); }},
+        {"every card deleted (initialisation)", [&] { exec("delete from NameCard"); }},
         {"cards imported wholesale (upgrade)",
          [&] {
              addCard(7, QStringLiteral("王ann"), QStringLiteral("100%"));
              addCard(3, QStringLiteral("_"), QStringLiteral("'"));
-             dm.cardsReplaced();
          }},
     };
     for (const auto& [what, write] : writes) {
@@ -145,27 +161,43 @@ TEST_F(CardTextCopyTest, AnswersAsTheEngineAfterEveryWrite) {
 
 TEST_F(CardTextCopyTest, CardsWrittenWhileTheCopyIsReadAreNotLost) {
     dm.cardText.waitForReading();
-    dm.cardsReplaced(); // reading again
+    dm.cardText.rebuild(); // reading again
     addCard(30, QStringLiteral("王后写"), QStringLiteral("晚到有限公司"));
-    dm.cardsChanged({30});
     dm.conn.exec(QStringLiteral("update NameCard set Name = 'ANN' where ID = 1"));
-    dm.cardsChanged({1});
     expectCopyMatchesEngine(dm);
 }
 
+// Cards written a few at a time add up: past the limit the copy is read again, and the copy with
+// the changes answers meanwhile.
 TEST_F(CardTextCopyTest, ManyChangesReadTheCopyAgainAndKeepAnswering) {
     dm.cardText.waitForReading();
-    QList<qint64> keys;
-    for (qint64 key = 100; key < 100 + static_cast<qint64>(CardTextCopy::kMaxChangedCards) + 1; ++key)
-        keys.append(key);
-    dm.conn.exec(
-        QStringLiteral("with recursive Keys(K) as (select 100 union all select K + 1 from Keys where "
-                       "K < 20100) insert into NameCard (ID, Name) select K, 'n' || K from Keys"));
-    dm.cardsChanged(keys);
-    EXPECT_TRUE(dm.cardText.snapshot()); // the old copy with the changes answers meanwhile
+    const qint64 step = CardTextCopy::kMaxChangedCards / 2 + 1;
+    for (const qint64 first : {qint64(100), 100 + step}) {
+        EXPECT_FALSE(dm.cardText.isReading());
+        dm.conn.exec(
+            QStringLiteral("with recursive Keys(K) as (select :first union all select K + 1 from Keys "
+                           "where K < :last) insert into NameCard (ID, Name) select K, 'n' || K from Keys"),
+            {{QStringLiteral("first"), first}, {QStringLiteral("last"), first + step - 1}});
+    }
+    EXPECT_TRUE(dm.cardText.snapshot());
     EXPECT_TRUE(dm.cardText.isReading());
     expectCopyMatchesEngine(dm);
     EXPECT_EQ(dm.cardText.snapshot()->changedCount(), 0u);
+}
+
+// More cards than the limit in one commit: the copy is read anew.
+TEST_F(CardTextCopyTest, AHugeChangeReadsTheCopyAnew) {
+    dm.cardText.waitForReading();
+    dm.conn.exec(QStringLiteral(
+                     "with recursive Keys(K) as (select 100 union all select K + 1 from Keys "
+                     "where K <= 100 + :limit) insert into NameCard (ID, Name) select K, 'n' || K from Keys"),
+                 {{QStringLiteral("limit"), static_cast<qint64>(CardTextCopy::kMaxChangedCards)}});
+    EXPECT_FALSE(dm.cardText.snapshot()); // the engine answers meanwhile
+    EXPECT_TRUE(dm.cardText.isReading());
+    expectCopyMatchesEngine(dm);
+    dm.conn.exec(QStringLiteral("delete from NameCard"));
+    EXPECT_TRUE(dm.cardText.isReading());
+    expectCopyMatchesEngine(dm);
 }
 
 TEST(CardTextCopy, IsNotMadeWhenTheCardNumberIsNotTheRowKey) {
@@ -175,7 +207,7 @@ TEST(CardTextCopy, IsNotMadeWhenTheCardNumberIsNotTheRowKey) {
     dm.conn.exec(QStringLiteral("drop table NameCard"));
     dm.conn.exec(QStringLiteral("create table NameCard (ID integer, Name text, Company text)"));
     dm.conn.exec(QStringLiteral("insert into NameCard values (2, 'a', 'b'), (1, 'a', 'b')"));
-    dm.cardsReplaced();
+    dm.cardText.rebuild();
     dm.cardText.waitForReading();
     EXPECT_FALSE(dm.cardText.snapshot());
     CardSearch search(dm.cardText, dm.conn);
@@ -258,8 +290,7 @@ TEST_F(CardTextCopyTest, AQuickSearchWhoseCardsChangedMeanwhileIsRunAgain) {
     CardSearch search(dm.cardText, dm.conn);
     QSignalSpy finished(&search, &CardSearch::finished);
     search.start(QStringLiteral("Company"), QStringLiteral("%有限%"));
-    dm.conn.exec(QStringLiteral("update NameCard set Company = 'gone' where ID = 1"));
-    dm.cardsChanged({1}); // before the answer is delivered
+    dm.conn.exec(QStringLiteral("update NameCard set Company = 'gone' where ID = 1")); // before the answer
     ASSERT_TRUE(finished.wait(5000));
     const auto result = finished.first().first().value<CardSearch::Result>();
     EXPECT_TRUE(result.fromCopy);
@@ -271,7 +302,7 @@ TEST_F(CardTextCopyTest, AQuickSearchWhoseCopyIsGoneIsLeftToTheEngine) {
     CardSearch search(dm.cardText, dm.conn);
     QSignalSpy finished(&search, &CardSearch::finished);
     search.start(QStringLiteral("Company"), QStringLiteral("%有限%"));
-    dm.cardsReplaced();
+    dm.cardText.rebuild();
     dm.cardText.stop(); // the copy stays unread
     ASSERT_TRUE(finished.wait(5000));
     const auto result = finished.first().first().value<CardSearch::Result>();
@@ -339,7 +370,6 @@ TEST_F(CardTextCopyTest, AnEngineSearchWhoseCardsChangedMeanwhileIsRunAgain) {
         search.start(QStringLiteral("Company"), QStringLiteral("%有限%"));
         QThread::msleep(300); // the search reads what was stored before
     });
-    dm.cardsChanged({1});
     ASSERT_TRUE(finished.wait(5000));
     const auto result = finished.first().first().value<CardSearch::Result>();
     EXPECT_EQ(result.keys, std::vector<qint64>{12});

@@ -207,7 +207,6 @@ TEST(RestoreOnAFullDisk, LeavesTheDatabaseAndItsKeptFileAsTheyWere) {
         GTEST_SKIP() << disk.reason().toStdString();
     TDM dm(disk.path());
     dm.DataModuleCreate();
-    dm.cardText.stop();
     const QString database = dm.databasePath();
     const QString kept = DatabaseRestore::keptPath(database);
     {

@@ -43,7 +43,6 @@ protected:
     void SetUp() override {
         test::FullDisk::install();
         MaintenanceFixture::SetUp();
-        dm.cardText.stop();
         dm.conn.close(); // opened again on the layer that can fill up
         // Enough rows that a write of all of them needs more room than a single statement does.
         QStringList cards;

@@ -35,7 +35,6 @@ TEST_F(RestoreRunTest, PutsACopyOfTheArchiveInPlaceAndReadsTheCardsAnew) {
     run(QStringLiteral("update UserName set Passwordchk = 'changed'"));
     run(QStringLiteral("delete from NoteCard"));
     run(QStringLiteral("delete from NameCard where ID = 2"));
-    dm.cardsChanged({2});
     RestoreRun::run(dm, archive);
     EXPECT_EQ(bytes(databasePath()), bytes(archive));
     EXPECT_TRUE(dm.conn.isOpen());
@@ -44,7 +43,6 @@ TEST_F(RestoreRunTest, PutsACopyOfTheArchiveInPlaceAndReadsTheCardsAnew) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), 3);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
     EXPECT_EQ(mode(databasePath()), 0600u);
-    dm.cardText.waitForReading();
     test::expectCopyMatchesEngine(dm);
 }
 

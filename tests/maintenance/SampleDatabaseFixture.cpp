@@ -1,5 +1,6 @@
 #include "SampleDatabaseFixture.h"
 
+#include "CardTextCheck.h"
 #include "DbConnection.h"
 
 #include <QDir>
@@ -18,8 +19,7 @@ void SampleDatabaseFixture::SetUp() {
                        " (3, '王五', '无', 0, '所有名片')"));
     run(QStringLiteral("insert into NoteCard values (1, '2026-01-01 00:00:00', '张三 note'),"
                        " (2, '2026-01-02 00:00:00', '李四 note')"));
-    dm.cardsReplaced();
-    dm.cardText.waitForReading(); // no connection of the program reads the file behind a test's back
+    waitForCardText(dm); // no connection of the program reads the file behind a test's back
 }
 
 void SampleDatabaseFixture::run(const QString& sql) {

@@ -105,7 +105,7 @@ TEST_F(UpgradeDialog, ASuccessfulUpgradeSaysSoAndCloses) {
     EXPECT_EQ(dialog->outcome(), TfrmSjsj::Outcome::Imported);
     EXPECT_EQ(cards(), 4);
     // The quick search finds the imported card.
-    dm.cardText.waitForReading();
+    test::waitForCardText(dm);
     EXPECT_EQ(test::copySearch(dm, QStringLiteral("Name"), QStringLiteral("赵七")), std::vector<qint64>{7});
     test::expectCopyMatchesEngine(dm);
 }

@@ -4,6 +4,7 @@
 #include "LikePattern.h"
 #include "TDM.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -65,9 +66,21 @@ std::vector<qint64> copySearch(TDM& dm, const QString& column, const QString& te
     return keys.value_or(std::vector<qint64>{});
 }
 
-void expectCopyMatchesEngine(TDM& dm) {
+void waitForCardText(TDM& dm) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     dm.cardText.waitForReading();
     ASSERT_TRUE(dm.cardText.snapshot()) << "the quick search's copy is not ready";
+}
+
+void dropCardText(TDM& dm) {
+    dm.cardText.rebuild();
+    dm.cardText.stop();
+}
+
+void expectCopyMatchesEngine(TDM& dm) {
+    waitForCardText(dm);
+    if (!dm.cardText.snapshot())
+        return;
     for (const QString& column : CardTextTable::columns())
         for (const QString& text : searchTexts())
             EXPECT_EQ(copySearch(dm, column, text), engineSearch(dm, column, text))

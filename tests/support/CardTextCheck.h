@@ -19,6 +19,12 @@ std::vector<qint64> engineSearch(TDM& dm, const QString& column, const QString& 
 // The same, answered by the quick search's copy (which must be ready).
 std::vector<qint64> copySearch(TDM& dm, const QString& column, const QString& text);
 
+// Lets the notices of cards written on the program's connection arrive (what the event loop
+// delivers between two actions of a person), then waits until the copy is read.
+void waitForCardText(TDM& dm);
+// Drops the copy and leaves it unread, so that the engine answers every search.
+void dropCardText(TDM& dm);
+
 // Waits for the copy, then checks that it gives the engine's answer for every search text in both
 // searched columns.
 void expectCopyMatchesEngine(TDM& dm);

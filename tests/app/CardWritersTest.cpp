@@ -1,0 +1,197 @@
+#include "CardTextCheck.h"
+#include "CardViewPage.h"
+#include "ClassPicker.h"
+#include "Controls.h"
+#include "DBGrid.h"
+#include "DatabaseBackup.h"
+#include "FileDialogs.h"
+#include "JetReader.h"
+#include "JetTestHelper.h"
+#include "MainWindowFixture.h"
+#include "MessageBoxes.h"
+#include "SqlDataset.h"
+#include "TFrmAddCard.h"
+#include "TTreeUtils.h"
+#include "Tf_sjhy.h"
+#include "TfrmClassSet.h"
+#include "TfrmSjsj.h"
+#include "Tfrmcsh.h"
+#include "TreeFillNotifier.h"
+#include "V1File.h"
+#include "V20JetFile.h"
+#include "WindowsDatabaseStartup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+
+using namespace zanvoro;
+
+namespace {
+
+// Every writer of cards the program has, each driven through its own window as a person drives it.
+// After each, the quick search's copy must answer as the engine does: no writer tells the copy
+// anything, the data module learns of the change by itself.
+class CardWriters : public test::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        FileDialogs::setScripted(true);
+        test::useBuiltJetHelper();
+    }
+    void TearDown() override {
+        JetReader::setHelperProgram(QString());
+        MainWindowFixture::TearDown();
+    }
+
+    // Runs work on the modal dialog of type Dialog as soon as a command has opened it, then
+    // closes the dialog.
+    template <typename Dialog> static void onModalDialog(std::function<void(Dialog&)> work) {
+        QTimer::singleShot(0, [work] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            work(*dialog);
+            dialog->close();
+        });
+    }
+
+    void restoreFrom(const QString& archive) {
+        onModalDialog<Tf_sjhy>([&archive](Tf_sjhy& dialog) {
+            FileDialogs::setNextFileName(archive);
+            test::control<QPushButton>(&dialog, "ex")->click();
+            test::control<QPushButton>(&dialog, "hy")->click();
+        });
+        click("itmRestore");
+        ASSERT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据还原成功."));
+    }
+
+    void pickClassForCurrentCard(const QString& text) {
+        the<QPushButton>("RzBtnCardEdit")->click();
+        QSignalSpy filled(TreeFillNotifier::of(picker()), &TreeFillNotifier::treeFilled);
+        QTest::mouseClick(the<QToolButton>("btn3"), Qt::LeftButton);
+        ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+        const auto found = picker()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        test::clickNode(picker(), found.first());
+        QTest::mouseDClick(picker()->viewport(), Qt::LeftButton, {},
+                           picker()->visualItemRect(found.first()).center());
+        the<QPushButton>("RzBtnCardSave")->click();
+    }
+};
+
+TEST_F(CardWriters, EveryWriterKeepsTheQuickSearchTrue) {
+    // An archive of the cards as they are now, restored after they have changed.
+    const QString archive = dir.file(QStringLiteral("cards.KX"));
+    DatabaseBackup::copy(dm.databasePath(), archive);
+    const QString windowsArchive = dir.file(QStringLiteral("windows.KX"));
+    test::V20JetFile::write(windowsArchive, test::V20JetFile::sample());
+    const QString v1 = dir.file(QStringLiteral("v1.mdb"));
+    test::V1File v1File;
+    v1File.cards = {test::V1File::card(40, QStringLiteral("赵七")),
+                    test::V1File::card(41, QStringLiteral("O'Neil"))};
+    v1File.write(v1);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> writers{
+        {"a new card",
+         [this] {
+             QTimer::singleShot(0, [] {
+                 auto* dialog = qobject_cast<TFrmAddCard*>(QApplication::activeModalWidget());
+                 ASSERT_NE(dialog, nullptr);
+                 test::control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("三丰有限公司"));
+                 test::control<QPushButton>(dialog, "RzBitBtn1")->click();
+             });
+             click("itmAddCard");
+         }},
+        {"an edit in the card view",
+         [this] {
+             cardList()->first();
+             the<QPushButton>("RzBtnCardEdit")->click();
+             cardList()->setFieldValue(cardList()->fieldIndex(QStringLiteral("Name")),
+                                       QStringLiteral("Ann 王"));
+             cardList()->setFieldValue(cardList()->fieldIndex(QStringLiteral("Company")), QVariant());
+             the<QPushButton>("RzBtnCardSave")->click();
+         }},
+        {"a class picked for a card",
+         [this] {
+             cardList()->moveTo(4);
+             pickClassForCurrentCard(QStringLiteral("重要"));
+         }},
+        {"删除名片",
+         [this] {
+             cardList()->moveTo(1);
+             MessageBoxes::setNextAnswer(QMessageBox::Yes);
+             click("itmDeleteCard");
+         }},
+        {"the grid's delete",
+         [this] {
+             cardList()->moveTo(2);
+             MessageBoxes::setNextAnswer(QMessageBox::Ok);
+             QTest::keyClick(cardGrid(), Qt::Key_Delete, Qt::ControlModifier);
+         }},
+        {"a class deleted with the classes below it",
+         [this] {
+             onModalDialog<TfrmClassSet>([](TfrmClassSet& dialog) {
+                 auto* tree = test::control<QTreeWidget>(&dialog, "tv1");
+                 QSignalSpy filled(TreeFillNotifier::of(tree), &TreeFillNotifier::treeFilled);
+                 ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+                 const auto found =
+                     tree->findItems(QStringLiteral("客户"), Qt::MatchExactly | Qt::MatchRecursive);
+                 ASSERT_EQ(found.size(), 1);
+                 tree->setCurrentItem(found.first());
+                 MessageBoxes::setNextAnswer(QMessageBox::Yes);
+                 test::control<QPushButton>(&dialog, "RzBtnDel")->click();
+             });
+             click("itmClassSet");
+         }},
+        {"a restore", [this, &archive] { restoreFrom(archive); }},
+        {"a restore of an archive of the Windows program",
+         [this, &windowsArchive] { restoreFrom(windowsArchive); }},
+        {"the V1.0 upgrade",
+         [this, &v1] {
+             TfrmSjsj dialog(dm);
+             dialog.show();
+             FileDialogs::setNextFileName(v1);
+             test::control<QPushButton>(&dialog, "ex")->click();
+             test::control<QPushButton>(&dialog, "hy")->click();
+             ASSERT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据库升级成功！"));
+         }},
+        {"an initialisation",
+         [this] {
+             onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
+                 MessageBoxes::setNextAnswer(QMessageBox::Yes);
+                 test::control<QPushButton>(&dialog, "csh")->click();
+             });
+             click("itmInit");
+         }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        write();
+        test::expectCopyMatchesEngine(dm);
+    }
+}
+
+// A card database of the Windows program found at start-up is converted before the data module
+// opens it; the copy is read from the converted file.
+TEST(CardWritersAtStartUp, TheConversionOfAWindowsDatabase) {
+    test::useBuiltJetHelper();
+    MessageBoxes::setScripted(true);
+    test::TempDir dir;
+    TDM dm(dir.path());
+    QDir().mkpath(QFileInfo(dm.databasePath()).absolutePath());
+    test::V20JetFile::write(dm.databasePath(), test::V20JetFile::sample());
+    ASSERT_TRUE(WindowsDatabaseStartup::run(dm));
+    dm.DataModuleCreate();
+    test::expectCopyMatchesEngine(dm);
+    JetReader::setHelperProgram(QString());
+}
+
+} // namespace
