@@ -1,6 +1,6 @@
 #include "DuplicateFinder.h"
 
-#include "ContactKey.h"
+#include "DuplicateKeys.h"
 #include "DuplicateLinks.h"
 
 #include <QSqlQuery>
@@ -11,36 +11,15 @@ namespace zanvoro {
 namespace {
 
 constexpr int kBlock = 4096;
-const QChar kSeparator(0x1F);
-
-// The keys of one card, by reason.
-void addKeys(DuplicateLinks& links, const QString& name, const QString& company, const QString& telephone,
-             const QString& email, const QString& fax, const QString& mobile) {
-    const QString exactName = ContactKey::text(name);
-    if (exactName.isEmpty())
-        return;
-    const QString looseName = ContactKey::name(name);
-    const QString mail = ContactKey::email(email);
-    const QString cell = ContactKey::phone(mobile);
-    auto add = [&links](DuplicateReason reason, const QString& who, QLatin1StringView kind,
-                        const QString& value) {
-        if (!value.isEmpty())
-            links.addKey(reason, who + kSeparator + kind + value);
-    };
-    add(DuplicateReason::NameAndContact, exactName, QLatin1StringView("tel:"), ContactKey::phone(telephone));
-    add(DuplicateReason::NameAndContact, exactName, QLatin1StringView("tel:"), cell);
-    add(DuplicateReason::NameAndContact, exactName, QLatin1StringView("tel:"), ContactKey::phone(fax));
-    add(DuplicateReason::NameAndContact, exactName, QLatin1StringView("mail:"), mail);
-    add(DuplicateReason::ContactUnderSimilarName, looseName, QLatin1StringView("tel:"), cell);
-    add(DuplicateReason::ContactUnderSimilarName, looseName, QLatin1StringView("mail:"), mail);
-    add(DuplicateReason::NameAndCompany, exactName, QLatin1StringView("org:"), ContactKey::text(company));
-}
 
 } // namespace
 
 QList<DuplicateGroup> DuplicateFinder::find(DbConnection& connection, const Progress& progress,
                                             const std::atomic_bool* cancel) {
     DuplicateLinks links;
+    const DuplicateKeys::Sink addKey = [&links](DuplicateReason reason, const QString& key) {
+        links.addKey(reason, key);
+    };
     bool cancelled = false;
     connection.transaction([&] {
         const qint64 total = connection.scalar(QStringLiteral("select count(*) from NameCard")).toLongLong();
@@ -60,9 +39,10 @@ QList<DuplicateGroup> DuplicateFinder::find(DbConnection& connection, const Prog
             while (block.next()) {
                 last = block.value(0).toLongLong();
                 links.addCard(last);
-                addKeys(links, block.value(1).toString(), block.value(2).toString(),
-                        block.value(3).toString(), block.value(4).toString(), block.value(5).toString(),
-                        block.value(6).toString());
+                DuplicateKeys::of({block.value(1).toString(), block.value(2).toString(),
+                                   block.value(3).toString(), block.value(4).toString(),
+                                   block.value(5).toString(), block.value(6).toString()},
+                                  addKey);
                 ++rows;
             }
             block.finish();
