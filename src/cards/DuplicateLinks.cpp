@@ -26,8 +26,9 @@ void DuplicateLinks::addCard(qint64 id) {
 }
 
 void DuplicateLinks::addKey(DuplicateReason reason, const QString& key) {
-    m_keys[static_cast<std::size_t>(reason)].push_back(
-        {qHash(key, kFirstSeed), qHash(key, kSecondSeed), static_cast<std::int32_t>(m_ids.size() - 1)});
+    m_keys[static_cast<std::size_t>(reason)].push_back({qHash(key, kFirstSeed),
+                                                        static_cast<std::uint32_t>(qHash(key, kSecondSeed)),
+                                                        static_cast<std::int32_t>(m_ids.size() - 1)});
 }
 
 // Each card's group in one reason: the lowest card linked with it.

@@ -9,9 +9,9 @@
 
 namespace zanvoro {
 
-// The keys of the cards as they are read, and the groups they make. A key is kept as a 128-bit
-// hash of its text (two independent 64-bit hashes), so memory grows by a few dozen bytes a key
-// whatever the texts; two different keys share a hash once in about 10^38 pairs.
+// The keys of the cards as they are read, and the groups they make. A key is kept as a 96-bit
+// hash of its text (two independent hashes), so memory grows by 16 bytes a key whatever the
+// texts; two different keys share a hash once in about 10^28 pairs.
 class DuplicateLinks {
 public:
     // The next card (cards are numbered in the order they are added).
@@ -25,9 +25,10 @@ public:
 private:
     struct Key {
         std::uint64_t first;
-        std::uint64_t second;
+        std::uint32_t second;
         std::int32_t card;
     };
+    static_assert(sizeof(Key) == 16);
     static constexpr std::size_t kReasons = 3;
 
     std::vector<std::int32_t> roots(std::size_t reason);

@@ -3,6 +3,7 @@
 #include "CardDatabaseFixture.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace zanvoro;
 using namespace zanvoro::test;
@@ -183,4 +184,17 @@ TEST(DuplicateFinder, CardsInDifferentBlocksAreFoundWithProgressAndCanBeCancelle
                     db.connection, [&](qint64, qint64) { cancel = ++blocks == 1; }, &cancel)
                     .isEmpty());
     EXPECT_EQ(blocks, 1);
+}
+
+TEST(DuplicateFinder, RunsOnAThreadOfItsOwnWithItsOwnConnection) {
+    Database db("db");
+    insert(db, 1, {.name = "张三", .email = "zhang@example.com"});
+    insert(db, 2, {.name = "张三", .email = "ZHANG@example.com"});
+    QList<DuplicateGroup> groups;
+    std::thread worker([&] {
+        DbConnection own(db.path());
+        groups = DuplicateFinder::find(own);
+    });
+    worker.join();
+    EXPECT_EQ(groups, (QList<DuplicateGroup>{{Reason::NameAndContact, {1, 2}}}));
 }
