@@ -15,6 +15,7 @@
 #include "Tf_sjhy.h"
 #include "TfrmClassSet.h"
 #include "TfrmSjsj.h"
+#include "TfrmVCardImport.h"
 #include "Tfrmcsh.h"
 #include "TreeFillNotifier.h"
 #include "V1File.h"
@@ -23,9 +24,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +165,19 @@ TEST_F(CardWriters, EveryWriterKeepsTheQuickSearchTrue) {
              test::control<QPushButton>(&dialog, "ex")->click();
              test::control<QPushButton>(&dialog, "hy")->click();
              ASSERT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据库升级成功！"));
+         }},
+        {"a vCard import, matches updated",
+         [this] {
+             const QString file = dir.file(QStringLiteral("phone.vcf"));
+             QFile vcf(file);
+             ASSERT_TRUE(vcf.open(QIODevice::WriteOnly));
+             vcf.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:赵七\r\nORG:新有限公司\r\nEND:VCARD\r\n"
+                       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:王小ann\r\nORG:Ltd.\r\nEND:VCARD\r\n");
+             vcf.close();
+             TfrmVCardImport preview(dm.conn, {file});
+             test::control<QRadioButton>(&preview, "rbUpdate")->setChecked(true);
+             test::control<QPushButton>(&preview, "btnImport")->click();
+             ASSERT_EQ(preview.result(), QDialog::Accepted);
          }},
         {"an initialisation",
          [this] {
