@@ -30,12 +30,14 @@
 #include "V1UpgradeOffer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -51,6 +53,13 @@ constexpr int kViewTab = 1;
 // Keys the card list reads before it is shown: more than a screenful. The rest of a long list is
 // read meanwhile on a worker thread.
 constexpr int kFirstKeys = 128;
+
+const QString kPinyinKey = QStringLiteral("QuickSearch/Pinyin");
+
+// The program's settings, kept beside the database in the program's directory.
+QSettings settingsOf(const TDM& dm) {
+    return QSettings(dm.appDir() + QStringLiteral("/zanvoro.ini"), QSettings::IniFormat);
+}
 
 QString clockText() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -77,6 +86,8 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     });
     connect(edtName, &QLineEdit::textChanged, this, &TfrmMain::edtNameChange);
     connect(edtCompany, &QLineEdit::textChanged, this, &TfrmMain::edtCompanyChange);
+    chkPinyin->setChecked(settingsOf(m_dm).value(kPinyinKey, false).toBool());
+    connect(chkPinyin, &QCheckBox::toggled, this, &TfrmMain::pinyinToggled);
     connect(DBGrid1, &DBGrid::dblClick, this, &TfrmMain::DBGrid1DblClick);
     DBGrid1->setDeleteHandler([this](qint64 key) { CardListQueries::deleteCard(m_dm, *qryCardList, key); });
     connect(cardSearch, &CardSearch::finished, this, &TfrmMain::showQuickSearch);
@@ -232,7 +243,22 @@ void TfrmMain::QuickSearch(const QString& column, const QString& text) {
     m_searchText = text;
     m_searchOpening = qryCardList->openCount();
     m_searchRefreshes = false;
-    cardSearch->start(column, CardListQueries::searchPattern(text));
+    cardSearch->start(column, CardListQueries::searchPattern(text), pinyinOf(text));
+}
+
+QString TfrmMain::pinyinOf(const QString& text) const {
+    return chkPinyin->isChecked() ? text : QString();
+}
+
+void TfrmMain::pinyinToggled(bool on) {
+    QSettings settings = settingsOf(m_dm);
+    settings.setValue(kPinyinKey, on);
+    settings.sync();
+    // The search in the list is answered again the new way.
+    const QString& text = isSearching() ? m_searchText : m_shownText;
+    const QString& column = isSearching() ? m_searchColumn : m_shownColumn;
+    if ((isSearching() || showsQuickSearch()) && !text.isEmpty())
+        QuickSearch(column, text);
 }
 
 bool TfrmMain::isSearching() const {
@@ -302,7 +328,7 @@ void TfrmMain::refreshCardList() {
     m_searchText = m_shownText;
     m_searchOpening = qryCardList->openCount();
     m_searchRefreshes = true;
-    cardSearch->start(m_shownColumn, CardListQueries::searchPattern(m_shownText));
+    cardSearch->start(m_shownColumn, CardListQueries::searchPattern(m_shownText), pinyinOf(m_shownText));
 }
 
 void TfrmMain::AddCardClick() {

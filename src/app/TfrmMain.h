@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -50,6 +51,9 @@ public:
     // Lists the cards whose column holds the text, answered off the interface thread (a newer
     // search replaces an older one still under way).
     void QuickSearch(const QString& column, const QString& text);
+    // The text typed as pinyin, when the 拼音 box is ticked; otherwise none.
+    QString pinyinOf(const QString& text) const;
+    void pinyinToggled(bool on);
     // A quick search started and not yet shown.
     bool isSearching() const;
     // 0: the card grid, 1: the card view.
@@ -113,6 +117,7 @@ private:
     CommandBar* OutlookBar1 = nullptr;
     QLineEdit* edtName = nullptr;
     QLineEdit* edtCompany = nullptr;
+    QCheckBox* chkPinyin = nullptr; // letters typed in the boxes also match the pinyin
     QToolButton* tabGrid = nullptr;
     QToolButton* tabView = nullptr;
     QStackedWidget* pages = nullptr;

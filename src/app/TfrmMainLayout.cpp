@@ -14,6 +14,7 @@
 #include "TDM.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -214,6 +215,11 @@ QWidget* TfrmMain::buildSearchStrip() {
     edtCompany->setFixedWidth(200);
     companyLabel->setBuddy(edtCompany);
     layout->addWidget(edtCompany);
+    layout->addSpacing(12);
+    chkPinyin = new QCheckBox(QStringLiteral("拼音"), strip);
+    chkPinyin->setObjectName(QStringLiteral("chkPinyin"));
+    chkPinyin->setToolTip(QStringLiteral("勾选后，输入拼音或拼音首字母也能查到姓名和公司名称"));
+    layout->addWidget(chkPinyin);
     layout->addStretch(1);
     return strip;
 }

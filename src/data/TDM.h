@@ -21,6 +21,8 @@ public:
     // under its kept name cannot be put back); conn then stays closed.
     void DataModuleCreate();
     QString databasePath() const { return conn.filePath(); }
+    // The program's directory, where the database and the settings are kept.
+    QString appDir() const { return m_appDir; }
     // Where the database is said to be: the program's directory, then "DataBase/NameCardV20.mdb",
     // spelled so whatever the letter case of the directory actually found.
     QString shownDatabasePath() const;

@@ -19,7 +19,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,26 @@ TEST_F(MainWindow, QuickSearchFindsTheTextAnywhereAsTyped) {
         EXPECT_EQ(gridNames(), cards) << text.toStdString();
     }
     EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+}
+
+// With 拼音 ticked, letters typed in a box also find the cards by the pinyin of the column; off,
+// as the program starts the first time, they do not. The choice is kept for the next run.
+TEST_F(MainWindow, ThePinyinBoxFindsCardsByPinyinAndIsRemembered) {
+    auto* pinyin = the<QCheckBox>("chkPinyin");
+    EXPECT_FALSE(pinyin->isChecked());
+    nameSearch()->setText(QStringLiteral("zs"));
+    EXPECT_EQ(gridNames(), QStringList());
+    pinyin->setChecked(true); // the search in the list is answered again
+    waitForQuickSearch();
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("张三")});
+    companySearch()->setText(QStringLiteral("dongfang"));
+    EXPECT_EQ(gridNames(), (QStringList{QStringLiteral("张三"), QStringLiteral("王五")}));
+    companySearch()->setText(QStringLiteral("Ltd"));
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("O'Brien")});
+
+    main = std::make_unique<TfrmMain>(dm);
+    EXPECT_TRUE(the<QCheckBox>("chkPinyin")->isChecked());
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/zanvoro.ini")));
 }
 
 // Until the copy is read the engine answers the typing, on a connection of its own: the same

@@ -61,3 +61,25 @@ class CardList(Scenario):
         focus(company_box)
         type_keys("bolt")
         self.assertEventually(self.names, ["Zhang Wei"], "the cards whose company holds 'bolt'")
+
+    def test_with_pinyin_ticked_the_quick_search_finds_chinese_names_by_their_pinyin(self):
+        pinyin = self.main.find("check box", "拼音")
+        self.assertFalse(pinyin.checked)
+        name_box = self.main.find("text", "姓名")
+        focus(name_box)
+        type_keys("zs")
+        self.assertEventually(self.names, [], "no name holds 'zs'")
+        click(pinyin)
+        self.assertEventually(lambda: pinyin.checked, True, "拼音 ticked")
+        self.assertEventually(self.names, ["张三"], "张三 found by its initials")
+        focus(name_box)
+        for _ in "zs":
+            press("BackSpace")
+        type_keys("zhang")
+        self.assertEventually(self.names, ["张三", "Zhang Wei"], "张三 by its pinyin, Zhang Wei by its letters")
+        self.screenshot("pinyin")
+
+        company_box = self.main.find("text", "公司名称")
+        focus(company_box)
+        type_keys("xhmy")
+        self.assertEventually(self.names, ["张三", "Zhao Min"], "星河贸易 found by its initials")
