@@ -411,7 +411,6 @@ TEST_F(CardTextCopyTest, PinyinFindsCardsByTheirTextOrItsReadings) {
 
     addCard(20, QStringLiteral("吕布"), QStringLiteral("三国"));
     dm.conn.exec(QStringLiteral("update NameCard set Name = '张三' where ID = 1"));
-    dm.cardsChanged({1, 20});
     EXPECT_EQ(keysFor(QStringLiteral("Name"), QStringLiteral("lvb")), std::vector<qint64>{20});
     EXPECT_EQ(keysFor(QStringLiteral("Name"), QStringLiteral("wxm")), std::vector<qint64>{});
     EXPECT_EQ(keysFor(QStringLiteral("Name"), QStringLiteral("zs")), std::vector<qint64>{1});
@@ -423,7 +422,7 @@ TEST_F(CardTextCopyTest, PinyinWaitsForTheCopyOrIsLeftOut) {
     dm.cardText.waitForReading();
     CardSearch search(dm.cardText, dm.conn);
     QSignalSpy finished(&search, &CardSearch::finished);
-    dm.cardsReplaced();
+    dm.cardText.rebuild();
     ASSERT_TRUE(dm.cardText.isReading());
     search.start(QStringLiteral("Name"), QStringLiteral("%wxm%"), QStringLiteral("wxm"));
     EXPECT_TRUE(search.isBusy());
@@ -433,7 +432,7 @@ TEST_F(CardTextCopyTest, PinyinWaitsForTheCopyOrIsLeftOut) {
     EXPECT_EQ(result.keys, std::vector<qint64>{1});
 
     finished.clear();
-    dm.cardsReplaced();
+    dm.cardText.rebuild();
     search.start(QStringLiteral("Name"), QStringLiteral("%ann%"), QStringLiteral("ann"));
     dm.cardText.stop(); // the copy stays unread
     ASSERT_TRUE(finished.wait(5000));
