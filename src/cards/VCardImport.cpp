@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -142,11 +143,13 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
     m_connection.transaction([&] {
         CardWrites writes(m_connection);
         QList<qint64> numbers(m_cards.size(), 0); // the card each planned card became
+        QSet<qint64> told; // the cards in outcome.cards: each once, however many vCards it took
         for (qsizetype i = 0; i < m_cards.size(); ++i) {
             const PlannedCard& planned = m_cards[i];
             if (planned.match == PlannedCard::Match::None) {
                 numbers[i] = writes.add(planned.imported.card);
                 ++outcome.added;
+                told.insert(numbers[i]);
                 outcome.cards.append(numbers[i]);
                 continue;
             }
@@ -158,8 +161,10 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
             }
             writes.update(numbers[i], planned.imported.card);
             ++outcome.updated;
-            if (!outcome.cards.contains(numbers[i]))
+            if (!told.contains(numbers[i])) {
+                told.insert(numbers[i]);
                 outcome.cards.append(numbers[i]);
+            }
         }
     });
     m_applied = true;
