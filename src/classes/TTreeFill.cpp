@@ -1,6 +1,7 @@
 #include "TTreeFill.h"
 
 #include "ClassTreeReader.h"
+#include "ThreadHandOver.h"
 #include "TreeFillNotifier.h"
 
 #include <QCoreApplication>
@@ -40,17 +41,28 @@ TTreeFill::TTreeFill(QTreeWidget* tree, QString filePath, QString table, QString
     , m_parentField(std::move(parentField))
     , m_displayField(std::move(displayField)) {
     TreeFillNotifier* notifier = TreeFillNotifier::of(tree);
+    m_notifier = notifier;
     m_generation = notifier->claim();
     connect(this, &TTreeFill::nodesRead, notifier, &TreeFillNotifier::apply, Qt::QueuedConnection);
     connect(notifier, &TreeFillNotifier::superseded, this, &QThread::requestInterruption);
     connect(notifier, &QObject::destroyed, this, &QThread::requestInterruption);
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    // Runs on the finishing thread, which marks the hand-over before it asks for the deletion
+    // (deleteLater may be called from any thread).
+    connect(
+        this, &QThread::finished, this,
+        [this] {
+            QObject* const self = this;
+            ThreadHandOver::handOver(self);
+            self->deleteLater();
+        },
+        Qt::DirectConnection);
     static const bool stopAtExit = (qAddPostRoutine(stopLiveFills), true);
     Q_UNUSED(stopAtExit);
     liveFills().insert(this);
 }
 
 TTreeFill::~TTreeFill() {
+    ThreadHandOver::takeOver(this); // the thread has finished
     liveFills().remove(this);
 }
 
@@ -70,7 +82,7 @@ void TTreeFill::run() {
         return isInterruptionRequested();
     });
     if (!isInterruptionRequested())
-        Q_EMIT nodesRead(result);
+        ThreadHandOver::queue(m_notifier, [&] { Q_EMIT nodesRead(result); });
 }
 
 void TTreeFill::stopForReplacement() {

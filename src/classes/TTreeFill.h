@@ -50,6 +50,7 @@ private:
     QString m_parentField;
     QString m_displayField;
     int m_generation = 0;
+    const void* m_notifier = nullptr; // marks the hand-over of the classes; never read here
     bool m_fillAgain = false;
     DatabaseReaders::Membership m_reader{[this] { stopForReplacement(); }, [this] { fillAgain(); }};
 };

@@ -1,6 +1,7 @@
 #include "TreeFillNotifier.h"
 
 #include "TNodeData.h"
+#include "ThreadHandOver.h"
 
 #include <QTreeWidget>
 #include <vector>
@@ -10,6 +11,11 @@ namespace zanvoro {
 TreeFillNotifier::TreeFillNotifier(QTreeWidget* tree)
     : QObject(tree)
     , m_tree(tree) {}
+
+TreeFillNotifier::~TreeFillNotifier() {
+    // Classes on their way to this notifier are dropped with it.
+    ThreadHandOver::takeOver(this);
+}
 
 TreeFillNotifier* TreeFillNotifier::of(QTreeWidget* tree) {
     if (auto* notifier = tree->findChild<TreeFillNotifier*>(QString(), Qt::FindDirectChildrenOnly))
@@ -23,6 +29,7 @@ int TreeFillNotifier::claim() {
 }
 
 void TreeFillNotifier::apply(const TreeFillResult& result) {
+    ThreadHandOver::takeOver(this);
     if (result.generation != m_generation)
         return;
     // The items are linked to one another before any of them is in the view, so the view takes

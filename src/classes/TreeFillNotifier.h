@@ -16,6 +16,7 @@ class TreeFillNotifier : public QObject {
 public:
     // The notifier of tree, made on first use.
     static TreeFillNotifier* of(QTreeWidget* tree);
+    ~TreeFillNotifier() override;
 
     // Starts a new fill of the view: earlier fills are told to stop and their classes will not be
     // shown. Returns the number the new fill hands back with its classes.

@@ -2,6 +2,7 @@
 
 #include "DbConnection.h"
 #include "RowKeyReader.h"
+#include "ThreadHandOver.h"
 
 #include <QThread>
 
@@ -19,12 +20,14 @@ BackgroundKeys::BackgroundKeys(const QString& filePath, const QString& keyStatem
 BackgroundKeys::~BackgroundKeys() {
     m_stop = true;
     m_thread->wait();
+    ThreadHandOver::takeOver(this);
     delete m_thread;
 }
 
 void BackgroundKeys::startReading() {
     if (m_thread) {
         m_thread->wait();
+        ThreadHandOver::takeOver(this);
         delete m_thread;
     }
     m_stop = false;
@@ -36,8 +39,10 @@ void BackgroundKeys::startReading() {
             qWarning("The list's keys could not be read on a worker thread: %s", error.what());
             m_keys.reset();
         }
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT done(); }, Qt::QueuedConnection);
+        ThreadHandOver::queue(this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT done(); }, Qt::QueuedConnection);
+        });
     });
     m_thread->start();
 }
@@ -45,11 +50,13 @@ void BackgroundKeys::startReading() {
 void BackgroundKeys::stopReading() {
     m_stop = true;
     m_thread->wait();
+    ThreadHandOver::takeOver(this);
     m_restart = !m_taken;
 }
 
 std::optional<std::vector<qint64>> BackgroundKeys::take() {
     m_thread->wait();
+    ThreadHandOver::takeOver(this);
     m_taken = true;
     return std::move(m_keys);
 }

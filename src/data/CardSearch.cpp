@@ -8,6 +8,7 @@
 #include "RowKeyReader.h"
 #include "StatementShape.h"
 #include "TDM.h"
+#include "ThreadHandOver.h"
 
 #include <QThread>
 
@@ -20,6 +21,8 @@ struct CardSearch::Job {
     quint64 version = 0;
     quint64 writes = 0;
     std::atomic_bool cancelled{false};
+    // The last owner may be the pool's thread, after the interface thread has read the job.
+    ~Job() { ThreadHandOver::takeOver(this); }
 };
 
 CardSearch::CardSearch(CardTextCopy& copy, DbConnection& connection, QObject* parent)
@@ -37,6 +40,8 @@ CardSearch::CardSearch(TDM& dm, QObject* parent)
 CardSearch::~CardSearch() {
     cancel();
     m_pool.waitForDone();
+    // Answers not yet delivered are dropped with this object.
+    ThreadHandOver::takeOver(this);
 }
 
 QString CardSearch::statement(const QString& column) {
@@ -58,9 +63,15 @@ void CardSearch::start(const QString& column, const QString& pattern, const QStr
     job->writes = m_copy.writes();
     m_running = job;
     const auto answer = [this, job](Result result) {
-        QMetaObject::invokeMethod(
-            this, [this, job, result = std::move(result)]() mutable { deliver(job, std::move(result)); },
-            Qt::QueuedConnection);
+        ThreadHandOver::queue(this, [&] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, job, result = std::move(result)]() mutable {
+                    ThreadHandOver::takeOver(this);
+                    deliver(job, std::move(result));
+                },
+                Qt::QueuedConnection);
+        });
     };
 
     const std::shared_ptr<const CardTextSnapshot> snapshot = m_copy.snapshot();
@@ -81,32 +92,39 @@ void CardSearch::start(const QString& column, const QString& pattern, const QStr
         return;
     }
     if (snapshot && columnIndex >= 0 && like->isUsable()) {
-        m_pool.start([job, snapshot, like, byPinyin, columnIndex, answer] {
-            std::optional<std::vector<qint64>> keys =
-                snapshot->find(columnIndex, *like, job->cancelled, scanThreads(), byPinyin.get());
-            if (keys)
-                answer(Result{job->column, job->pattern, std::move(*keys), {}, true});
+        ThreadHandOver::queue(&m_pool, [&] {
+            m_pool.start([this, job, snapshot, like, byPinyin, columnIndex, answer] {
+                ThreadHandOver::takeOver(&m_pool);
+                std::optional<std::vector<qint64>> keys =
+                    snapshot->find(columnIndex, *like, job->cancelled, scanThreads(), byPinyin.get());
+                if (keys)
+                    answer(Result{job->column, job->pattern, std::move(*keys), {}, true});
+            });
         });
         return;
     }
 
     // The engine answers: the statement's own keys, read on a connection of this search's own.
     const QString keyStatement = StatementShape::parse(statement(column)).keyStatement();
-    m_pool.start([job, keyStatement, filePath = m_connection.filePath(), answer] {
-        Result result{job->column, job->pattern, {}, {}, false};
-        try {
-            DbConnection connection(filePath);
-            std::optional<std::vector<qint64>> keys = RowKeyReader::read(
-                connection, keyStatement, {{QStringLiteral("text"), job->pattern}}, job->cancelled);
-            if (!keys)
-                return;
-            result.keys = std::move(*keys);
-        } catch (const std::exception& error) {
-            if (job->cancelled.load())
-                return;
-            result.error = QString::fromUtf8(error.what());
-        }
-        answer(std::move(result));
+    const QString filePath = m_connection.filePath();
+    ThreadHandOver::queue(&m_pool, [&] {
+        m_pool.start([this, job, keyStatement, filePath, answer] {
+            ThreadHandOver::takeOver(&m_pool);
+            Result result{job->column, job->pattern, {}, {}, false};
+            try {
+                DbConnection connection(filePath);
+                std::optional<std::vector<qint64>> keys = RowKeyReader::read(
+                    connection, keyStatement, {{QStringLiteral("text"), job->pattern}}, job->cancelled);
+                if (!keys)
+                    return;
+                result.keys = std::move(*keys);
+            } catch (const std::exception& error) {
+                if (job->cancelled.load())
+                    return;
+                result.error = QString::fromUtf8(error.what());
+            }
+            answer(std::move(result));
+        });
     });
 }
 
@@ -139,9 +157,14 @@ void CardSearch::deliver(const std::shared_ptr<Job>& job, Result result) {
     if (job != m_running)
         return; // superseded
     m_running.reset();
-    if (job->version != m_copy.version() || job->writes != m_copy.writes()) {
+    const bool stale = job->version != m_copy.version() || job->writes != m_copy.writes();
+    const QString column = job->column;
+    const QString pattern = job->pattern;
+    const QString pinyin = job->pinyin;
+    ThreadHandOver::handOver(job.get()); // read here for the last time
+    if (stale) {
         // Cards were written (or the copy changed) while it ran: the same search as things are now.
-        start(job->column, job->pattern, job->pinyin);
+        start(column, pattern, pinyin);
         return;
     }
     Q_EMIT finished(result);

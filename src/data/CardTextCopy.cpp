@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "LikePattern.h"
+#include "ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -37,6 +38,7 @@ bool CardTextCopy::stopReader() {
         return false;
     m_stopReader->store(true);
     m_reader->wait();
+    ThreadHandOver::takeOver(this);
     delete m_reader;
     m_reader = nullptr;
     ++m_generation; // whatever it posted is dropped
@@ -47,6 +49,7 @@ void CardTextCopy::waitForReading() {
     if (!m_reader)
         return;
     m_reader->wait();
+    ThreadHandOver::takeOver(this);
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
@@ -72,10 +75,17 @@ void CardTextCopy::startReading(bool keepCurrent) {
             qWarning("The quick search copy could not be read: %s", error.what());
             failed = true;
         }
+        ThreadHandOver::handOver(this); // for stop(), which waits for this thread
         if (!stopFlag->load())
-            QMetaObject::invokeMethod(
-                this, [this, generation, table, failed] { finishReading(generation, table, failed); },
-                Qt::QueuedConnection);
+            ThreadHandOver::queue(this, [&] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, table, failed] {
+                        ThreadHandOver::takeOver(this);
+                        finishReading(generation, table, failed);
+                    },
+                    Qt::QueuedConnection);
+            });
     });
     m_reader->start(QThread::LowPriority);
 }

@@ -2,6 +2,7 @@
 
 #include "JetReader.h"
 #include "JetStream.h"
+#include "ThreadHandOver.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -94,8 +95,10 @@ void JetRowFeed::Batch::clear() {
 
 JetRowFeed::JetRowFeed(const QString& file, const QString& password, std::chrono::milliseconds timeLimit,
                        const QList<Table>& tables) {
-    m_thread = QThread::create(
-        [this, file, password, timeLimit, tables] { read(file, password, timeLimit, tables); });
+    m_thread = QThread::create([this, file, password, timeLimit, tables] {
+        read(file, password, timeLimit, tables);
+        ThreadHandOver::handOver(this);
+    });
     m_thread->start();
 }
 
@@ -106,6 +109,7 @@ JetRowFeed::~JetRowFeed() {
     }
     m_changed.notify_all();
     m_thread->wait();
+    ThreadHandOver::takeOver(this);
     delete m_thread;
 }
 

@@ -1,5 +1,7 @@
 #include "ProgressWorker.h"
 
+#include "ThreadHandOver.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProgressBar>
@@ -35,13 +37,23 @@ struct ProgressWorker::Shared {
 ProgressWorker::ProgressWorker(QProgressBar* bar)
     : m_shared(std::make_shared<Shared>()) {
     m_shared->bar = bar;
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
+    // Runs on the finishing thread, which marks the hand-over before it asks for the deletion
+    // (deleteLater may be called from any thread).
+    connect(
+        this, &QThread::finished, this,
+        [this] {
+            QObject* const self = this;
+            ThreadHandOver::handOver(self);
+            self->deleteLater();
+        },
+        Qt::DirectConnection);
     static const bool stopAtExit = (qAddPostRoutine(stopLiveWorkers), true);
     Q_UNUSED(stopAtExit);
     liveWorkers().insert(this);
 }
 
 ProgressWorker::~ProgressWorker() {
+    ThreadHandOver::takeOver(this); // the thread has finished
     liveWorkers().remove(this);
 }
 
@@ -57,19 +69,24 @@ std::optional<ProgressWorker::BarState> ProgressWorker::carryOut(std::function<v
         std::optional<BarState> state;
     };
     const auto reply = std::make_shared<Reply>();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [shared = m_shared, reply, work = std::move(work)] {
-            if (QProgressBar* bar = shared->bar) {
-                work(*bar);
-                reply->state = BarState{bar->value(), bar->maximum()};
-            }
-            reply->done.release();
-        },
-        Qt::QueuedConnection);
+    ThreadHandOver::queue(reply.get(), [&] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [shared = m_shared, reply, work = std::move(work)] {
+                ThreadHandOver::takeOver(reply.get());
+                if (QProgressBar* bar = shared->bar) {
+                    work(*bar);
+                    reply->state = BarState{bar->value(), bar->maximum()};
+                }
+                ThreadHandOver::handOver(reply.get());
+                reply->done.release();
+            },
+            Qt::QueuedConnection);
+    });
     while (!reply->done.tryAcquire(1, 10))
         if (isInterruptionRequested())
             return std::nullopt;
+    ThreadHandOver::takeOver(reply.get());
     return reply->state;
 }
 
