@@ -31,6 +31,9 @@ class Utf8Validity {
 public:
     void feed(QByteArrayView bytes);
     bool valid() const { return m_valid && m_pending == 0; }
+    // Whether the bytes so far cannot begin valid UTF-8, whatever follows (a character cut off at
+    // the end of a piece is not yet a fault).
+    bool broken() const { return !m_valid; }
 
 private:
     bool m_valid = true;

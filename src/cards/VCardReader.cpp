@@ -99,7 +99,7 @@ VCardReader::VCardReader(QIODevice& device, QString source)
         if (n <= 0)
             break;
         validity.feed(QByteArrayView(chunk.constData(), n));
-        if (!validity.valid() && n == chunk.size())
+        if (validity.broken())
             break;
     }
     m_default = validity.valid() ? DefaultCharset::Utf8 : DefaultCharset::Gb18030;

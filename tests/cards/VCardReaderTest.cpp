@@ -218,6 +218,21 @@ TEST(VCardReader, ADeviceThatCannotSeekJudgesEachValueByItself) {
     EXPECT_FALSE(reader.next());
 }
 
+TEST(VCardReader, AUtf8FileLargerThanOneLookStaysUtf8) {
+    // The file is judged in pieces of 1 MB: a character split between two pieces is still UTF-8.
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:张三\r\nEND:VCARD\r\n";
+    for (const qsizetype cut : {0, 1, 2}) {
+        SCOPED_TRACE(cut);
+        QByteArray bytes = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:";
+        bytes.append(1024 * 1024 - bytes.size() - 1 - cut, 'x');
+        bytes += "\xE5\xBC\xA0\r\nEND:VCARD\r\n" + card;
+        const QList<VCard> cards = readAll(bytes);
+        ASSERT_EQ(cards.size(), 2);
+        EXPECT_TRUE(cards[0].first(QStringLiteral("FN"))->text().endsWith(QStringLiteral("x张")));
+        EXPECT_EQ(cards[1].first(QStringLiteral("FN"))->text(), QStringLiteral("张三"));
+    }
+}
+
 TEST(VCardReader, WhatIsNotAVCardIsRefusedWithItsLine) {
     struct Case {
         const char* what;
