@@ -1,0 +1,144 @@
+#include "CardPictureReader.h"
+
+#include "CardFieldRules.h"
+#include "CardPictureFile.h"
+#include "CardQrReader.h"
+#include "CardTextReader.h"
+#include "PictureCleaner.h"
+#include "QrCardText.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <optional>
+
+namespace zanvoro {
+namespace {
+
+bool stop(const std::function<bool()>& cancelled) {
+    return cancelled && cancelled();
+}
+
+QImage turnedBy(const QImage& picture, int degrees) {
+    if (degrees == 0)
+        return picture;
+    return picture.transformed(QTransform().rotate(degrees));
+}
+
+// The QR codes painted over in white, so that the text reading does not take them for letters.
+void coverCodes(QImage& grey, const QList<CardQrReader::Code>& codes) {
+    if (codes.isEmpty())
+        return;
+    QImage canvas = grey.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (const CardQrReader::Code& code : codes) {
+        const QRect box = code.corners.boundingRect();
+        const int margin = qMax(box.width(), box.height()) / 8;
+        painter.drawRect(box.adjusted(-margin, -margin, margin, margin));
+    }
+    painter.end();
+    grey = canvas.convertToFormat(QImage::Format_Grayscale8);
+}
+
+int hanCount(const QList<TextLine>& lines) {
+    int count = 0;
+    for (const TextLine& line : lines)
+        for (QChar c : line.text)
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+                ++count;
+    return count;
+}
+
+// The fields of the QR code's card go ahead of those read from the text.
+void takeCode(CardRecord& card, const CardRecord& code) {
+    for (const CardRecord::Column& column : CardRecord::textColumns())
+        if (!(code.*column.field).isEmpty())
+            card.*column.field = code.*column.field;
+}
+
+} // namespace
+
+struct CardPictureReader::Engines {
+    CardTextReader text;
+};
+
+CardPictureReader::CardPictureReader()
+    : m_engines(std::make_unique<Engines>()) {}
+
+CardPictureReader::~CardPictureReader() = default;
+
+CardScanResult CardPictureReader::read(const QString& path, const std::function<bool()>& cancelled) {
+    CardScanResult result;
+    if (stop(cancelled))
+        return {};
+    const QImage picture = CardPictureFile::load(path, result.error);
+    if (picture.isNull())
+        return result;
+    return read(picture, cancelled);
+}
+
+CardScanResult CardPictureReader::read(const QImage& original, const std::function<bool()>& cancelled) {
+    CardScanResult result;
+    if (!m_engines->text.ready()) {
+        result.error = QStringLiteral("找不到文字识别的语言数据（简体中文和英文），无法读取名片。");
+        return result;
+    }
+    if (original.isNull()) {
+        result.error = QStringLiteral("图片是空的，没有读取。");
+        return result;
+    }
+    QImage colour = CardPictureFile::fit(original).convertToFormat(QImage::Format_RGB32);
+    QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+
+    std::optional<CardRecord> codeCard;
+    const QList<CardQrReader::Code> codes = CardQrReader::read(grey);
+    for (const CardQrReader::Code& code : codes)
+        if (!codeCard)
+            codeCard = QrCardText::card(code.bytes);
+    if (stop(cancelled))
+        return {};
+
+    QImage even = PictureCleaner::evenLight(grey);
+    coverCodes(even, codes);
+    const double slant = PictureCleaner::slant(even);
+    even = PictureCleaner::turned(even, slant);
+    colour = PictureCleaner::turned(colour, slant);
+    if (stop(cancelled))
+        return {};
+    const int upright = m_engines->text.orientation(even);
+    even = turnedBy(even, -upright);
+    colour = turnedBy(colour, -upright);
+    if (stop(cancelled))
+        return {};
+
+    QList<TextLine> lines = m_engines->text.lines(even, cancelled);
+    if (stop(cancelled))
+        return {};
+    const int confidence = m_engines->text.lastConfidence();
+    if (confidence < 70 && hanCount(lines) > 0) {
+        // Perhaps a card set top to bottom: read it so, and keep the better reading.
+        QList<TextLine> vertical = m_engines->text.verticalLines(even, cancelled);
+        if (stop(cancelled))
+            return {};
+        if (m_engines->text.lastConfidence() > confidence && hanCount(vertical) >= hanCount(lines) / 2)
+            lines = vertical;
+    }
+
+    result.picture = colour;
+    result.card = CardFieldRules::fill(lines, CardFieldRules::postalTableChecks());
+    if (codeCard) {
+        takeCode(result.card, *codeCard);
+        result.codeRead = true;
+    }
+    result.card.classPath.clear();
+    result.card.notes.clear();
+    if (result.card == CardRecord()) {
+        result.error = lines.isEmpty() ? QStringLiteral("图片中没有找到文字，请换一张清楚的名片图片。")
+                                       : QStringLiteral("图片中没有找到名片的内容（姓名、电话、地址等），"
+                                                        "请换一张清楚的名片图片。");
+    }
+    return result;
+}
+
+} // namespace zanvoro

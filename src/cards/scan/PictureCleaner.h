@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+
+namespace zanvoro {
+
+// Makes a picture of a card easier to read: the light evened out (a shadow or a lamp's bright spot
+// taken out, so the paper is one white) and the slant of its lines measured, so that the picture
+// can be turned straight.
+class PictureCleaner {
+public:
+    // The picture in grey with its background made even.
+    static QImage evenLight(const QImage& picture);
+    // The slant of the text lines in degrees (positive: the lines rise to the right), up to about
+    // 20 degrees either way; 0 when no lines are found.
+    static double slant(const QImage& grey);
+    // The picture turned by `degrees` about its centre, the corners that come in filled with white,
+    // enlarged so that nothing is cut off.
+    static QImage turned(const QImage& picture, double degrees);
+};
+
+} // namespace zanvoro

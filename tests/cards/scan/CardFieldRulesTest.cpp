@@ -1,0 +1,146 @@
+#include "CardFieldRules.h"
+#include "ScanPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace zanvoro {
+namespace {
+
+// A line as the text engine gives it; the size is the height of its characters.
+TextLine line(const char* text, int size = 30) {
+    TextLine result;
+    result.text = QString::fromUtf8(text);
+    result.size = size;
+    return result;
+}
+
+struct Case {
+    const char* what;
+    QList<TextLine> lines;
+    CardRecord expected;
+};
+
+CardRecord fields(std::initializer_list<std::pair<QString CardRecord::*, const char*>> values) {
+    CardRecord card;
+    for (const auto& [field, value] : values)
+        card.*field = QString::fromUtf8(value);
+    return card;
+}
+
+class CardFieldRulesTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CardFieldRulesTable, FillsTheFieldsItsLinesShow) {
+    const Case& c = GetParam();
+    EXPECT_EQ(CardFieldRules::fill(c.lines), c.expected) << c.what;
+}
+
+using R = CardRecord;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CardFieldRulesTable,
+    ::testing::Values(
+        Case{"Chinese labels; the name is the short line set largest",
+             {line("杭州新达科技有限公司", 40), line("王小明", 70), line("总经理", 34),
+              line("电话：0571-8812345"), line("手机：13812345678"), line("传真：0571-8812346"),
+              line("邮箱：wangxm@xinda.com"), line("网址：www.xinda.com"),
+              line("地址：杭州市文三路88号1203室"), line("邮编：310012")},
+             fields({{&R::name, "王小明"},
+                     {&R::company, "杭州新达科技有限公司"},
+                     {&R::post, "总经理"},
+                     {&R::telephone, "0571-8812345"},
+                     {&R::mobile, "13812345678"},
+                     {&R::fax, "0571-8812346"},
+                     {&R::email, "wangxm@xinda.com"},
+                     {&R::http, "www.xinda.com"},
+                     {&R::address, "杭州市文三路88号1203室"},
+                     {&R::zip, "310012"}})},
+        Case{"English labels of one letter and number forms with brackets, +86 and spaces",
+             {line("Beijing Huaxin Trading Co., Ltd.", 38), line("Li Na", 64), line("Sales Manager", 34),
+              line("T: (010) 62345678"), line("M: 139 1234 5678"), line("F: +86 10 62345679"),
+              line("E: lina@huaxin.cn"), line("W: www.huaxin.cn"), line("P.C.: 100080")},
+             fields({{&R::name, "Li Na"},
+                     {&R::company, "Beijing Huaxin Trading Co., Ltd."},
+                     {&R::post, "Sales Manager"},
+                     {&R::telephone, "010-62345678"},
+                     {&R::mobile, "13912345678"},
+                     {&R::fax, "010-62345679"},
+                     {&R::email, "lina@huaxin.cn"},
+                     {&R::http, "www.huaxin.cn"},
+                     {&R::zip, "100080"}})},
+        Case{"two labelled values on one line, the name and title on one line",
+             {line("张伟 技术总监", 60), line("深圳市海川电子集团", 40),
+              line("电话：0755-23456789    手机：15812345678"),
+              line("邮箱：zw@haichuan.com    网址：www.haichuan.com")},
+             fields({{&R::name, "张伟"},
+                     {&R::company, "深圳市海川电子集团"},
+                     {&R::post, "技术总监"},
+                     {&R::telephone, "0755-23456789"},
+                     {&R::mobile, "15812345678"},
+                     {&R::email, "zw@haichuan.com"},
+                     {&R::http, "www.haichuan.com"}})},
+        Case{"values without labels are known by their shapes",
+             {line("陈静", 66), line("13712345678"), line("020-87654321转802"), line("chenj@163.com"),
+              line("广州市天河路100号"), line("510620")},
+             fields({{&R::name, "陈静"},
+                     {&R::mobile, "13712345678"},
+                     {&R::telephone, "020-87654321转802"},
+                     {&R::email, "chenj@163.com"},
+                     {&R::address, "广州市天河路100号"},
+                     {&R::zip, "510620"}})},
+        Case{"both languages: the Chinese fills the fields, the English goes to the remark",
+             {line("刘洋", 70), line("项目经理", 34), line("成都蓝天软件研究院", 40),
+              line("电话 Tel: 028-61234567"), line("地址 Add: 成都市人民路5号"), line("Yang Liu", 60),
+              line("Project Manager", 34), line("Chengdu Lantian Software Institute", 34),
+              line("No. 5 Renmin Road, Chengdu, China", 28)},
+             fields({{&R::name, "刘洋"},
+                     {&R::company, "成都蓝天软件研究院"},
+                     {&R::post, "项目经理"},
+                     {&R::telephone, "028-61234567"},
+                     {&R::address, "成都市人民路5号"},
+                     {&R::cardMemo, "Yang Liu\nProject Manager\nChengdu Lantian Software Institute\n"
+                                    "No. 5 Renmin Road, Chengdu, China"}})},
+        Case{"an address with its postal code on one line; a mobile under the telephone label",
+             {line("赵敏", 64), line("北京大学", 40), line("电话：18612345678"),
+              line("北京市海淀区颐和园路5号 100871")},
+             fields({{&R::name, "赵敏"},
+                     {&R::company, "北京大学"},
+                     {&R::mobile, "18612345678"},
+                     {&R::address, "北京市海淀区颐和园路5号"},
+                     {&R::zip, "100871"}})},
+        Case{"full-width digits and colons, spaces between Chinese characters",
+             {line("周 杰", 64), line("手 机：１３６１２３４５６７８"), line("邮 编：２０００３０")},
+             fields({{&R::name, "周杰"}, {&R::mobile, "13612345678"}, {&R::zip, "200030"}})},
+        Case{"no card at all", {line("Hello", 30)}, CardRecord()}));
+
+TEST(CardFieldRules, ATelephoneWhoseAreaCodeTheTableDoesNotKnowIsLeftOut) {
+    CardFieldRules::Checks checks;
+    checks.isAreaCode = [](const QString& code) { return code == QStringLiteral("0571"); };
+    const CardRecord card =
+        CardFieldRules::fill({line("电话：0999-8812345"), line("传真：0571-8812346")}, checks);
+    EXPECT_EQ(card.telephone, QString());
+    EXPECT_EQ(card.fax, QStringLiteral("0571-8812346"));
+}
+
+} // namespace
+} // namespace zanvoro
+
+namespace zanvoro {
+namespace {
+
+TEST(CardFieldRules, TheProgramsPostalTableGivesANumberWithoutItsAreaCodeThatOfTheAddress) {
+    const CardRecord card = CardFieldRules::fill(
+        {line("黄蓉", 64), line("电话：8812 3456"), line("传真：88123457"), line("地址：苏州市人民路8号")},
+        CardFieldRules::postalTableChecks());
+    EXPECT_EQ(card.telephone, QStringLiteral("0512-88123456"));
+    EXPECT_EQ(card.fax, QStringLiteral("0512-88123457"));
+}
+
+TEST(CardFieldRules, TheProgramsPostalTableRefusesAnAreaCodeNoPlaceHas) {
+    const CardRecord card = CardFieldRules::fill({line("电话：0499-8812345"), line("手机：13812345678")},
+                                                 CardFieldRules::postalTableChecks());
+    EXPECT_EQ(card.telephone, QString());
+    EXPECT_EQ(card.mobile, QStringLiteral("13812345678"));
+}
+
+} // namespace
+} // namespace zanvoro

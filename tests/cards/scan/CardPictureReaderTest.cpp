@@ -1,0 +1,132 @@
+#include "CardPictureReader.h"
+#include "CameraLook.h"
+#include "CardPictureFile.h"
+#include "ScanPrinters.h"
+#include "TempDir.h"
+#include "TestCardPainter.h"
+#include "TestCardSet.h"
+
+#include <QFile>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace zanvoro {
+namespace {
+
+using cardscan::CardLanguage;
+using cardscan::CardLayout;
+using cardscan::TestCardContent;
+using cardscan::TestCardPainter;
+
+// One reader for all the tests: loading the engines takes a while.
+CardPictureReader& reader() {
+    static CardPictureReader shared;
+    return shared;
+}
+
+struct DrawnCase {
+    const char* what;
+    CardLayout layout;
+    CardLanguage language;
+    bool qrCode;
+    std::uint32_t seed;
+};
+
+class DrawnCards : public ::testing::TestWithParam<DrawnCase> {};
+
+// A clean scan of a drawn card gives the card it shows, every field.
+TEST_P(DrawnCards, AreReadWhole) {
+    const DrawnCase& c = GetParam();
+    const TestCardContent content = TestCardContent::make(c.seed, c.language, c.layout, c.qrCode);
+    const CardScanResult result = reader().read(TestCardPainter::paint(content, c.seed));
+    EXPECT_EQ(result.error, QString()) << c.what;
+    EXPECT_EQ(result.card, content.expected) << c.what;
+    EXPECT_FALSE(result.picture.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DrawnCards,
+    ::testing::Values(
+        DrawnCase{"classic, Chinese", CardLayout::Classic, CardLanguage::Chinese, false, 11},
+        DrawnCase{"centred, English", CardLayout::Centred, CardLanguage::English, false, 12},
+        DrawnCase{"two columns, both languages", CardLayout::TwoColumns, CardLanguage::Both, false, 13},
+        DrawnCase{"set top to bottom, Chinese", CardLayout::Vertical, CardLanguage::Chinese, false, 14},
+        DrawnCase{"classic, both languages, with a QR code", CardLayout::Classic, CardLanguage::Both, true,
+                  15}));
+
+TEST(CardPictureReader, ACameraLikeCopyTurnedAndUnevenlyLitGivesTheNameAndNumbers) {
+    const TestCardContent content =
+        TestCardContent::make(21, CardLanguage::Chinese, CardLayout::Classic, false);
+    const QImage photo = cardscan::CameraLook::photograph(TestCardPainter::paint(content, 21), 21);
+    const CardScanResult result = reader().read(photo);
+    EXPECT_EQ(result.error, QString());
+    EXPECT_EQ(result.card.name, content.expected.name);
+    EXPECT_EQ(result.card.mobile, content.expected.mobile);
+    EXPECT_EQ(result.card.email, content.expected.email);
+}
+
+TEST(CardPictureReader, AnUpsideDownCardIsTurnedUpright) {
+    const TestCardContent content =
+        TestCardContent::make(31, CardLanguage::Chinese, CardLayout::Centred, false);
+    const QImage upsideDown = TestCardPainter::paint(content, 31).transformed(QTransform().rotate(180));
+    const CardScanResult result = reader().read(upsideDown);
+    EXPECT_EQ(result.card.name, content.expected.name);
+    EXPECT_EQ(result.card.telephone, content.expected.telephone);
+}
+
+TEST(CardPictureReader, AFileThatIsNoPictureIsRefusedWithItsName) {
+    const test::TempDir dir;
+    QFile file(dir.file(QStringLiteral("名片.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCARD\r\nFN:Not a picture\r\nEND:VCARD\r\n");
+    file.close();
+    const CardScanResult result = reader().read(file.fileName());
+    EXPECT_TRUE(result.error.contains(QStringLiteral("名片.jpg"))) << result.error.toStdString();
+    EXPECT_EQ(result.card, CardRecord());
+}
+
+TEST(CardPictureReader, APictureWithoutTextSaysSo) {
+    QImage landscape(1200, 800, QImage::Format_RGB32);
+    QPainter painter(&landscape);
+    QLinearGradient sky(0, 0, 0, 800);
+    sky.setColorAt(0, QColor(90, 140, 220));
+    sky.setColorAt(1, QColor(40, 120, 60));
+    painter.fillRect(landscape.rect(), sky);
+    painter.setBrush(QColor(250, 220, 90));
+    painter.drawEllipse(QPoint(900, 200), 90, 90);
+    painter.end();
+    const CardScanResult result = reader().read(landscape);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.card, CardRecord());
+}
+
+TEST(CardPictureReader, AHugePictureIsScaledDownAndRead) {
+    const TestCardContent content =
+        TestCardContent::make(41, CardLanguage::Chinese, CardLayout::Classic, false);
+    const QImage card = TestCardPainter::paint(content, 41);
+    // 9,000 pixels across: more than the image reader takes unscaled.
+    const QImage huge =
+        card.scaled(9000, 9000 * card.height() / card.width(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("huge.jpg"));
+    ASSERT_TRUE(huge.save(path, "JPG", 90));
+    const CardScanResult result = reader().read(path);
+    EXPECT_EQ(result.error, QString());
+    EXPECT_EQ(result.card.name, content.expected.name);
+    EXPECT_LE(qMax(result.picture.width(), result.picture.height()), 2 * CardPictureFile::kLongestSide);
+}
+
+TEST(CardPictureReader, ACancelledReadingGivesNothing) {
+    const TestCardContent content =
+        TestCardContent::make(51, CardLanguage::Chinese, CardLayout::Classic, false);
+    int asked = 0;
+    const CardScanResult result =
+        reader().read(TestCardPainter::paint(content, 51), [&asked] { return ++asked > 1; });
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(result.card, CardRecord());
+    EXPECT_EQ(result.error, QString());
+    EXPECT_TRUE(result.picture.isNull());
+}
+
+} // namespace
+} // namespace zanvoro

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CardRecord.h"
+#include "QtPrinters.h"
+
+#include <ostream>
+
+namespace zanvoro {
+
+// A card in a failed expectation: its fields by name, the empty ones left out.
+inline void PrintTo(const CardRecord& card, std::ostream* os) {
+    *os << "{";
+    for (const CardRecord::Column& column : CardRecord::textColumns())
+        if (!(card.*column.field).isEmpty())
+            *os << " " << column.name << "=\"" << (card.*column.field).toStdString() << "\"";
+    *os << " }";
+}
+
+} // namespace zanvoro

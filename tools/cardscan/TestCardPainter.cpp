@@ -1,0 +1,252 @@
+#include "TestCardPainter.h"
+
+#include "CardQrCode.h"
+#include "Random.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace zanvoro::cardscan {
+namespace {
+
+constexpr int kWidth = 1063;
+constexpr int kHeight = 638;
+constexpr int kMargin = 64;
+
+QString installedFace(bench::Random& random, std::initializer_list<const char*> faces) {
+    QStringList installed;
+    const QStringList families = QFontDatabase::families();
+    for (const char* face : faces)
+        if (families.contains(QString::fromLatin1(face)))
+            installed.append(QString::fromLatin1(face));
+    return installed.isEmpty() ? QString() : installed.at(random.below(static_cast<int>(installed.size())));
+}
+
+class Page {
+public:
+    Page(QImage& image, bench::Random& random)
+        : m_painter(&image)
+        , m_random(random) {
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::TextAntialiasing);
+        m_face = installedFace(random, {"Noto Sans CJK SC", "Noto Serif CJK SC", "Droid Sans Fallback"});
+        m_ink = random.permille(700) ? QColor(20, 20, 20) : QColor(20, 40, 100);
+    }
+
+    QFont font(int pixels, bool bold = false) const {
+        QFont f(m_face);
+        f.setPixelSize(pixels);
+        f.setBold(bold);
+        return f;
+    }
+
+    // Draws a line with its top-left at (x, top) (or centred on x, or ending at x); gives its bottom.
+    int text(const QString& line, int x, int top, int pixels, Qt::Alignment align = Qt::AlignLeft,
+             bool bold = false) {
+        if (line.isEmpty())
+            return top;
+        const QFont f = font(pixels, bold);
+        const QFontMetrics metrics(f);
+        m_painter.setFont(f);
+        m_painter.setPen(m_ink);
+        int left = x;
+        const int width = metrics.horizontalAdvance(line);
+        if (align & Qt::AlignHCenter)
+            left = x - width / 2;
+        else if (align & Qt::AlignRight)
+            left = x - width;
+        m_painter.drawText(left, top + metrics.ascent(), line);
+        return top + metrics.height();
+    }
+
+    // A column of characters set upright from the top, centred on x; gives its bottom.
+    int column(const QString& line, int x, int top, int pixels, bool bold = false) {
+        const QFont f = font(pixels, bold);
+        const QFontMetrics metrics(f);
+        m_painter.setFont(f);
+        m_painter.setPen(m_ink);
+        int y = top;
+        for (QChar c : line) {
+            if (c == QLatin1Char(' ')) {
+                y += pixels / 2;
+                continue;
+            }
+            const int width = metrics.horizontalAdvance(c);
+            m_painter.drawText(x - width / 2, y + metrics.ascent(), QString(c));
+            y += c.unicode() < 0x2E80 ? pixels * 3 / 4 : pixels + pixels / 10;
+        }
+        return y;
+    }
+
+    void rule(int x1, int y1, int x2, int y2) {
+        m_painter.setPen(QPen(m_ink, 3));
+        m_painter.drawLine(x1, y1, x2, y2);
+    }
+
+    void image(const QImage& picture, const QRect& where) { m_painter.drawImage(where, picture); }
+
+private:
+    QPainter m_painter;
+    bench::Random& m_random;
+    QString m_face;
+    QColor m_ink;
+};
+
+QStringList contactLines(const TestCardContent& card) {
+    QStringList lines;
+    for (const QString& line :
+         {card.telephoneLine, card.mobileLine, card.faxLine, card.emailLine, card.webLine})
+        if (!line.isEmpty())
+            lines.append(line);
+    return lines;
+}
+
+QString addressLine(const TestCardContent& card) {
+    const QString label = card.language == CardLanguage::English ? QStringLiteral("Add: ")
+                          : card.language == CardLanguage::Both  ? QStringLiteral("地址 Add: ")
+                                                                 : QStringLiteral("地址：");
+    return label + card.address;
+}
+
+QImage qrPicture(const TestCardContent& card) {
+    return CardQrCode::image(card.expected, QString(), 4);
+}
+
+void classic(Page& page, const TestCardContent& card, bench::Random& random) {
+    const int nameSize = random.between(62, 76);
+    int y = kMargin - 10;
+    y = page.text(card.company, kMargin, y, random.between(38, 44), Qt::AlignLeft, true);
+    y += 40;
+    const int nameBottom = page.text(card.name, kMargin, y, nameSize, Qt::AlignLeft, true);
+    const QFontMetrics nameMetrics(page.font(nameSize, true));
+    // The title beside the name, on its line.
+    const int titleSize = random.between(32, 38);
+    page.text(card.post, kMargin + nameMetrics.horizontalAdvance(card.name) + 40,
+              y + nameMetrics.ascent() - QFontMetrics(page.font(titleSize)).ascent(), titleSize);
+    y = nameBottom + 30;
+    const int size = random.between(28, 32);
+    QStringList lines = contactLines(card);
+    lines.append(addressLine(card));
+    lines.append(card.zipLine);
+    for (const QString& line : lines)
+        y = page.text(line, kMargin, y, size) + 2;
+    if (card.qrCode)
+        page.image(qrPicture(card), QRect(kWidth - kMargin - 230, kMargin, 230, 230));
+}
+
+void centred(Page& page, const TestCardContent& card, bench::Random& random) {
+    const int middle = kWidth / 2;
+    int y = kMargin - 20;
+    y = page.text(card.company, middle, y, random.between(38, 44), Qt::AlignHCenter, true);
+    y += 30;
+    y = page.text(card.name, middle, y, random.between(64, 78), Qt::AlignHCenter, true);
+    y = page.text(card.post, middle, y + 4, random.between(32, 36), Qt::AlignHCenter);
+    y += 24;
+    const int size = random.between(27, 30);
+    const QString gap = QStringLiteral("    ");
+    y = page.text(card.telephoneLine + gap + card.mobileLine, middle, y, size, Qt::AlignHCenter) + 2;
+    if (!card.faxLine.isEmpty())
+        y = page.text(card.faxLine, middle, y, size, Qt::AlignHCenter) + 2;
+    y = page.text(card.emailLine + (card.webLine.isEmpty() ? QString() : gap + card.webLine), middle, y, size,
+                  Qt::AlignHCenter) +
+        2;
+    y = page.text(addressLine(card), middle, y, size, Qt::AlignHCenter) + 2;
+    page.text(card.zipLine, middle, y, size, Qt::AlignHCenter);
+    if (card.qrCode)
+        page.image(qrPicture(card), QRect(kWidth - 40 - 180, 30, 180, 180));
+}
+
+void twoColumns(Page& page, const TestCardContent& card, bench::Random& random) {
+    const int split = kWidth * 2 / 5;
+    int y = 150;
+    y = page.text(card.name, kMargin, y, random.between(64, 76), Qt::AlignLeft, true);
+    y = page.text(card.post, kMargin, y + 10, random.between(32, 36));
+    if (card.qrCode)
+        page.image(qrPicture(card), QRect(kMargin, y + 30, 200, 200));
+    page.rule(split, kMargin, split, kHeight - kMargin);
+    const int left = split + 40;
+    y = kMargin;
+    y = page.text(card.company, left, y, random.between(34, 38), Qt::AlignLeft, true) + 30;
+    const int size = random.between(26, 29);
+    QStringList lines = contactLines(card);
+    lines.append(card.zipLine);
+    for (const QString& line : lines)
+        y = page.text(line, left, y, size) + 4;
+    // The address in two lines where it is long.
+    const QString address = addressLine(card);
+    const QFontMetrics metrics(page.font(size));
+    if (metrics.horizontalAdvance(address) < kWidth - left - 30) {
+        page.text(address, left, y, size);
+    } else {
+        const qsizetype cut = address.size() * 3 / 5;
+        y = page.text(address.left(cut), left, y, size) + 2;
+        page.text(address.mid(cut), left, y, size);
+    }
+}
+
+void vertical(Page& page, const TestCardContent& card, bench::Random& random) {
+    // Columns from right to left: company, name, title, address, telephone, mobile.
+    int x = kHeight - kMargin - 20;
+    const int top = kMargin + 20;
+    page.column(card.company, x, top, random.between(36, 40), true);
+    x -= 110;
+    page.column(card.name, x, top + 60, random.between(70, 80), true);
+    x -= 105;
+    page.column(card.post, x, top + 60, random.between(34, 38));
+    x -= 90;
+    const int size = random.between(30, 33);
+    page.column(QStringLiteral("地址 ") + card.address, x, top, size);
+    x -= 70;
+    const QString telephone = card.expected.telephone;
+    page.column(QStringLiteral("电话 ") + QString(telephone).replace(QLatin1Char('-'), QLatin1Char(' ')), x,
+                top, size);
+    x -= 70;
+    page.column(QStringLiteral("手机 ") + card.expected.mobile, x, top, size);
+    x -= 70;
+    page.column(QStringLiteral("邮编 ") + card.expected.zip, x, top, size);
+}
+
+} // namespace
+
+QImage TestCardPainter::paint(const TestCardContent& card, std::uint32_t seed) {
+    bench::Random random(seed ^ 0x5A17u);
+    const bool upright = card.layout == CardLayout::Vertical;
+    const bool twoSides = card.language == CardLanguage::Both;
+    const QSize side = upright ? QSize(kHeight, kWidth) : QSize(kWidth, kHeight);
+    QImage image(side.width(), side.height() * (twoSides ? 2 : 1) + (twoSides ? 40 : 0),
+                 QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 246));
+    {
+        Page page(image, random);
+        switch (card.layout) {
+        case CardLayout::Classic:
+            classic(page, card, random);
+            break;
+        case CardLayout::Centred:
+            centred(page, card, random);
+            break;
+        case CardLayout::TwoColumns:
+            twoColumns(page, card, random);
+            break;
+        case CardLayout::Vertical:
+            vertical(page, card, random);
+            break;
+        }
+        if (twoSides) {
+            // The English side: name, title, company and address.
+            const int top = side.height() + 40;
+            page.rule(0, top - 20, side.width(), top - 20);
+            int y = top + 120;
+            const QStringList& english = card.englishBlock;
+            y = page.text(english.value(0), kMargin, y, 60, Qt::AlignLeft, true);
+            y = page.text(english.value(1), kMargin, y + 6, 34) + 40;
+            y = page.text(english.value(2), kMargin, y, 34, Qt::AlignLeft, true) + 6;
+            page.text(english.value(3), kMargin, y, 28);
+        }
+    }
+    return image;
+}
+
+} // namespace zanvoro::cardscan
