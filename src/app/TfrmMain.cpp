@@ -21,6 +21,7 @@
 #include "TfrmAbout.h"
 #include "TfrmChangPassWd.h"
 #include "TfrmClassSet.h"
+#include "TfrmDuplicates.h"
 #include "TfrmExport.h"
 #include "TfrmLogin.h"
 #include "TfrmVCardExport.h"
@@ -97,6 +98,7 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
 
     connect(itmAddCard, &QToolButton::clicked, this, &TfrmMain::AddCardClick);
     connect(itmFindCard, &QToolButton::clicked, this, &TfrmMain::FindCardClick);
+    connect(itmFindDuplicates, &QToolButton::clicked, this, &TfrmMain::FindDuplicatesClick);
     connect(itmEditCard, &QToolButton::clicked, this, &TfrmMain::EditCardClick);
     connect(itmClassSet, &QToolButton::clicked, this, &TfrmMain::ClassSetClick);
     connect(itmPassword, &QToolButton::clicked, this, &TfrmMain::PasswordClick);
@@ -345,6 +347,27 @@ void TfrmMain::FindCardClick() {
         dialog.exec();
         refreshCardList();
     });
+}
+
+void TfrmMain::FindDuplicatesClick() {
+    // Not modal: the main window stays usable while the search runs. The window already open is
+    // brought to the front.
+    for (TfrmDuplicates* open : findChildren<TfrmDuplicates*>())
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    auto* window = new TfrmDuplicates(m_dm, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &TfrmDuplicates::merged, this, [this] {
+        ErrorDisplay::guard([this] {
+            if (ClassTree)
+                ClassTree->FillTree();
+            refreshCardList();
+        });
+    });
+    window->show();
 }
 
 void TfrmMain::ClassSetClick() {

@@ -71,6 +71,7 @@ private:
     void DBGrid1DblClick();
     void AddCardClick();
     void FindCardClick();
+    void FindDuplicatesClick();
     void EditCardClick();
     void ClassSetClick();
     void PasswordClick();
@@ -137,6 +138,7 @@ private:
     // Command bar items, by group.
     QToolButton* itmAddCard = nullptr;
     QToolButton* itmFindCard = nullptr;
+    QToolButton* itmFindDuplicates = nullptr;
     QToolButton* itmEditCard = nullptr;
     QToolButton* itmDeleteCard = nullptr;
     QToolButton* itmExport = nullptr;

@@ -120,6 +120,9 @@ void TfrmMain::buildCommandBar() {
     itmFindCard =
         bar->addItem(cards, QStringLiteral("查找名片"), standardIcon(QStyle::SP_FileDialogContentsView));
     itmFindCard->setObjectName(QStringLiteral("itmFindCard"));
+    itmFindDuplicates =
+        bar->addItem(cards, QStringLiteral("查找重复名片"), standardIcon(QStyle::SP_FileDialogDetailedView));
+    itmFindDuplicates->setObjectName(QStringLiteral("itmFindDuplicates"));
     itmEditCard =
         bar->addItem(cards, QStringLiteral("编辑名片"), standardIcon(QStyle::SP_FileDialogDetailedView));
     itmEditCard->setObjectName(QStringLiteral("itmEditCard"));

@@ -59,6 +59,13 @@ MergeChoice CardMerge::proposal(DbConnection& connection, const QList<qint64>& c
                     chosen = value;
             }
         }
+        // A card keeps the number of a class deleted since, and is then listed under the root only:
+        // so is the merged card.
+        if (choice.classId != 0 && connection
+                                       .scalar(QStringLiteral("select ID from ClassSet where ID = :ID"),
+                                               {{QStringLiteral("ID"), choice.classId}})
+                                       .isNull())
+            choice.classId = 0;
     });
     return choice;
 }

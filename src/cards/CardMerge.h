@@ -19,7 +19,8 @@ struct MergeChoice {
 // dated note of every card moves to it, and the other cards are removed.
 class CardMerge {
 public:
-    // The choice offered first: the card of the highest number is kept, with its class; each field
+    // The choice offered first: the card of the highest number is kept, with its class (the root
+    // when that class was deleted since); each field
     // is the value that is filled (neither empty nor "无"), of several the one of the card with the
     // highest number (the most recently added). Raises AppError when a card is gone.
     static MergeChoice proposal(DbConnection& connection, const QList<qint64>& cards);

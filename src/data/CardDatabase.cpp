@@ -110,6 +110,16 @@ QStringList CardDatabase::schemaStatements() {
     return statements;
 }
 
+CardDatabase::LaterTable CardDatabase::ignoredDuplicates() {
+    // One row a group: its card numbers in ascending order, joined by commas.
+    return {QStringLiteral("IgnoredDuplicate"),
+            QStringLiteral("create table if not exists IgnoredDuplicate (Cards text not null primary key)")};
+}
+
+QList<CardDatabase::LaterTable> CardDatabase::laterTables() {
+    return {ignoredDuplicates()};
+}
+
 bool CardDatabase::removeOthersAccess(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat status {};

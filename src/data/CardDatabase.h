@@ -30,6 +30,17 @@ public:
     // The statements that make the tables and indexes of a new card database, before any row.
     static QStringList schemaStatements();
 
+    // A table that a card database gets only when it is first needed, so that the files of
+    // earlier versions (and a new database) stay as they were until then. It travels with the file
+    // (backup, restore) and goes with the cards when they are cleared.
+    struct LaterTable {
+        QString name;
+        QString statement; // "create table if not exists ..."
+    };
+    // The groups of cards the user marked as not duplicates (IgnoredDuplicates).
+    static LaterTable ignoredDuplicates();
+    static QList<LaterTable> laterTables();
+
     // Makes a file 0600 or a directory 0700; false when that is not possible (not ours).
     static bool restrictToOwner(const QString& path);
     // Takes the group's and others' permission bits off path; the owner's stay as they are, so a

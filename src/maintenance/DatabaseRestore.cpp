@@ -62,7 +62,8 @@ QStringList columnsOf(const QSqlDatabase& db, const QString& table) {
     return columns;
 }
 
-// The columns every table of a new card database has, by table.
+// The columns every table of a new card database has, by table (kCardTables), followed by those of
+// the tables made when first needed (CardDatabase::laterTables).
 QList<QStringList> newDatabaseColumns() {
     const Registration registration;
     QList<QStringList> columns;
@@ -75,6 +76,10 @@ QList<QStringList> newDatabaseColumns() {
             runQuery(db, statement);
         for (const char* table : kCardTables)
             columns.append(columnsOf(db, QString::fromLatin1(table)));
+        for (const CardDatabase::LaterTable& later : CardDatabase::laterTables()) {
+            runQuery(db, later.statement);
+            columns.append(columnsOf(db, later.name));
+        }
         db.close();
     }
     return columns;
@@ -117,9 +122,15 @@ void DatabaseRestore::checkCardDatabase(const QString& path) {
     {
         const QSqlDatabase archive = openAsItStands(registration, path);
         checkIntegrity(archive, shown);
+        const QList<CardDatabase::LaterTable> later = CardDatabase::laterTables();
+        const qsizetype cardTables = std::size(kCardTables);
         for (qsizetype t = 0; t < expected.size(); ++t) {
-            const QString table = QString::fromLatin1(kCardTables[t]);
+            const QString table =
+                t < cardTables ? QString::fromLatin1(kCardTables[t]) : later.at(t - cardTables).name;
             const QStringList columns = columnsOf(archive, table);
+            // A table made when first needed is missing from the files of earlier versions.
+            if (columns.isEmpty() && t >= cardTables)
+                continue;
             if (columns.isEmpty())
                 throw AppError(
                     QStringLiteral("%1 is not a card database: it has no table %2").arg(shown, table));

@@ -14,6 +14,7 @@
 #include "TTreeUtils.h"
 #include "Tf_sjhy.h"
 #include "TfrmClassSet.h"
+#include "TfrmDuplicates.h"
 #include "TfrmSjsj.h"
 #include "TfrmVCardImport.h"
 #include "Tfrmcsh.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -178,6 +181,26 @@ TEST_F(CardWriters, EveryWriterKeepsTheQuickSearchTrue) {
              test::control<QRadioButton>(&preview, "rbUpdate")->setChecked(true);
              test::control<QPushButton>(&preview, "btnImport")->click();
              ASSERT_EQ(preview.result(), QDialog::Accepted);
+         }},
+        {"a merge of duplicate cards",
+         [this] {
+             run(QStringLiteral(
+                 "insert into NameCard (ID, Name, Company, Class, ClassName) values (90, '孙八', "
+                 "'南山书店', 0, '所有名片'), (91, '孙八', '南山书店', 0, '所有名片')"));
+             click("itmFindDuplicates");
+             auto* window = main->findChild<TfrmDuplicates*>();
+             ASSERT_NE(window, nullptr);
+             ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isSearching(); }, 10000));
+             auto* groups = test::control<QTableView>(window, "lvGroups");
+             const QModelIndexList found = groups->model()->match(groups->model()->index(0, 2),
+                                                                  Qt::DisplayRole, QStringLiteral("90、91"));
+             ASSERT_EQ(found.size(), 1);
+             groups->selectRow(found.first().row());
+             test::control<QTableWidget>(window, "grdCards")->cellClicked(0, 0); // the name of card 90
+             MessageBoxes::setNextAnswer(QMessageBox::Yes);
+             test::control<QPushButton>(window, "btnMerge")->click();
+             window->close();
+             ASSERT_EQ(count(QStringLiteral("select count(*) from NameCard where ID in (90, 91)")), 1);
          }},
         {"an initialisation",
          [this] {

@@ -14,6 +14,7 @@
 #include "TFrmAddCard.h"
 #include "TTreeUtils.h"
 #include "TfrmClassSet.h"
+#include "TfrmDuplicates.h"
 #include "TfrmSjsj.h"
 #include "TreeFillNotifier.h"
 
@@ -430,6 +431,30 @@ TEST_F(MainWindow, TheCommandBarHasFourGroupsOneOpenAtATime) {
     EXPECT_EQ(bar->openGroup(), 2);
     EXPECT_TRUE(the<QToolButton>("itmBackup")->isVisibleTo(main.get()));
     EXPECT_FALSE(the<QToolButton>("itmAddCard")->isVisibleTo(main.get()));
+}
+
+TEST_F(MainWindow, FindDuplicatesOpensOneWindowBesideTheListAndAMergeShowsInTheGrid) {
+    run(QStringLiteral(
+        "insert into NameCard (ID, Name, Company, Class, ClassName) values (8, '张三', '东方电子', "
+        "2, '客户')"));
+    click("itmFindDuplicates");
+    click("itmFindDuplicates"); // brings the open window to the front
+    const QList<TfrmDuplicates*> windows = main->findChildren<TfrmDuplicates*>();
+    ASSERT_EQ(windows.size(), 1);
+    TfrmDuplicates* window = windows.first();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isSearching(); }, 10000));
+
+    MessageBoxes::setNextAnswer(QMessageBox::Yes);
+    test::control<QPushButton>(window, "btnMerge")->click();
+    EXPECT_EQ(gridNames(), (QStringList{QStringLiteral("李四"), QStringLiteral("王五"),
+                                        QStringLiteral("赵六"), QStringLiteral("O'Brien"),
+                                        QStringLiteral("100%_sure"), QString(), QStringLiteral("张三")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NoteCard where Card_ID = 8")), 2);
+    test::expectCopyMatchesEngine(dm);
+    window->close();
 }
 
 TEST_F(MainWindow, TheLaunchersStartTheDesktopsEditorAndCalculator) {

@@ -105,6 +105,20 @@ TEST(CardMerge, KeepsEveryNoteAndTheChosenValues) {
               QStringLiteral("北京客户"));
 }
 
+// Cards keep the number of a class deleted since (they are then listed under the root): the merge
+// first offered files the card under the root rather than being refused for that class.
+TEST(CardMerge, TheClassOfferedForACardOfADeletedClassIsTheRoot) {
+    Database db("db");
+    storeCards(db);
+    db.connection.exec(QStringLiteral("delete from ClassSet where ID = 2")); // card 2's class
+    const MergeChoice choice = CardMerge::proposal(db.connection, {1, 2});
+    EXPECT_EQ(choice.classId, 0);
+    CardMerge::merge(db.connection, {1, 2}, choice);
+    EXPECT_EQ(db.connection.scalar(QStringLiteral("select Class || ClassName from NameCard where ID = 2"))
+                  .toString(),
+              QStringLiteral("0所有名片"));
+}
+
 TEST(CardMerge, AChoiceThatNoLongerHoldsChangesNothing) {
     struct Case {
         const char* what;

@@ -1,4 +1,5 @@
 #include "Initialisation.h"
+#include "CardDatabase.h"
 #include "DbError.h"
 #include "SampleDatabaseFixture.h"
 
@@ -32,6 +33,16 @@ TEST_F(InitialisationTest, EmptiesNotesCardsAndClassesOnly) {
                                        QStringLiteral("secret")}));
     Initialisation::run(dm.conn); // nothing left to delete is no error
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), 0);
+}
+
+// The groups marked as not duplicates name cards by their numbers, which start again.
+TEST_F(InitialisationTest, ForgetsTheGroupsMarkedAsNotDuplicates) {
+    run(CardDatabase::ignoredDuplicates().statement);
+    run(QStringLiteral("insert into IgnoredDuplicate (Cards) values ('1,2')"));
+    Initialisation::run(dm.conn);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from sqlite_master where name = 'IgnoredDuplicate'")).toInt(),
+        0);
 }
 
 TEST_F(InitialisationTest, AFailureInTheMiddleDeletesNothing) {

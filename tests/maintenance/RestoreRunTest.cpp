@@ -1,5 +1,6 @@
 #include "RestoreRun.h"
 #include "AppError.h"
+#include "CardDatabase.h"
 #include "CardTextCheck.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
@@ -44,6 +45,18 @@ TEST_F(RestoreRunTest, PutsACopyOfTheArchiveInPlaceAndReadsTheCardsAnew) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
     EXPECT_EQ(mode(databasePath()), 0600u);
     test::expectCopyMatchesEngine(dm);
+}
+
+// The groups of cards marked as not duplicates are kept in the file: they travel with an archive.
+// An archive of an earlier version, without them, restores as well (the other tests).
+TEST_F(RestoreRunTest, TheGroupsMarkedAsNotDuplicatesComeBackWithTheArchive) {
+    run(CardDatabase::ignoredDuplicates().statement);
+    run(QStringLiteral("insert into IgnoredDuplicate (Cards) values ('1,2')"));
+    backUp();
+    run(QStringLiteral("delete from IgnoredDuplicate"));
+    RestoreRun::run(dm, archive);
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(Cards) from IgnoredDuplicate")).toString(),
+              QStringLiteral("1,2"));
 }
 
 // Changes an archive the way a damaged or foreign file differs from a good one.
@@ -113,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                            changeByStatement(path, "drop table Zip");
                            changeByStatement(path, "create table Zip (ID integer, 地区名称 text, 所属 text,"
                                                    " 邮政编码 text, 电话区号 text)");
+                       }},
+        DamagedArchive{"TheGroupsMarkedAsNotDuplicatesUnderAnotherColumn",
+                       [](const QString& path) {
+                           changeByStatement(path, "create table IgnoredDuplicate (Numbers text)");
                        }},
         DamagedArchive{"NoLoginRow",
                        [](const QString& path) { changeByStatement(path, "delete from UserName"); }},
