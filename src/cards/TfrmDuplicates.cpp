@@ -62,7 +62,7 @@ void TfrmDuplicates::buildWindow() {
     setWindowTitle(QStringLiteral("查找重复名片"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(AppFonts::song(13));
-    resize(780, 580);
+    resize(780, 660);
     auto* layout = new QVBoxLayout(this);
 
     auto* statusRow = new QHBoxLayout;
@@ -85,7 +85,7 @@ void TfrmDuplicates::buildWindow() {
     lvGroups->verticalHeader()->setDefaultSectionSize(22);
     lvGroups->verticalHeader()->hide();
     lvGroups->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(lvGroups, 2);
+    layout->addWidget(lvGroups, 1);
 
     lblCards = new QLabel(this);
     lblCards->setObjectName(QStringLiteral("lblCards"));

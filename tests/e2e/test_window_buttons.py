@@ -47,6 +47,14 @@ class WindowButtons(Scenario):
         click(dialog.find("push button", "取消"))
         app.wait_window_gone(dialog)
 
+        click(main.find("push button", "查找重复名片"))
+        window = app.window("查找重复名片")
+        # Its size is the user's (a group may hold many cards side by side), so the window manager
+        # may maximise it.
+        self.assertEqual(self.buttons(app, "查找重复名片"), (["close"], True))
+        click(window.find("push button", "关闭"))
+        app.wait_window_gone(window)
+
         click(main.find("push button", "数据库"))
         click(main.find("push button", "数据库备份"))
         app.window("系统维护 - 数据备份")
