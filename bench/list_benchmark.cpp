@@ -1,4 +1,5 @@
 // list_benchmark [db-path] [--repetitions N] [--cards N] [--keystrokes N] [--keystrokes-only]
+//                [--pinyin-only]
 // list_benchmark --startup [small-db large-db] [--repetitions N]
 //
 // Times the card list the way the main window uses it (SqlDataset: open, then the grid's first
@@ -44,6 +45,7 @@ struct Settings {
     int cards = 1000000;
     int keystrokes = 30;
     bool keystrokesOnly = false;
+    bool pinyinOnly = false; // of f., the pinyin cases alone
     bool startup = false;
     QStringList startupDatabases; // the small and the large one
 };
@@ -52,6 +54,7 @@ constexpr double kFrameMs = 16.0;
 constexpr double kLateFrameMs = 33.0;
 constexpr double kCopyTargetMb = 60.0;
 constexpr double kPinyinTargetMb = 40.0; // extra memory the pinyin search may take
+constexpr double kPinyinBusyMs = 2.0;    // of a pinyin keystroke, on the interface thread
 
 // One quick-search case: the texts left in the box by each keystroke, all of which are measured.
 struct KeystrokeCase {
@@ -144,7 +147,7 @@ bool printMemory(const char* label, const QString& database, const QString& sql)
 }
 
 // f.: the quick search keystroke by keystroke, with the in-memory copy and with the engine alone.
-bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs) {
+bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs, bool pinyinOnly) {
     KeystrokeProbe keystrokes(connection, probe);
     const double beforeMb = ProcessMemory::residentMb();
     const double readMs = keystrokes.readCopy();
@@ -193,6 +196,8 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
     bool allMet = memoryMet;
     double pinyinBeforeMb = 0;
     for (const KeystrokeCase& item : cases) {
+        if (pinyinOnly && !item.pinyin)
+            continue;
         if (item.pinyin && pinyinBeforeMb == 0)
             pinyinBeforeMb = ProcessMemory::residentMb();
         KeystrokeProbe::Timing all;
@@ -212,7 +217,8 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
                             timing.copy.percentile(0.95), timing.copyBusy.median(), "",
                             timing.engine.median(), timing.engine.percentile(0.95));
         }
-        const bool met = all.copy.median() <= kFrameMs && all.copy.percentile(0.95) <= kLateFrameMs;
+        const bool met = all.copy.median() <= kFrameMs && all.copy.percentile(0.95) <= kLateFrameMs &&
+                         (!item.pinyin || all.copyBusy.median() <= kPinyinBusyMs);
         allMet = allMet && met;
         std::printf("%-24s %-9s %8d | %9.2f %9.2f %9.2f %-6s | %9.1f %9.1f\n", item.label,
                     item.texts.size() > 1 ? "(all)" : qUtf8Printable(item.texts.first()), all.rows,
@@ -220,20 +226,25 @@ bool measureKeystrokes(DbConnection& connection, CardListProbe& probe, int runs)
                     all.engine.median(), all.engine.percentile(0.95));
         std::fflush(stdout);
     }
-    // The pinyin search keeps nothing per card: its table is compiled in, and each typed text
-    // works out a few hundred kilobytes of its own.
+    // The pinyin search keeps the start letters of each card's texts in the copy (read with it);
+    // its table is compiled in, and each typed text works out a few hundred kilobytes of its own.
+    const double lettersMb =
+        static_cast<double>(keystrokes.copy().snapshot()->table().pinyinBytes()) / (1024.0 * 1024.0);
     const double pinyinAfterMb = ProcessMemory::residentMb();
-    const bool pinyinMemoryMet = pinyinAfterMb - pinyinBeforeMb <= kPinyinTargetMb;
+    const double pinyinMb = lettersMb + pinyinAfterMb - pinyinBeforeMb;
+    const bool pinyinMemoryMet = pinyinMb <= kPinyinTargetMb;
     allMet = allMet && pinyinMemoryMet;
-    std::printf("pinyin: resident set %.1f -> %.1f MB over its cases (+%.1f MB); <= %.0f MB? %s\n",
-                pinyinBeforeMb, pinyinAfterMb, pinyinAfterMb - pinyinBeforeMb, kPinyinTargetMb,
-                verdict(pinyinMemoryMet));
+    std::printf("pinyin: %.1f MB of start letters in the copy, resident set %.1f -> %.1f MB over its cases "
+                "(+%.1f MB); %.1f MB <= %.0f MB? %s\n",
+                lettersMb, pinyinBeforeMb, pinyinAfterMb, pinyinAfterMb - pinyinBeforeMb, pinyinMb,
+                kPinyinTargetMb, verdict(pinyinMemoryMet));
     std::printf(
         "copy = the search on the copy off the interface thread, then the keys opened in the list; "
         "UI busy = the part of it on the interface thread (start, open, first screen);\n"
         "engine = the statement run by the engine alone (open() and the first screen), for comparison. "
-        "Target: median <= %.0f ms, p95 <= %.0f ms; the search uses %d threads\n",
-        kFrameMs, kLateFrameMs, CardSearch::scanThreads());
+        "Target: median <= %.0f ms, p95 <= %.0f ms (pinyin: UI busy <= %.0f ms); the search uses %d "
+        "threads\n",
+        kFrameMs, kLateFrameMs, kPinyinBusyMs, CardSearch::scanThreads());
     return allMet;
 }
 
@@ -252,6 +263,9 @@ bool parse(const QStringList& args, Settings& settings) {
                                                     : settings.repetitions) = value;
         } else if (arg == QLatin1String("--keystrokes-only")) {
             settings.keystrokesOnly = true;
+        } else if (arg == QLatin1String("--pinyin-only")) {
+            settings.keystrokesOnly = true;
+            settings.pinyinOnly = true;
         } else if (arg == QLatin1String("--startup")) {
             settings.startup = true;
         } else if (!arg.startsWith(QLatin1Char('-')) && settings.startup &&
@@ -348,7 +362,7 @@ int run(const Settings& settings) {
                 settings.repetitions, CardListProbe::kScreenRows);
     std::fflush(stdout);
     if (settings.keystrokesOnly) {
-        const bool met = measureKeystrokes(connection, probe, settings.keystrokes);
+        const bool met = measureKeystrokes(connection, probe, settings.keystrokes, settings.pinyinOnly);
         std::printf("\n%s\n", met ? "all targets met" : "some targets MISSED");
         return 0;
     }
@@ -399,7 +413,7 @@ int run(const Settings& settings) {
     std::printf("%-22s %8d %5s %9.2f\n", "d. scroll, last row", CardListProbe::kScreenRows, "", end.median());
     allMet = printMemory("e. memory, all cards", database, allSql) && allMet;
     allMet = printMemory("e2. memory, b3", database, treeSql) && allMet;
-    allMet = measureKeystrokes(connection, probe, settings.keystrokes) && allMet;
+    allMet = measureKeystrokes(connection, probe, settings.keystrokes, settings.pinyinOnly) && allMet;
 
     std::printf("\nspread over the runs, min..max ms:\n");
     for (const ListCase& item : cases)
@@ -435,10 +449,11 @@ int main(int argc, char** argv) {
             return MemoryProbe::runChild(args.at(1), args.at(2));
         Settings settings;
         if (!parse(args, settings)) {
-            std::fputs("usage: list_benchmark [db-path] [--repetitions N] [--cards N] [--keystrokes N] "
-                       "[--keystrokes-only]\n       list_benchmark --startup [small-db large-db] "
-                       "[--repetitions N]\n",
-                       stderr);
+            std::fputs(
+                "usage: list_benchmark [db-path] [--repetitions N] [--cards N] [--keystrokes N] "
+                "[--keystrokes-only] [--pinyin-only]\n       list_benchmark --startup [small-db large-db] "
+                "[--repetitions N]\n",
+                stderr);
             return 2;
         }
         return run(settings);

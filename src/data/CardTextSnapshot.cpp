@@ -1,6 +1,7 @@
 #include "CardTextSnapshot.h"
 
 #include "LikePattern.h"
+#include "PinyinAutomaton.h"
 #include "PinyinPattern.h"
 
 #include <algorithm>
@@ -47,6 +48,9 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     std::vector<std::vector<qint64>> found(static_cast<std::size_t>(pieces));
     std::atomic_int next{0};
     std::atomic_bool stopped{false};
+    std::optional<PinyinAutomaton> automaton;
+    if (pinyin)
+        automaton.emplace(*pinyin, CardTextTable::holdsNames(column));
     auto scan = [&] {
         for (int piece = next++; piece < pieces && !stopped; piece = next++) {
             const auto begin = static_cast<int>(rows * piece / pieces);
@@ -56,10 +60,10 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
             std::vector<qint64> keys;
             if (!m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys))
                 stopped = true;
-            if (pinyin && !stopped) {
+            if (automaton && !stopped) {
                 // Both answers are in row order, which is key order: merged, each card once.
                 std::vector<qint64> byPinyin;
-                if (!m_table->findPinyin(column, *pinyin, begin, end, m_hidden, cancelled, byPinyin))
+                if (!m_table->findPinyin(column, *automaton, begin, end, m_hidden, cancelled, byPinyin))
                     stopped = true;
                 std::vector<qint64> either;
                 either.reserve(keys.size() + byPinyin.size());

@@ -2,7 +2,8 @@
 
 #include "DbError.h"
 #include "LikePattern.h"
-#include "PinyinPattern.h"
+#include "PinyinAutomaton.h"
+#include "PinyinTable.h"
 #include "ShortRowMatcher.h"
 #include "UnitSearch.h"
 
@@ -147,6 +148,8 @@ std::shared_ptr<const CardTextTable> CardTextTable::read(QSqlDatabase database,
         column.starts.push_back(0);
         column.nulls.reserve(rows);
         column.unitCounts.assign(0x10000, 0);
+        column.startLetters.reserve(rows);
+        column.names = holdsNames(static_cast<int>(c));
     }
 
     for (qint64 after = std::numeric_limits<qint64>::min();;) {
@@ -181,6 +184,7 @@ void CardTextTable::Column::append(const QVariant& value) {
     text.push_back(0);
     starts.push_back(static_cast<quint32>(text.size()));
     nulls.push_back(value.isNull());
+    startLetters.push_back(PinyinTable::startLetters(folded, names));
 }
 
 int CardTextTable::rowOf(qint64 key) const {
@@ -214,20 +218,18 @@ bool CardTextTable::holdsNames(int column) {
     return columns().at(column) == QStringLiteral("Name");
 }
 
-bool CardTextTable::findPinyin(int column, const PinyinPattern& pinyin, int begin, int end,
+bool CardTextTable::findPinyin(int column, const PinyinAutomaton& pinyin, int begin, int end,
                                const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                                std::vector<qint64>& found) const {
     const Column& data = m_columns.at(static_cast<std::size_t>(column));
-    const bool names = holdsNames(column);
-    for (int row = begin; row < end; ++row) {
-        if ((row - begin) % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
-            return false;
-        const auto r = static_cast<std::size_t>(row);
-        if (data.nulls[r] || (!hidden.empty() && hidden[r]))
-            continue;
-        if (pinyin.matches(rowText(data, row), names))
-            found.push_back(m_keys[r]);
-    }
+    std::vector<quint32> rows;
+    if (!pinyin.scan({data.text.data(), data.starts.data(), data.startLetters.data()}, begin, end, cancelled,
+                     rows))
+        return false;
+    found.reserve(found.size() + rows.size());
+    for (const quint32 row : rows)
+        if (!data.nulls[row] && (hidden.empty() || !hidden[row]))
+            found.push_back(m_keys[row]);
     return true;
 }
 
@@ -402,7 +404,15 @@ std::size_t CardTextTable::bytes() const {
     std::size_t total = m_keys.capacity() * sizeof(qint32);
     for (const Column& column : m_columns)
         total += column.text.capacity() * sizeof(char16_t) + column.starts.capacity() * sizeof(quint32) +
-                 column.nulls.capacity() / 8 + column.unitCounts.capacity() * sizeof(quint32);
+                 column.nulls.capacity() / 8 + column.unitCounts.capacity() * sizeof(quint32) +
+                 column.startLetters.capacity() * sizeof(quint32);
+    return total;
+}
+
+std::size_t CardTextTable::pinyinBytes() const {
+    std::size_t total = 0;
+    for (const Column& column : m_columns)
+        total += column.startLetters.capacity() * sizeof(quint32);
     return total;
 }
 

@@ -15,7 +15,7 @@ class QVariant;
 namespace zanvoro {
 
 class LikePattern;
-class PinyinPattern;
+class PinyinAutomaton;
 
 // The text of the quick search's columns of every card, read once and kept compact: per column
 // one buffer holding each card's text (folded as LikePattern reads it) followed by a NUL, the
@@ -44,23 +44,26 @@ public:
     bool find(int column, const LikePattern& pattern, int begin, int end, const std::vector<bool>& hidden,
               const std::atomic_bool& cancelled, std::vector<qint64>& found) const;
 
-    // As find, the rows whose text in column matches typed pinyin (in the Name column, a family
-    // name at the start read as one).
-    bool findPinyin(int column, const PinyinPattern& pinyin, int begin, int end,
+    // As find, the rows whose text in column matches typed pinyin, made into an automaton for
+    // this column (in the Name column, a family name at the start is read as one).
+    bool findPinyin(int column, const PinyinAutomaton& pinyin, int begin, int end,
                     const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                     std::vector<qint64>& found) const;
     // Whether column's texts are names.
     static bool holdsNames(int column);
 
-    // Bytes held, for the benchmark.
+    // Bytes held, and of them those for the pinyin search, for the benchmark.
     std::size_t bytes() const;
+    std::size_t pinyinBytes() const;
 
 private:
     struct Column {
         std::vector<char16_t> text;
         std::vector<quint32> starts; // one more than the rows: the end of the last row's NUL
         std::vector<bool> nulls;
-        std::vector<quint32> unitCounts; // how often each code unit occurs, to pick a rare one
+        std::vector<quint32> unitCounts;   // how often each code unit occurs, to pick a rare one
+        std::vector<quint32> startLetters; // per row, for a pinyin search (PinyinTable::startLetters)
+        bool names = false;
 
         void append(const QVariant& value);
     };

@@ -33,6 +33,35 @@ constexpr std::array kFamilyNames{
     FamilySpelling{u"乐", {"yue"}},
 };
 
+// The reading sets numbered densely, and each unit's number.
+struct ReadingSets {
+    std::vector<std::uint16_t> setOfUnit = std::vector<std::uint16_t>(0x10000, 0);
+    std::vector<std::span<const std::uint16_t>> sets;
+
+    ReadingSets() {
+        std::vector<int> numberAt; // per place in the generated table, the set's number there
+        sets.push_back({});
+        for (std::size_t unit = 0; unit < setOfUnit.size(); ++unit) {
+            const unsigned short place = pinyin_data::kSetOfUnit[unit];
+            if (place == 0)
+                continue;
+            if (numberAt.size() <= place)
+                numberAt.resize(place + 1u, 0);
+            if (numberAt[place] == 0) {
+                numberAt[place] = static_cast<int>(sets.size());
+                const unsigned short* set = pinyin_data::kSets + place;
+                sets.emplace_back(set + 1, set[0]);
+            }
+            setOfUnit[unit] = static_cast<std::uint16_t>(numberAt[place]);
+        }
+    }
+};
+
+const ReadingSets& readingSets() {
+    static const ReadingSets sets;
+    return sets;
+}
+
 } // namespace
 
 int PinyinTable::syllableCount() {
@@ -67,6 +96,40 @@ std::uint32_t PinyinTable::initials(char16_t unit) {
     return table[unit];
 }
 
+std::uint32_t PinyinTable::letterBit(char letter) {
+    if (letter >= '0' && letter <= '9')
+        return std::uint32_t{1} << (26 + (letter - '0') % 6);
+    return std::uint32_t{1} << (letter - 'a');
+}
+
+std::uint32_t PinyinTable::startLetters(std::u16string_view text, bool isName) {
+    std::uint32_t letters = 0;
+    for (const char16_t unit : text) {
+        if (unit >= 0x80)
+            letters |= initials(unit);
+        else if ((unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9'))
+            letters |= letterBit(static_cast<char>(unit));
+    }
+    if (isName) {
+        const FamilyName family = familyName(text);
+        for (int i = 0; i < family.length; ++i)
+            letters |= letterBit(syllable(family.readings[i])[0]);
+    }
+    return letters;
+}
+
+int PinyinTable::readingSetCount() {
+    return static_cast<int>(readingSets().sets.size());
+}
+
+int PinyinTable::readingSet(char16_t unit) {
+    return readingSets().setOfUnit[unit];
+}
+
+std::span<const std::uint16_t> PinyinTable::setReadings(int set) {
+    return readingSets().sets[static_cast<std::size_t>(set)];
+}
+
 PinyinTable::FamilyName PinyinTable::familyName(std::u16string_view name) {
     for (const auto& family : kFamilyNames) {
         if (!name.starts_with(family.name))
@@ -78,6 +141,13 @@ PinyinTable::FamilyName PinyinTable::familyName(std::u16string_view name) {
         return found;
     }
     return {};
+}
+
+std::u16string PinyinTable::familyNameStarts() {
+    std::u16string starts;
+    for (const auto& family : kFamilyNames)
+        starts += family.name.front();
+    return starts;
 }
 
 } // namespace zanvoro
