@@ -1,8 +1,10 @@
 // duplicate_benchmark [db-path] [--repetitions N] [--cards N]
 //
-// Times the search for groups of duplicate cards (`DuplicateFinder::find`, as the window will run
-// it) against the engine grouping the same keys: the keys of every card are made once, in the
-// finder's own forms, into a temporary table, and then `group by` over them is timed, one right
+// Times the search for groups of duplicate cards (`DuplicateFinder::find`) against the engine
+// grouping the same keys, and the whole search as the 查找重复名片 window runs it (`DuplicateSearch`:
+// the finder on a thread of its own, the groups marked as not duplicates left out, the names of the
+// cards of every group read), from its start to its answer on this thread: the keys of every card are made
+// once, in the finder's own forms, into a temporary table, and then `group by` over them is timed, one right
 // after the other. Runs on a copy of a database of a million generated cards (made once and kept
 // in /tmp when no db-path is given), in which one card in twenty is made a duplicate of the card
 // before it, written another way.
@@ -13,10 +15,12 @@
 #include "DbConnection.h"
 #include "DuplicateFinder.h"
 #include "DuplicateKeys.h"
+#include "DuplicateSearch.h"
 #include "ProcessMemory.h"
 #include "Samples.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -83,6 +87,19 @@ qint64 groupBy(DbConnection& db) {
     return groups;
 }
 
+// The search as the window runs it: started, then waited for in the event loop.
+qsizetype searchInTheBackground(const QString& path) {
+    DuplicateSearch search(path);
+    QEventLoop loop;
+    QObject::connect(&search, &DuplicateSearch::finished, &loop, &QEventLoop::quit);
+    search.start();
+    loop.exec();
+    const DuplicateSearchResult result = search.take();
+    if (!result.error.isEmpty())
+        throw AppError(result.error);
+    return result.groups.size();
+}
+
 void report(const char* label, const Samples& samples) {
     std::printf("  %-26s median %9.1f ms   min %9.1f ms   max %9.1f ms\n", label, samples.median(),
                 samples.minimum(), samples.maximum());
@@ -114,6 +131,7 @@ int main(int argc, char** argv) {
 
         Samples finder;
         Samples engine;
+        Samples window;
         qsizetype groups = DuplicateFinder::find(db).size(); // warm-up, file in the system's cache
         qint64 engineGroups = groupBy(db);
         const double before = ProcessMemory::residentMb();
@@ -127,11 +145,15 @@ int main(int argc, char** argv) {
             start = Samples::Clock::now();
             engineGroups = groupBy(db);
             engine.add(Samples::millisecondsSince(start));
+            start = Samples::Clock::now();
+            searchInTheBackground(path);
+            window.add(Samples::millisecondsSince(start));
         }
         std::printf("groups: finder %lld, engine's group by %lld (keys shared by several cards)\n",
                     static_cast<long long>(groups), static_cast<long long>(engineGroups));
         report("finder", finder);
         report("engine group by", engine);
+        report("window's search", window);
         std::printf("  ratio finder / group by: %.2f (target at most %.1f)\n",
                     finder.median() / engine.median(), kRatioTarget);
         std::printf("  resident memory: %.0f MB before, %.0f MB at most while reading\n", before, peak);
