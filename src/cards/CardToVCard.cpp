@@ -3,16 +3,30 @@
 #include "NoteDate.h"
 #include "PersonName.h"
 
+#include <QChar>
+
 namespace zanvoro {
 namespace {
 
 const QString kNone = QStringLiteral("无");
+constexpr QByteArrayView kNoneUtf8("\xE6\x97\xA0");
 
-VCardParameter type(std::initializer_list<const char*> values) {
-    VCardParameter parameter{QStringLiteral("TYPE"), {}};
-    for (const char* value : values)
-        parameter.values.append(QString::fromLatin1(value));
-    return parameter;
+enum Field { Name, Company, Post, Telephone, Address, Zip, Email, Http, Fax, Mobile, CardMemo };
+
+// The code point that starts at `at` of valid UTF-8, and the place after it.
+char32_t codePoint(QByteArrayView utf8, qsizetype& at) {
+    const auto byte = [&](qsizetype i) { return char32_t(static_cast<unsigned char>(utf8[i])); };
+    const char32_t first = byte(at);
+    if (first < 0x80) {
+        ++at;
+        return first;
+    }
+    const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
+    char32_t c = first & (0x7F >> length);
+    for (int i = 1; i < length && at + i < utf8.size(); ++i)
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    at += length;
+    return c;
 }
 
 } // namespace
@@ -21,50 +35,113 @@ bool CardToVCard::holds(const QString& field) {
     return !field.trimmed().isEmpty() && field != kNone;
 }
 
+bool CardToVCard::holds(QByteArrayView utf8) {
+    if (utf8 == kNoneUtf8)
+        return false;
+    // Not blank: a character that is no white space, as the toolkit's trimming judges it.
+    for (qsizetype at = 0; at < utf8.size();) {
+        const char32_t c = codePoint(utf8, at);
+        if (c > 0xFFFF || !QChar::isSpace(c))
+            return true;
+    }
+    return false;
+}
+
 void CardToVCard::write(VCardWriter& writer, const CardRecord& card, const QString& uid) {
     write(writer, card, uid, Options{});
 }
 
 void CardToVCard::write(VCardWriter& writer, const CardRecord& card, const QString& uid, Options options) {
+    std::array<QByteArray, 11> fields;
+    CardBytes bytes;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i] = (card.*CardRecord::textColumns()[i].field).toUtf8();
+        bytes.fields[i] = fields[i];
+    }
+    const QByteArray classPath = card.classPath.join(QLatin1Char('/')).toUtf8();
+    bytes.inClass = !card.classPath.isEmpty();
+    bytes.classPath = classPath;
+    QList<QByteArray> noteTexts;
+    QList<CardBytes::Note> notes;
+    for (const CardNote& note : card.notes) {
+        noteTexts.append(note.date.toUtf8());
+        noteTexts.append(note.text.toUtf8());
+    }
+    for (qsizetype i = 0; i < noteTexts.size(); i += 2)
+        notes.append({noteTexts[i], noteTexts[i + 1]});
+    bytes.notes = notes;
+    write(writer, bytes, uid.toUtf8(), options);
+}
+
+void CardToVCard::write(VCardWriter& writer, const CardBytes& card, QByteArrayView uid) {
+    write(writer, card, uid, Options{});
+}
+
+void CardToVCard::write(VCardWriter& writer, const CardBytes& card, QByteArrayView uid, Options options) {
+    const auto& f = card.fields;
+    const auto line = [&writer](QByteArrayView head, QByteArrayView value) {
+        writer.begin(head);
+        writer.value();
+        writer.escaped(value);
+        writer.end();
+    };
     writer.beginCard();
-    const QString name = holds(card.name) ? card.name : QString();
-    writer.addText(QStringLiteral("FN"), {}, name);
-    const PersonName parts = PersonName::split(name);
-    writer.addStructured(QStringLiteral("N"), {},
-                         {parts.family, parts.given, QString(), QString(), QString()});
-    if (holds(card.company))
-        writer.addStructured(QStringLiteral("ORG"), {}, {card.company});
-    if (holds(card.post))
-        writer.addText(QStringLiteral("TITLE"), {}, card.post);
-    if (holds(card.telephone))
-        writer.addText(QStringLiteral("TEL"), {type({"work", "voice"})}, card.telephone);
-    if (holds(card.mobile))
-        writer.addText(QStringLiteral("TEL"), {type({"cell"})}, card.mobile);
-    if (holds(card.fax))
-        writer.addText(QStringLiteral("TEL"), {type({"work", "fax"})}, card.fax);
-    if (holds(card.email))
-        writer.addText(QStringLiteral("EMAIL"), {type({"work"})}, card.email);
-    if (holds(card.http))
-        writer.addText(QStringLiteral("URL"), {}, card.http);
-    if (holds(card.address) || holds(card.zip))
-        writer.addStructured(QStringLiteral("ADR"), {type({"work"})},
-                             {QString(), QString(), holds(card.address) ? card.address : QString(), QString(),
-                              QString(), holds(card.zip) ? card.zip : QString(), QString()});
-    if (options.remark && holds(card.cardMemo))
-        writer.addText(QStringLiteral("NOTE"), {}, card.cardMemo);
-    if (!card.classPath.isEmpty())
-        writer.addList(QStringLiteral("CATEGORIES"), {}, {card.classPath.join(QLatin1Char('/'))});
+    const QByteArrayView name = holds(f[Name]) ? f[Name] : QByteArrayView();
+    line("FN", name);
+    const PersonName parts = PersonName::split(QString::fromUtf8(name));
+    writer.begin("N");
+    writer.value();
+    writer.escaped(parts.family.toUtf8());
+    writer.raw(";");
+    writer.escaped(parts.given.toUtf8());
+    writer.raw(";;;");
+    writer.end();
+    if (holds(f[Company]))
+        line("ORG", f[Company]);
+    if (holds(f[Post]))
+        line("TITLE", f[Post]);
+    if (holds(f[Telephone]))
+        line("TEL;TYPE=work,voice", f[Telephone]);
+    if (holds(f[Mobile]))
+        line("TEL;TYPE=cell", f[Mobile]);
+    if (holds(f[Fax]))
+        line("TEL;TYPE=work,fax", f[Fax]);
+    if (holds(f[Email]))
+        line("EMAIL;TYPE=work", f[Email]);
+    if (holds(f[Http]))
+        line("URL", f[Http]);
+    const bool address = holds(f[Address]);
+    const bool zip = holds(f[Zip]);
+    if (address || zip) {
+        writer.begin("ADR;TYPE=work");
+        writer.value();
+        writer.raw(";;");
+        if (address)
+            writer.escaped(f[Address]);
+        writer.raw(";;;");
+        if (zip)
+            writer.escaped(f[Zip]);
+        writer.raw(";");
+        writer.end();
+    }
+    if (options.remark && holds(f[CardMemo]))
+        line("NOTE", f[CardMemo]);
+    if (card.inClass)
+        line("CATEGORIES", card.classPath);
     if (options.datedNotes) {
-        for (const CardNote& note : card.notes) {
-            const QString date = NoteDate::toVCard(note.date);
-            QList<VCardParameter> parameters;
+        QByteArray date;
+        for (const CardBytes::Note& note : card.notes) {
+            writer.begin("X-ZANVORO-NOTE");
+            date = NoteDate::toVCard(note.date);
             if (!date.isEmpty())
-                parameters.append({QStringLiteral("DATE"), {date}});
-            writer.addText(QStringLiteral("X-ZANVORO-NOTE"), parameters, note.text);
+                writer.parameter("DATE", date);
+            writer.value();
+            writer.escaped(note.text);
+            writer.end();
         }
     }
     if (!uid.isEmpty())
-        writer.addText(QStringLiteral("UID"), {}, uid);
+        line("UID", uid);
     writer.endCard();
 }
 

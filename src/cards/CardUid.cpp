@@ -1,6 +1,9 @@
 #include "CardUid.h"
 
+#include <QCryptographicHash>
 #include <QUuid>
+#include <cstdio>
+#include <cstring>
 
 namespace zanvoro {
 namespace {
@@ -11,8 +14,35 @@ const QString kPrefix = QStringLiteral("urn:uuid:");
 } // namespace
 
 QString CardUid::of(const QString& databaseIdentity, int cardId) {
-    const QByteArray name = databaseIdentity.toUtf8() + '/' + QByteArray::number(cardId);
-    return kPrefix + QUuid::createUuidV5(kNamespace, name).toString(QUuid::WithoutBraces);
+    return QString::fromLatin1(utf8Of(databaseIdentity.toUtf8(), cardId));
+}
+
+QByteArray CardUid::utf8Of(QByteArrayView databaseIdentity, qint64 cardId) {
+    // A version-5 UUID as RFC 4122 makes it: SHA-1 of the namespace and the name, the version in
+    // the high bits of octet 6, the variant in those of octet 8.
+    static const QByteArray space = kNamespace.toRfc4122();
+    thread_local QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.reset();
+    hash.addData(space);
+    hash.addData(databaseIdentity);
+    char number[24];
+    number[0] = '/';
+    const int length = std::snprintf(number + 1, sizeof number - 1, "%lld", static_cast<long long>(cardId));
+    hash.addData(QByteArrayView(number, length + 1));
+    const QByteArrayView digest = hash.resultView();
+    unsigned char octets[16];
+    std::memcpy(octets, digest.data(), 16);
+    octets[6] = static_cast<unsigned char>((octets[6] & 0x0F) | 0x50);
+    octets[8] = static_cast<unsigned char>((octets[8] & 0x3F) | 0x80);
+    static constexpr char kHex[] = "0123456789abcdef";
+    QByteArray uid = kPrefix.toLatin1();
+    uid.reserve(uid.size() + 36);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            uid.append('-');
+        uid.append(kHex[octets[i] >> 4]).append(kHex[octets[i] & 0x0F]);
+    }
+    return uid;
 }
 
 QString CardUid::normalised(const QString& uid) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace zanvoro {
@@ -12,6 +14,8 @@ class CardUid {
 public:
     // "urn:uuid:..." in lower case.
     static QString of(const QString& databaseIdentity, int cardId);
+    // The same as UTF-8, for the identity given as UTF-8.
+    static QByteArray utf8Of(QByteArrayView databaseIdentity, qint64 cardId);
     // A UID as written by any program, made comparable: "urn:uuid:" left out, lower case, blanks
     // trimmed.
     static QString normalised(const QString& uid);

@@ -34,6 +34,31 @@ QString NoteDate::toVCard(const QString& text) {
            m.captured(6);
 }
 
+QByteArray NoteDate::toVCard(QByteArrayView stored) {
+    // "yyyy-MM-dd HH:mm:ss", and a line break after it as the text form allows.
+    QByteArrayView text = stored;
+    if (text.size() == 20 && text.back() == '\n')
+        text.chop(1);
+    static constexpr char kForm[] = "0000-00-00 00:00:00";
+    bool matches = text.size() == 19;
+    for (qsizetype i = 0; matches && i < 19; ++i)
+        matches = kForm[i] == '0' ? text[i] >= '0' && text[i] <= '9' : text[i] == kForm[i];
+    const auto number = [&text](qsizetype from, qsizetype length) {
+        int n = 0;
+        for (qsizetype i = from; i < from + length; ++i)
+            n = n * 10 + (text[i] - '0');
+        return n;
+    };
+    if (!matches ||
+        !isDateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)))
+        return stored.toByteArray();
+    QByteArray out;
+    out.reserve(15);
+    out.append(text.sliced(0, 4)).append(text.sliced(5, 2)).append(text.sliced(8, 2)).append('T');
+    out.append(text.sliced(11, 2)).append(text.sliced(14, 2)).append(text.sliced(17, 2));
+    return out;
+}
+
 QString NoteDate::fromVCard(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-?(\\d{2})-?(\\d{2})(?:[T ](\\d{2}):?(\\d{2})(?::?(\\d{2}))?Z?)?$"));

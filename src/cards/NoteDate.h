@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace zanvoro {
@@ -10,6 +12,8 @@ namespace zanvoro {
 class NoteDate {
 public:
     static QString toVCard(const QString& stored);
+    // The same for UTF-8, as the export reads the date from the engine.
+    static QByteArray toVCard(QByteArrayView stored);
     // Also takes "yyyy-MM-ddTHH:mm:ss", a day alone in either form, and a trailing "Z".
     static QString fromVCard(const QString& text);
 };

@@ -4,28 +4,40 @@
 #include "CardToVCard.h"
 #include "CardUid.h"
 #include "ClassPathTable.h"
+#include "EngineStatement.h"
+#include "NumberedRows.h"
 #include "ReplacingFile.h"
 #include "StoredCards.h"
 #include "VCardWriter.h"
 
-#include <QBuffer>
 #include <QHash>
-#include <QSqlQuery>
-#include <QVariant>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace zanvoro {
 namespace {
 
-constexpr qsizetype kBlock = 256;
+// The bytes gathered before they go to the file: few, large writes.
+constexpr qsizetype kGather = 1024 * 1024;
 
-QString numberList(const QList<qint64>& cards, qsizetype from, qsizetype to) {
-    QStringList numbers;
-    for (qsizetype i = from; i < to; ++i)
-        numbers.append(QString::number(cards[i]));
-    return numbers.join(QLatin1Char(','));
+// A value read from the engine as the UTF-8 the file gets. Text the engine holds that is not valid
+// UTF-8 is mended (each bad sequence a replacement character), so that the file stays UTF-8; a
+// number with a fraction (which a column of text never holds) is written as the toolkit writes it.
+QByteArrayView utf8(const EngineStatement& row, int column, QByteArray& mended, bool mayBeReal = false) {
+    if (mayBeReal && row.isReal(column)) {
+        mended = QString::number(row.real(column), 'g', QLocale::FloatingPointShortest).toUtf8();
+        return mended;
+    }
+    const QByteArrayView text = row.text(column);
+    if (text.isValidUtf8())
+        return text;
+    mended = QString::fromUtf8(text).toUtf8();
+    return mended;
 }
 
 // The temporary file's descriptor as a device: each write goes to the system at once, and a failed
@@ -65,50 +77,58 @@ int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIO
                        VCardVersion version, const QString& databaseIdentity) {
     int written = 0;
     connection.transaction([&] {
-        ClassPathTable classes(connection);
-        // Each block's cards are gathered and written at once: a file device unbuffered (so a failed
-        // write gives the system's own cause) still gets few, large writes.
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        VCardWriter writer(buffer, version);
-        for (qsizetype from = 0; from < cards.size(); from += kBlock) {
-            const qsizetype to = std::min(cards.size(), from + kBlock);
-            const QString numbers = numberList(cards, from, to);
-            QHash<qint64, CardRecord> block;
-            QSqlQuery rows =
-                connection.run(QStringLiteral("select ID, Class, %1 from NameCard where ID in (%2)")
-                                   .arg(StoredCards::textColumnList(), numbers));
-            while (rows.next()) {
-                CardRecord card;
-                card.id = rows.value(0).toInt();
-                int i = 2;
-                for (const CardRecord::Column& column : CardRecord::textColumns())
-                    card.*column.field = rows.value(i++).toString();
-                card.classPath = classes.path(rows.value(1).toLongLong());
-                block.insert(card.id, std::move(card));
+        const ClassPathTable classes(connection);
+        QHash<qint64, std::pair<bool, QByteArray>> classPaths; // each class's path, joined, once
+        const QSqlDatabase db = connection.database();
+        // Both read in number order, each found for the list's numbers in the list's order.
+        EngineStatement cardRows(
+            db, QStringLiteral("select ID, Class, %1 from NameCard where ID >= ? order by ID")
+                    .arg(StoredCards::textColumnList()));
+        EngineStatement noteRows(db, QStringLiteral("select Card_ID, Note_date, Note_Txt from NoteCard "
+                                                    "where Card_ID >= ? order by Card_ID, rowid"));
+        NumberedRows cardsByNumber(cardRows);
+        NumberedRows notesByNumber(noteRows);
+        const QByteArray identity = databaseIdentity.toUtf8();
+
+        VCardWriter writer(device, version, kGather);
+        std::array<QByteArray, 11> mended;
+        std::vector<QByteArray> noteTexts; // a card's note dates and texts, kept while it is written
+        std::vector<CardBytes::Note> notes;
+        for (const qint64 number : cards) {
+            if (!cardsByNumber.find(number))
+                continue;
+            CardBytes card;
+            for (int i = 0; i < 11; ++i)
+                card.fields[std::size_t(i)] = utf8(cardRows, i + 2, mended[std::size_t(i)]);
+            const qint64 classId = cardRows.integer(1);
+            auto path = classPaths.constFind(classId);
+            if (path == classPaths.constEnd()) {
+                const QStringList names = classes.path(classId);
+                path = classPaths.insert(classId, {!names.isEmpty(), names.join(QLatin1Char('/')).toUtf8()});
             }
-            QSqlQuery notes = connection.run(
-                QStringLiteral(
-                    "select Card_ID, Note_date, Note_Txt from NoteCard where Card_ID in (%1) order by rowid")
-                    .arg(numbers));
-            while (notes.next()) {
-                const auto card = block.find(notes.value(0).toLongLong());
-                if (card != block.end())
-                    card->notes.append({notes.value(1).toString(), notes.value(2).toString()});
+            card.inClass = path->first;
+            card.classPath = path->second;
+
+            std::size_t count = 0;
+            for (bool more = notesByNumber.find(number); more; more = notesByNumber.nextOfSame()) {
+                if (noteTexts.size() < 2 * (count + 1))
+                    noteTexts.resize(2 * (count + 1));
+                QByteArray& date = noteTexts[2 * count];
+                QByteArray& text = noteTexts[2 * count + 1];
+                QByteArray mendedNote;
+                date = noteRows.isNull(1) ? QByteArray() : utf8(noteRows, 1, mendedNote, true).toByteArray();
+                text = utf8(noteRows, 2, mendedNote).toByteArray();
+                ++count;
             }
-            for (qsizetype i = from; i < to; ++i) {
-                const auto card = block.constFind(cards[i]);
-                if (card == block.constEnd())
-                    continue;
-                CardToVCard::write(writer, *card, CardUid::of(databaseIdentity, card->id));
-                ++written;
-            }
-            if (device.write(bytes) != bytes.size())
-                throw AppError(QStringLiteral("写入vCard文件出错：%1").arg(device.errorString()));
-            bytes.clear();
-            buffer.seek(0);
+            notes.clear();
+            for (std::size_t i = 0; i < count; ++i)
+                notes.push_back({noteTexts[2 * i], noteTexts[2 * i + 1]});
+            card.notes = notes;
+
+            CardToVCard::write(writer, card, CardUid::utf8Of(identity, number));
+            ++written;
         }
+        writer.flush();
     });
     return written;
 }

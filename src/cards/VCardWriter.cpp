@@ -19,15 +19,8 @@ QString parameterValue(QString value) {
     return value;
 }
 
-} // namespace
-
-VCardWriter::VCardWriter(QIODevice& device, VCardVersion version)
-    : m_device(device)
-    , m_version(version == VCardVersion::V21 ? VCardVersion::V30 : version) {}
-
-QByteArray VCardWriter::fold(const QByteArray& line) {
-    QByteArray out;
-    out.reserve(line.size() + line.size() / 24 + 2);
+// Appends the physical lines of a logical line longer than one to `out`.
+template <typename Out> void appendFolded(Out& out, QByteArrayView line) {
     qsizetype start = 0;
     qsizetype room = kLineOctets;
     while (line.size() - start > room) {
@@ -35,14 +28,101 @@ QByteArray VCardWriter::fold(const QByteArray& line) {
         // Back up to the first byte of a character: continuation bytes are 10xxxxxx.
         while (end > start && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
             --end;
-        out.append(line.constData() + start, end - start);
-        out.append("\r\n ");
+        out.append(line.data() + start, end - start);
+        out.append("\r\n ", 3);
         start = end;
         room = kLineOctets - 1;
     }
-    out.append(line.constData() + start, line.size() - start);
-    out.append("\r\n");
+    out.append(line.data() + start, line.size() - start);
+    out.append("\r\n", 2);
+}
+
+} // namespace
+
+VCardWriter::VCardWriter(QIODevice& device, VCardVersion version, qsizetype gather)
+    : m_device(device)
+    , m_version(version == VCardVersion::V21 ? VCardVersion::V30 : version)
+    , m_gather(gather) {
+    m_out.reserve(std::size_t(gather) + 64 * 1024);
+}
+
+QByteArray VCardWriter::fold(const QByteArray& line) {
+    QByteArray out;
+    out.reserve(line.size() + line.size() / 24 + 2);
+    if (line.size() <= kLineOctets)
+        out.append(line).append("\r\n");
+    else
+        appendFolded(out, line);
     return out;
+}
+
+void VCardWriter::begin(QByteArrayView nameAndParameters) {
+    m_start = m_out.size();
+    raw(nameAndParameters);
+}
+
+void VCardWriter::parameter(QByteArrayView name, QByteArrayView value) {
+    // A double quote cannot be written inside a parameter value and is left out; a line break
+    // becomes a blank.
+    m_out.push_back(';');
+    raw(name);
+    m_out.push_back('=');
+    bool quote = false;
+    for (const char c : value)
+        quote = quote || c == ':' || c == ';' || c == ',';
+    if (quote)
+        m_out.push_back('"');
+    for (const char c : value) {
+        if (c != '"')
+            m_out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    }
+    if (quote)
+        m_out.push_back('"');
+}
+
+void VCardWriter::escaped(QByteArrayView utf8) {
+    // The characters escaped are ASCII, which never occurs inside another character's UTF-8 bytes.
+    const char* next = utf8.data();
+    const char* const last = next + utf8.size();
+    while (next != last) {
+        const char* run = next;
+        while (run != last && *run != '\\' && *run != ',' && *run != ';' && *run != '\r' && *run != '\n')
+            ++run;
+        m_out.append(next, std::size_t(run - next));
+        if (run == last)
+            break;
+        if (*run == '\r') {
+            m_out.append("\\n", 2);
+            if (run + 1 != last && run[1] == '\n')
+                ++run;
+        } else if (*run == '\n') {
+            m_out.append("\\n", 2);
+        } else {
+            m_out.push_back('\\');
+            m_out.push_back(*run);
+        }
+        next = run + 1;
+    }
+}
+
+void VCardWriter::end() {
+    const std::size_t length = m_out.size() - m_start;
+    if (length <= std::size_t(kLineOctets)) {
+        m_out.append("\r\n", 2);
+        return;
+    }
+    m_long.assign(m_out, m_start, length);
+    m_out.resize(m_start);
+    appendFolded(m_out, QByteArrayView(m_long.data(), qsizetype(m_long.size())));
+}
+
+void VCardWriter::flush() {
+    if (m_out.empty())
+        return;
+    const auto size = qint64(m_out.size());
+    if (m_device.write(m_out.data(), size) != size)
+        throw AppError(QStringLiteral("写入vCard文件出错：%1").arg(m_device.errorString()));
+    m_out.clear();
 }
 
 void VCardWriter::writeLine(const QString& name, const QList<VCardParameter>& parameters,
@@ -55,19 +135,22 @@ void VCardWriter::writeLine(const QString& name, const QList<VCardParameter>& pa
         line += QLatin1Char(';') + parameter.name + QLatin1Char('=') + values.join(QLatin1Char(','));
     }
     line += QLatin1Char(':') + value;
-    const QByteArray bytes = fold(line.toUtf8());
-    if (m_device.write(bytes) != bytes.size())
-        throw AppError(QStringLiteral("写入vCard文件出错：%1").arg(m_device.errorString()));
+    begin(line.toUtf8());
+    end();
 }
 
 void VCardWriter::beginCard() {
-    writeLine(QStringLiteral("BEGIN"), {}, QStringLiteral("VCARD"));
-    writeLine(QStringLiteral("VERSION"), {},
-              m_version == VCardVersion::V40 ? QStringLiteral("4.0") : QStringLiteral("3.0"));
+    begin("BEGIN:VCARD");
+    end();
+    begin(m_version == VCardVersion::V40 ? "VERSION:4.0" : "VERSION:3.0");
+    end();
 }
 
 void VCardWriter::endCard() {
-    writeLine(QStringLiteral("END"), {}, QStringLiteral("VCARD"));
+    begin("END:VCARD");
+    end();
+    if (m_out.size() >= std::size_t(m_gather))
+        flush();
 }
 
 void VCardWriter::addText(const QString& name, const QList<VCardParameter>& parameters, const QString& text) {

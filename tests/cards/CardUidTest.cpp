@@ -23,3 +23,18 @@ TEST(CardUid, UidsOfOtherProgramsCompareWithoutTheirPrefixOrCase) {
               CardUid::normalised(QStringLiteral("0f6cbd4e-58b9-5a04-b1f3-3c6f45cc6d35")));
     EXPECT_EQ(CardUid::normalised(QStringLiteral("abc-123@phone")), QStringLiteral("abc-123@phone"));
 }
+
+TEST(CardUid, IsTheVersionFiveUuidOfTheIdentityAndTheNumber) {
+    // Cards exported before keep their UIDs: the name-based UUID of "<identity>/<number>".
+    const QUuid space(QStringLiteral("d07f2164-ce29-4c6f-9893-39a7a89aeba5"));
+    for (const QString& identity : {QStringLiteral("1234567"), QStringLiteral("名片"), QString()}) {
+        for (const int id : {0, 1, 7, 65535, 2147483647}) {
+            const QString expected =
+                QStringLiteral("urn:uuid:") +
+                QUuid::createUuidV5(space, identity.toUtf8() + '/' + QByteArray::number(id))
+                    .toString(QUuid::WithoutBraces);
+            EXPECT_EQ(CardUid::of(identity, id), expected);
+            EXPECT_EQ(CardUid::utf8Of(identity.toUtf8(), id), expected.toUtf8());
+        }
+    }
+}

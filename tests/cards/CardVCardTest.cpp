@@ -124,3 +124,20 @@ TEST(CardVCard, NoteDatesInTheFormsOtherProgramsWrite) {
     EXPECT_EQ(NoteDate::toVCard(QStringLiteral("2024-05-01 09:30:00")), QStringLiteral("20240501T093000"));
     EXPECT_EQ(NoteDate::toVCard(QStringLiteral("明天")), QStringLiteral("明天"));
 }
+
+TEST(CardVCard, FieldsAndDatesReadAsUtf8AreJudgedAsTheirText) {
+    for (const QString& field : {QString(), QStringLiteral(" "), QStringLiteral("无"), QStringLiteral(" 无"),
+                                 QStringLiteral("无无"), QStringLiteral("\u3000\u00A0\t\r\n"),
+                                 QStringLiteral("\u3000a"), QStringLiteral("𠀋"), QStringLiteral("a")}) {
+        SCOPED_TRACE(field.toStdString());
+        EXPECT_EQ(CardToVCard::holds(field.toUtf8()), CardToVCard::holds(field));
+    }
+    for (const QString& date :
+         {QStringLiteral("2024-05-01 09:30:00"), QStringLiteral("2024-05-01 09:30:00\n"),
+          QStringLiteral("2024-02-30 09:30:00"), QStringLiteral("2024-05-01 24:00:00"),
+          QStringLiteral("2024-05-01T09:30:00"), QStringLiteral("２０２４-05-01 09:30:00"),
+          QStringLiteral("明天"), QString()}) {
+        SCOPED_TRACE(date.toStdString());
+        EXPECT_EQ(QString::fromUtf8(NoteDate::toVCard(date.toUtf8())), NoteDate::toVCard(date));
+    }
+}

@@ -106,6 +106,12 @@ TEST(VCardWriter, AFailedWriteIsReportedNotSwallowed) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly); // a device that takes no bytes, as a full disk
+    // A card goes to the device when it ends; gathered cards when they are flushed.
     VCardWriter writer(buffer, VCardVersion::V40);
-    EXPECT_THROW(writer.beginCard(), AppError);
+    writer.beginCard();
+    EXPECT_THROW(writer.endCard(), AppError);
+    VCardWriter gathering(buffer, VCardVersion::V40, 1024 * 1024);
+    gathering.beginCard();
+    gathering.endCard();
+    EXPECT_THROW(gathering.flush(), AppError);
 }

@@ -12,9 +12,10 @@ struct sqlite3_stmt;
 
 namespace zanvoro {
 
-// One statement prepared on the engine's own handle of an open connection, for writing many rows
-// quickly: values are bound by position (from 1) and the statement is run once per row. Bound
-// values stay bound until bound again. Raises DbError with the engine's text.
+// One statement prepared on the engine's own handle of an open connection, for writing or reading
+// many rows quickly: values are bound by position (from 1); a write is run once per row, a read is
+// stepped row by row, its values read in place without a copy. Bound values stay bound until bound
+// again. Raises DbError with the engine's text.
 class EngineStatement {
 public:
     EngineStatement(const QSqlDatabase& db, const QString& sql);
@@ -32,6 +33,20 @@ public:
     // A value as the database stores it: null, a whole number (Int, LongLong) or text.
     void bind(int position, const QVariant& value);
     void run();
+
+    // Reading: the statement from its first row again (with the values bound now), then each next
+    // row; false after the last.
+    void restart();
+    bool next();
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    // A column's value as UTF-8 text (empty for null; a number as the engine writes it), valid until
+    // the statement moves on.
+    QByteArrayView text(int column) const;
+    // Whether the column holds a number with a fraction (which the toolkit's driver shows in a form
+    // of its own).
+    bool isReal(int column) const;
+    double real(int column) const;
 
 private:
     [[noreturn]] void fail() const;

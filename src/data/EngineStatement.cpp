@@ -79,6 +79,43 @@ void EngineStatement::run() {
         fail();
 }
 
+void EngineStatement::restart() {
+    sqlite3_reset(m_statement);
+}
+
+bool EngineStatement::next() {
+    const int status = sqlite3_step(m_statement);
+    if (status == SQLITE_ROW)
+        return true;
+    if (status != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_statement);
+        throw DbError(message);
+    }
+    return false;
+}
+
+bool EngineStatement::isNull(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint64 EngineStatement::integer(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QByteArrayView EngineStatement::text(int column) const {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+}
+
+bool EngineStatement::isReal(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_FLOAT;
+}
+
+double EngineStatement::real(int column) const {
+    return sqlite3_column_double(m_statement, column);
+}
+
 void EngineStatement::fail() const {
     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
