@@ -4,6 +4,7 @@
 //   cardscan_benchmark [folder] [--cards N]
 // Without a folder the set is drawn into a temporary folder first (make_test_cards draws one to keep).
 #include "CardPictureReader.h"
+#include "ProcessorTime.h"
 #include "TestCardSet.h"
 
 #include <QDir>
@@ -28,14 +29,16 @@ struct Tally {
     int codesRead = 0;
     int errors = 0;
     double seconds = 0;
+    double processorSeconds = 0; // user and system time of all threads
     int cards = 0;
     std::map<QString, std::pair<int, int>> byKind; // layout/language: right, printed
 };
 
 void judge(Tally& tally, const TestCardContent& truth, const CardScanResult& result, double seconds,
-           const QString& picture, bool verbose) {
+           double processorSeconds, const QString& picture, bool verbose) {
     ++tally.cards;
     tally.seconds += seconds;
+    tally.processorSeconds += processorSeconds;
     if (!result.error.isEmpty())
         ++tally.errors;
     if (truth.qrCode) {
@@ -73,8 +76,9 @@ double share(int right, int all) {
 }
 
 void report(const char* title, const Tally& tally) {
-    std::printf("\n%s: %d cards, %.2f s a card, %d errors\n", title, tally.cards,
-                tally.cards ? tally.seconds / tally.cards : 0.0, tally.errors);
+    std::printf("\n%s: %d cards, %.2f s a card (processor time %.2f s a card), %d errors\n", title,
+                tally.cards, tally.cards ? tally.seconds / tally.cards : 0.0,
+                tally.cards ? tally.processorSeconds / tally.cards : 0.0, tally.errors);
     for (const auto& [field, counts] : tally.fields)
         std::printf("  %-10s %6.1f %%  (%d of %d)\n", qPrintable(field), share(counts.first, counts.second),
                     counts.first, counts.second);
@@ -131,8 +135,10 @@ int main(int argc, char** argv) {
                                    std::pair{TestCardSet::photoPath(folder, number), &photo}}) {
             QElapsedTimer timer;
             timer.start();
+            const double processorBefore = bench::processorMilliseconds();
             const CardScanResult result = reader.read(path);
-            judge(*tally, *truth, result, timer.nsecsElapsed() / 1e9, path, verbose);
+            judge(*tally, *truth, result, timer.nsecsElapsed() / 1e9,
+                  (bench::processorMilliseconds() - processorBefore) / 1000.0, path, verbose);
         }
     }
     report("clean scans (300 dpi)", clean);

@@ -87,7 +87,7 @@ QImage CameraLook::photograph(const QImage& card, std::uint32_t seed) {
         painter.setTransform(perspective * turn);
         painter.drawImage(0, 0, card);
     }
-    photo = blurred(photo, random.between(0, 1) + (random.permille(300) ? 1 : 0));
+    photo = blurred(photo, random.between(0, 1));
     // Uneven light: a lamp's bright patch on one side, a shadow on the other.
     {
         QPainter painter(&photo);

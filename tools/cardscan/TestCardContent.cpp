@@ -172,7 +172,7 @@ TestCardContent TestCardContent::make(std::uint32_t seed, CardLanguage language,
                                         QString(city.latin + QLatin1Char(' ') + capitalised(brand.latin) +
                                                 QLatin1Char(' ') + latinTrade + QStringLiteral(" Co., Ltd.")),
                                         englishAddress};
-        expected.cardMemo = card.englishBlock.join(QLatin1Char('\n'));
+        expected.cardMemo = card.englishBlock.join(QStringLiteral("\r\n"));
     }
     return card;
 }

@@ -73,9 +73,12 @@ public:
                 y += pixels / 2;
                 continue;
             }
+            // Digits stand upright in their full-width forms, as in Chinese set top to bottom.
+            if (c.isDigit())
+                c = QChar(static_cast<char16_t>(c.unicode() + 0xFEE0));
             const int width = metrics.horizontalAdvance(c);
             m_painter.drawText(x - width / 2, y + metrics.ascent(), QString(c));
-            y += c.unicode() < 0x2E80 ? pixels * 3 / 4 : pixels + pixels / 10;
+            y += pixels + pixels / 10;
         }
         return y;
     }

@@ -171,8 +171,17 @@ public:
 
     // Takes the values of a line; gives what is left of it that is no value.
     QString takeValues(const QString& line) {
+        QList<Segment> parts = segments(line);
+        // A label read as a line of its own (its value stood apart) labels the next line.
+        if (parts.size() == 1 && parts.front().field && parts.front().text.isEmpty()) {
+            m_pending = parts.front().field;
+            return {};
+        }
+        if (m_pending && !parts.isEmpty() && !parts.front().field)
+            parts.front().field = m_pending;
+        m_pending.reset();
         QString rest;
-        for (const Segment& segment : segments(line)) {
+        for (const Segment& segment : parts) {
             const QString left =
                 segment.field ? labelled(*segment.field, segment.text) : unlabelled(segment.text);
             if (!left.isEmpty())
@@ -272,6 +281,15 @@ private:
     }
 
     QString unlabelled(const QString& text) {
+        // A label the engine misread ("SOUL:" for "地址："): what follows it is taken by its shape.
+        static const QRegularExpression misread(QStringLiteral("^[A-Za-z]{1,6}\\s?[:：]\\s*(.+)$"));
+        if (const QRegularExpressionMatch match = misread.match(text); match.hasMatch()) {
+            const QString value = match.captured(1);
+            if (ScanText::hasHan(value) && looksLikeAddress(value)) {
+                address(value);
+                return {};
+            }
+        }
         if (text.contains(QLatin1Char('@'))) {
             const QString email = CardNumbers::email(text);
             if (!email.isEmpty()) {
@@ -313,6 +331,7 @@ private:
 
     const CardFieldRules::Checks& m_checks;
     bool m_chineseCard;
+    std::optional<Field> m_pending;
 };
 
 struct Rest {
@@ -393,7 +412,7 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
         card.name = largest->text;
     for (const QString& address : filler.foreignAddress)
         memo.append(address);
-    card.cardMemo = memo.join(QLatin1Char('\n'));
+    card.cardMemo = memo.join(QStringLiteral("\r\n")); // line breaks as the card view writes them
     // A number without its area code takes that of the place the address names.
     const QString areaCode =
         checks.areaCodeFor && !card.address.isEmpty() ? checks.areaCodeFor(card.address) : QString();

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <leptonica/allheaders.h>
 #include <optional>
 
 namespace zanvoro {
@@ -92,7 +93,15 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
 
     std::optional<CardRecord> codeCard;
-    const QList<CardQrReader::Code> codes = CardQrReader::read(grey);
+    QList<CardQrReader::Code> codes = CardQrReader::read(grey);
+    if (codes.isEmpty() && qMax(grey.width(), grey.height()) <= CardPictureFile::kLongestSide) {
+        // A small code in a blurred photo reads better at twice the size.
+        codes =
+            CardQrReader::read(grey.scaled(grey.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        for (CardQrReader::Code& code : codes)
+            for (QPoint& corner : code.corners)
+                corner /= 2;
+    }
     for (const CardQrReader::Code& code : codes)
         if (!codeCard)
             codeCard = QrCardText::card(code.bytes);
@@ -102,7 +111,7 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     QImage even = PictureCleaner::evenLight(grey);
     coverCodes(even, codes);
     const double slant = PictureCleaner::slant(even);
-    even = PictureCleaner::turned(even, slant);
+    even = PictureCleaner::withoutRules(PictureCleaner::turned(even, slant));
     colour = PictureCleaner::turned(colour, slant);
     if (stop(cancelled))
         return {};
@@ -116,7 +125,7 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     if (stop(cancelled))
         return {};
     const int confidence = m_engines->text.lastConfidence();
-    if (confidence < 70 && hanCount(lines) > 0) {
+    if (confidence < 70) {
         // Perhaps a card set top to bottom: read it so, and keep the better reading.
         QList<TextLine> vertical = m_engines->text.verticalLines(even, cancelled);
         if (stop(cancelled))

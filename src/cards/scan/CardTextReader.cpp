@@ -3,6 +3,7 @@
 #include "ScanText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/osdetect.h>
@@ -24,13 +25,294 @@ bool load(tesseract::TessBaseAPI& engine, const char* languages) {
     return true;
 }
 
+// The parts of a line between blank gaps wider than the line is high: a name set large with its
+// title set small beside it, two labelled numbers on one line. Each part's box is drawn tight.
+QList<QRect> partsOf(const QImage& grey, const QRect& line) {
+    const QRect box = line.intersected(grey.rect());
+    if (box.isEmpty())
+        return {};
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = box.left(); x <= box.right(); ++x) {
+            darkest = std::min<int>(darkest, row[x]);
+            lightest = std::max<int>(lightest, row[x]);
+        }
+    }
+    const int threshold = (darkest + lightest) / 2;
+    if (lightest - darkest < 40)
+        return {box};
+    QList<bool> inked(box.width(), false);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (row[x] < threshold)
+                inked[x - box.left()] = true;
+    }
+    const int widestGap = box.height() / 2;
+    QList<QRect> parts;
+    int start = -1;
+    int blank = 0;
+    for (int x = 0; x <= box.width(); ++x) {
+        const bool ink = x < box.width() && inked[x];
+        if (ink) {
+            if (start < 0)
+                start = x;
+            blank = 0;
+            continue;
+        }
+        ++blank;
+        if (start >= 0 && (blank > widestGap || x == box.width())) {
+            const int end = x - blank; // the last inked column
+            parts.append(QRect(box.left() + start, box.top(), end - start + 1, box.height()));
+            start = -1;
+        }
+    }
+    // Each part's top and bottom drawn to its ink.
+    for (QRect& part : parts) {
+        int top = part.bottom();
+        int bottom = part.top();
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const uchar* row = grey.constScanLine(y);
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (row[x] < threshold) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    break;
+                }
+        }
+        if (bottom >= top)
+            part = QRect(part.left(), top, part.width(), bottom - top + 1);
+    }
+    return parts;
+}
+
+// The columns of a card set top to bottom: runs of inked picture columns, each drawn tight to its ink.
+QList<QRect> columnsOf(const QImage& grey) {
+    const int threshold = 128;
+    QList<int> ink(grey.width(), 0);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            if (row[x] < threshold)
+                ++ink[x];
+    }
+    const int gap = std::max(6, grey.width() / 100);
+    QList<QRect> columns;
+    int start = -1;
+    int blank = 0;
+    for (int x = 0; x <= grey.width(); ++x) {
+        const bool inked = x < grey.width() && ink[x] > 0;
+        if (inked) {
+            if (start < 0)
+                start = x;
+            blank = 0;
+            continue;
+        }
+        ++blank;
+        if (start >= 0 && (blank >= gap || x == grey.width())) {
+            const int end = x - blank;
+            int top = grey.height();
+            int bottom = -1;
+            for (int y = 0; y < grey.height(); ++y) {
+                const uchar* row = grey.constScanLine(y);
+                for (int cx = start; cx <= end; ++cx)
+                    if (row[cx] < threshold) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        break;
+                    }
+            }
+            if (bottom > top && end - start >= 8)
+                columns.append(QRect(start, top, end - start + 1, bottom - top + 1));
+            start = -1;
+        }
+    }
+    std::reverse(columns.begin(), columns.end()); // read from the right
+    return columns;
+}
+
+// A column set top to bottom laid out as a line: its characters cut apart where blank rows part
+// them (pieces of one character, as in 三, joined again while they fit a square) and set side by
+// side, upright as they stand.
+QImage laidAcross(const QImage& grey, const QRect& column) {
+    const int threshold = 128;
+    QList<std::pair<int, int>> runs; // first and last inked row
+    int start = -1;
+    for (int y = column.top(); y <= column.bottom() + 1; ++y) {
+        bool inked = false;
+        if (y <= column.bottom()) {
+            const uchar* row = grey.constScanLine(y);
+            for (int x = column.left(); x <= column.right() && !inked; ++x)
+                inked = row[x] < threshold;
+        }
+        if (inked && start < 0)
+            start = y;
+        if (!inked && start >= 0) {
+            runs.append({start, y - 1});
+            start = -1;
+        }
+    }
+    QList<std::pair<int, int>> cells;
+    const int square = column.width() * 11 / 10;
+    for (const auto& run : runs) {
+        if (!cells.isEmpty() && run.second - cells.back().first + 1 <= square &&
+            (cells.back().second - cells.back().first + 1 < column.width() * 6 / 10 ||
+             run.second - run.first + 1 < column.width() * 4 / 10))
+            cells.back().second = run.second;
+        else
+            cells.append(run);
+    }
+    const int gap = column.width() / 4;
+    const int margin = column.width() / 2;
+    int width = 2 * margin;
+    int height = 0;
+    for (const auto& cell : cells) {
+        width += column.width() + gap;
+        height = std::max(height, cell.second - cell.first + 1);
+    }
+    QImage line(width, height + 2 * margin, QImage::Format_Grayscale8);
+    line.fill(255);
+    int x = margin;
+    for (const auto& cell : cells) {
+        const int cellHeight = cell.second - cell.first + 1;
+        const int top = margin + (height - cellHeight) / 2;
+        for (int y = 0; y < cellHeight; ++y)
+            std::memcpy(line.scanLine(top + y) + x, grey.constScanLine(cell.first + y) + column.left(),
+                        static_cast<std::size_t>(column.width()));
+        x += column.width() + gap;
+    }
+    return line;
+}
+
+// Runs of indices whose count is above zero, parted by at least `gap` zeros: first and last of each.
+QList<std::pair<int, int>> runsOf(const QList<int>& counts, int gap) {
+    QList<std::pair<int, int>> runs;
+    int start = -1;
+    int last = -1;
+    for (int i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0)
+            continue;
+        if (start >= 0 && i - last - 1 >= gap) {
+            runs.append({start, last});
+            start = -1;
+        }
+        if (start < 0)
+            start = i;
+        last = i;
+    }
+    if (start >= 0)
+        runs.append({start, last});
+    return runs;
+}
+
+// The blocks of a card set across: bands parted by wide blank rows, each cut where a wide blank
+// gutter parts its columns (a name and title on the left, the numbers on the right), in reading
+// order. The engine reads the lines of two such columns as one where they stand level.
+QList<QRect> blocksOf(const QImage& grey) {
+    const int threshold = 128;
+    QList<int> rows(grey.height(), 0);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            rows[y] += row[x] < threshold;
+    }
+    QList<QRect> blocks;
+    for (const auto& [top, bottom] : runsOf(rows, std::max(40, grey.height() / 20))) {
+        QList<int> columns(grey.width(), 0);
+        for (int y = top; y <= bottom; ++y) {
+            const uchar* row = grey.constScanLine(y);
+            for (int x = 0; x < grey.width(); ++x)
+                columns[x] += row[x] < threshold;
+        }
+        for (const auto& [left, right] : runsOf(columns, std::max(60, grey.width() / 12)))
+            blocks.append(QRect(QPoint(left, top), QPoint(right, bottom)));
+    }
+    return blocks;
+}
+
+// The runs of inked rows of a block that no line found covers, each drawn tight to its ink; runs
+// too small for text (specks, a rule's remains) are left out.
+QList<QRect> uncovered(const QImage& grey, const QRect& block, const QList<TextLine>& lines, int tallest) {
+    const int threshold = 128;
+    QList<int> rows(block.height(), 0);
+    for (int y = block.top(); y <= block.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = block.left(); x <= block.right(); ++x)
+            rows[y - block.top()] += row[x] < threshold;
+    }
+    QList<QRect> missed;
+    for (const auto& [first, last] : runsOf(rows, 4)) {
+        const int top = block.top() + first;
+        const int bottom = block.top() + last;
+        if (bottom - top + 1 < 16 || bottom - top + 1 > tallest)
+            continue;
+        bool covered = false;
+        for (const TextLine& line : lines) {
+            const int overlap = std::min(bottom, line.box.bottom()) - std::max(top, line.box.top()) + 1;
+            if (line.box.intersects(block) && overlap * 2 > bottom - top + 1)
+                covered = true;
+        }
+        if (covered)
+            continue;
+        QList<int> columns(block.width(), 0);
+        for (int y = top; y <= bottom; ++y) {
+            const uchar* row = grey.constScanLine(y);
+            for (int x = block.left(); x <= block.right(); ++x)
+                columns[x - block.left()] += row[x] < threshold;
+        }
+        const QList<std::pair<int, int>> spans = runsOf(columns, block.width());
+        if (spans.isEmpty())
+            continue;
+        const QRect box(QPoint(block.left() + spans.front().first, top),
+                        QPoint(block.left() + spans.back().second, bottom));
+        if (box.width() >= box.height()) // a line of text is wider than high
+            missed.append(box);
+    }
+    return missed;
+}
+
+struct Piece {
+    QString text;
+    float confidence = 0;
+};
+
+// Reads a small picture of one line. Characters much larger than body text are read worse (a
+// name set large is taken for Latin letters), so a tall line is first scaled to body size.
+Piece readLine(std::initializer_list<tesseract::TessBaseAPI*> engines, QImage line, int characterHeight) {
+    constexpr int kBodyHeight = 40;
+    if (characterHeight > kBodyHeight * 5 / 4)
+        line = line.scaledToHeight(line.height() * kBodyHeight / characterHeight, Qt::SmoothTransformation);
+    // As a line, and as a raw line (no look for its base line), whichever the engine doubts less.
+    // Chinese and English together sometimes take a large Chinese name for Latin letters: the
+    // engine for Chinese alone reads it too.
+    Piece best;
+    for (tesseract::TessBaseAPI* engine : engines)
+        for (const tesseract::PageSegMode mode : {tesseract::PSM_SINGLE_LINE, tesseract::PSM_RAW_LINE}) {
+            engine->SetPageSegMode(mode);
+            engine->SetImage(line.constBits(), line.width(), line.height(), 1,
+                             static_cast<int>(line.bytesPerLine()));
+            engine->SetSourceResolution(300);
+            const std::unique_ptr<char[]> text(engine->GetUTF8Text());
+            Piece piece;
+            piece.text = text ? ScanText::tidy(QString::fromUtf8(text.get())) : QString();
+            piece.confidence = static_cast<float>(engine->MeanTextConf());
+            engine->Clear();
+            if (!piece.text.isEmpty() && (best.text.isEmpty() || piece.confidence > best.confidence))
+                best = piece;
+        }
+    return best;
+}
+
 } // namespace
 
 CardTextReader::CardTextReader()
     : m_horizontal(std::make_unique<tesseract::TessBaseAPI>())
     , m_vertical(std::make_unique<tesseract::TessBaseAPI>())
-    , m_orientation(std::make_unique<tesseract::TessBaseAPI>()) {
-    m_ready = load(*m_horizontal, "chi_sim+eng");
+    , m_orientation(std::make_unique<tesseract::TessBaseAPI>())
+    , m_chinese(std::make_unique<tesseract::TessBaseAPI>()) {
+    m_ready = load(*m_horizontal, "chi_sim+eng") && load(*m_chinese, "chi_sim");
     m_verticalReady = m_ready && load(*m_vertical, "chi_sim_vert+chi_sim");
     if (m_ready && m_orientation->Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) == 0) {
         m_orientation->SetVariable("debug_file", "/dev/null");
@@ -43,6 +325,7 @@ CardTextReader::~CardTextReader() {
     m_horizontal->End();
     m_vertical->End();
     m_orientation->End();
+    m_chinese->End();
 }
 
 bool CardTextReader::ready() const {
@@ -73,9 +356,48 @@ QList<TextLine> CardTextReader::lines(const QImage& grey, const std::function<bo
 }
 
 QList<TextLine> CardTextReader::verticalLines(const QImage& grey, const std::function<bool()>& cancelled) {
+    m_lastConfidence = 0;
     if (!m_verticalReady)
         return {};
-    return read(*m_vertical, grey, true, cancelled);
+    // Column by column: the engine reads a block of columns of different sizes badly.
+    tesseract::TessBaseAPI& engine = *m_vertical;
+    engine.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK_VERT_TEXT);
+    engine.SetImage(grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
+    engine.SetSourceResolution(300);
+    QList<TextLine> result;
+    int confidence = 0;
+    int characters = 0;
+    for (const QRect& column : columnsOf(grey)) {
+        if (cancelled && cancelled())
+            break;
+        const int margin = column.width() / 3 + 2;
+        const QRect area = column.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+        engine.SetRectangle(area.left(), area.top(), area.width(), area.height());
+        const std::unique_ptr<char[]> text(engine.GetUTF8Text());
+        TextLine found;
+        found.text = text ? ScanText::tidy(QString::fromUtf8(text.get())) : QString();
+        found.box = column;
+        found.size = column.width();
+        found.vertical = true;
+        found.confidence = static_cast<float>(engine.MeanTextConf());
+        if (found.confidence < kDoubt) {
+            // Read again laid across, with the engine for text set across.
+            const Piece again =
+                readLine({m_horizontal.get(), m_chinese.get()}, laidAcross(grey, column), column.width());
+            if (!again.text.isEmpty() && again.confidence > found.confidence) {
+                found.text = again.text;
+                found.confidence = again.confidence;
+            }
+        }
+        if (found.text.isEmpty())
+            continue;
+        confidence += static_cast<int>(found.confidence) * static_cast<int>(found.text.size());
+        characters += static_cast<int>(found.text.size());
+        result.append(found);
+    }
+    engine.Clear();
+    m_lastConfidence = characters ? confidence / characters : 0;
+    return result;
 }
 
 QList<TextLine> CardTextReader::read(tesseract::TessBaseAPI& engine, const QImage& grey, bool vertical,
@@ -84,17 +406,30 @@ QList<TextLine> CardTextReader::read(tesseract::TessBaseAPI& engine, const QImag
     engine.SetPageSegMode(vertical ? tesseract::PSM_SINGLE_BLOCK_VERT_TEXT : tesseract::PSM_AUTO);
     engine.SetImage(grey.constBits(), grey.width(), grey.height(), 1, static_cast<int>(grey.bytesPerLine()));
     engine.SetSourceResolution(300);
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = &askCancelled;
-    monitor.cancel_this = const_cast<std::function<bool()>*>(&cancelled);
+    QList<QRect> blocks = vertical ? QList<QRect>() : blocksOf(grey);
+    if (blocks.size() <= 1)
+        blocks = {grey.rect()};
     QList<TextLine> result;
-    if (engine.Recognize(&monitor) != 0 || (cancelled && cancelled())) {
-        engine.Clear();
-        return result;
-    }
-    m_lastConfidence = engine.MeanTextConf();
-    std::unique_ptr<tesseract::ResultIterator> line(engine.GetIterator());
-    if (line) {
+    long long confidence = 0;
+    long long characters = 0;
+    for (const QRect& block : blocks) {
+        const int margin = 12;
+        const QRect area = block.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+        engine.SetRectangle(area.left(), area.top(), area.width(), area.height());
+        // A block of a few lines is read as one block: the engine's own look for blocks in so
+        // small a picture can find none.
+        if (!vertical)
+            engine.SetPageSegMode(blocks.size() > 1 ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = &askCancelled;
+        monitor.cancel_this = const_cast<std::function<bool()>*>(&cancelled);
+        if (engine.Recognize(&monitor) != 0 || (cancelled && cancelled())) {
+            engine.Clear();
+            return {};
+        }
+        std::unique_ptr<tesseract::ResultIterator> line(engine.GetIterator());
+        if (!line)
+            continue;
         do {
             const std::unique_ptr<char[]> text(line->GetUTF8Text(tesseract::RIL_TEXTLINE));
             if (!text)
@@ -109,10 +444,94 @@ QList<TextLine> CardTextReader::read(tesseract::TessBaseAPI& engine, const QImag
             found.vertical = vertical;
             found.size = vertical ? found.box.width() : found.box.height();
             found.confidence = line->Confidence(tesseract::RIL_TEXTLINE);
+            confidence += static_cast<long long>(found.confidence) * found.text.size();
+            characters += found.text.size();
             result.append(found);
         } while (line->Next(tesseract::RIL_TEXTLINE));
     }
+    m_lastConfidence = characters ? static_cast<int>(confidence / characters) : 0;
     engine.Clear();
+    if (!vertical) {
+        // Lines the engine passed over (it sometimes drops a line set far larger than the rest):
+        // ink that no line found covers is read line by line.
+        // No line is taller than a card's largest name.
+        const int tallest = std::max(120, grey.height() / 6);
+        for (const QRect& block : blocks)
+            for (const QRect& missed : uncovered(grey, block, result, tallest)) {
+                const Piece piece = readLine(
+                    {&engine, m_chinese.get()},
+                    grey.copy(missed.adjusted(-8, -8, 8, 8).intersected(grey.rect())), missed.height());
+                if (piece.text.isEmpty() || piece.confidence < 60)
+                    continue;
+                TextLine found;
+                found.text = piece.text;
+                found.box = missed;
+                found.size = missed.height();
+                found.confidence = piece.confidence;
+                // In its place among the lines, before the first line below it.
+                const auto below =
+                    std::find_if(result.begin(), result.end(), [&missed](const TextLine& line) {
+                        return line.box.top() > missed.center().y();
+                    });
+                result.insert(below, found);
+            }
+    }
+    // Specks the engine took for a letter or two: far smaller than the card's text.
+    if (result.size() > 2) {
+        QList<int> sizes;
+        for (const TextLine& found : result)
+            sizes.append(found.size);
+        std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+        const int median = sizes[sizes.size() / 2];
+        result.removeIf(
+            [median](const TextLine& found) { return found.text.size() <= 3 && found.size * 2 < median; });
+    }
+    if (!vertical)
+        result = readAgain(engine, grey, result, cancelled);
+    return result;
+}
+
+QList<TextLine> CardTextReader::readAgain(tesseract::TessBaseAPI& engine, const QImage& grey,
+                                          const QList<TextLine>& lines,
+                                          const std::function<bool()>& cancelled) {
+    // A line read with doubt is read again part by part: the engine reads a line of two sizes badly.
+    QList<TextLine> result;
+    for (const TextLine& line : lines) {
+        if (line.confidence >= kDoubt || (cancelled && cancelled())) {
+            result.append(line);
+            continue;
+        }
+        const QList<QRect> parts = partsOf(grey, line.box);
+        if (parts.isEmpty() || (parts.size() == 1 && line.size <= 50)) {
+            result.append(line);
+            continue;
+        }
+        QList<TextLine> again;
+        for (const QRect& part : parts) {
+            const int margin = part.height() / 4 + 2;
+            const QRect area = part.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
+            const Piece piece = readLine({&engine, m_chinese.get()}, grey.copy(area), part.height());
+            if (piece.text.isEmpty())
+                continue;
+            TextLine found;
+            found.text = piece.text;
+            found.box = part;
+            found.size = part.height();
+            found.confidence = piece.confidence;
+            again.append(found);
+        }
+        // The parts replace the line only when read with less doubt.
+        float sum = 0;
+        qsizetype characters = 0;
+        for (const TextLine& part : again) {
+            sum += part.confidence * static_cast<float>(part.text.size());
+            characters += part.text.size();
+        }
+        if (again.isEmpty() || sum / static_cast<float>(characters) <= line.confidence)
+            result.append(line);
+        else
+            result.append(again);
+    }
     return result;
 }
 

@@ -41,9 +41,16 @@ private:
     QList<TextLine> read(tesseract::TessBaseAPI& engine, const QImage& grey, bool vertical,
                          const std::function<bool()>& cancelled);
 
+    QList<TextLine> readAgain(tesseract::TessBaseAPI& engine, const QImage& grey,
+                              const QList<TextLine>& lines, const std::function<bool()>& cancelled);
+
+    // Below this confidence a line is read again part by part.
+    static constexpr float kDoubt = 85;
+
     std::unique_ptr<tesseract::TessBaseAPI> m_horizontal;
     std::unique_ptr<tesseract::TessBaseAPI> m_vertical;
     std::unique_ptr<tesseract::TessBaseAPI> m_orientation;
+    std::unique_ptr<tesseract::TessBaseAPI> m_chinese;
     bool m_ready = false;
     bool m_verticalReady = false;
     bool m_orientationReady = false;

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <leptonica/allheaders.h>
 
@@ -14,7 +15,34 @@ QImage PictureCleaner::evenLight(const QImage& picture) {
     if (!grey)
         return picture.convertToFormat(QImage::Format_Grayscale8);
     const LeptPicture even(pixBackgroundNormSimple(grey.get(), nullptr, nullptr));
-    return even ? even.toGrey() : grey.toGrey();
+    if (!even)
+        return grey.toGrey();
+    // The background comes out a light grey: made white, and the ink kept dark.
+    const LeptPicture stretched(pixGammaTRC(nullptr, even.get(), 1.0f, 60, 190));
+    return stretched ? stretched.toGrey() : even.toGrey();
+}
+
+QImage PictureCleaner::withoutRules(const QImage& grey) {
+    const LeptPicture picture = LeptPicture::fromGrey(grey);
+    const LeptPicture ink(picture ? pixConvertTo1(picture.get(), 128) : nullptr);
+    if (!ink)
+        return grey;
+    // Longer than any stroke of a character set large.
+    const int across = std::max(200, grey.width() / 4);
+    const int down = std::max(150, grey.height() / 4);
+    const LeptPicture standing(pixOpenBrick(nullptr, ink.get(), 1, down));
+    const LeptPicture lying(pixOpenBrick(nullptr, ink.get(), across, 1));
+    if (!standing || !lying)
+        return grey;
+    const LeptPicture rules(pixOr(nullptr, standing.get(), lying.get()));
+    l_int32 empty = 1;
+    if (!rules || pixZero(rules.get(), &empty) != 0 || empty)
+        return grey;
+    const LeptPicture wider(pixDilateBrick(nullptr, rules.get(), 7, 7));
+    if (!wider)
+        return grey;
+    pixPaintThroughMask(picture.get(), wider.get(), 0, 0, 255);
+    return picture.toGrey();
 }
 
 double PictureCleaner::slant(const QImage& grey) {

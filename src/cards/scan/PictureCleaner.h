@@ -11,6 +11,9 @@ class PictureCleaner {
 public:
     // The picture in grey with its background made even.
     static QImage evenLight(const QImage& picture);
+    // The grey picture with long straight rules (a line between two columns, under a name) taken
+    // out: the text engine takes them for letters or joins the columns they part.
+    static QImage withoutRules(const QImage& grey);
     // The slant of the text lines in degrees (positive: the lines rise to the right), up to about
     // 20 degrees either way; 0 when no lines are found.
     static double slant(const QImage& grey);

@@ -57,7 +57,7 @@ void addToMemo(CardRecord& card, const QString& line) {
     if (line.isEmpty())
         return;
     if (!card.cardMemo.isEmpty())
-        card.cardMemo.append(QLatin1Char('\n'));
+        card.cardMemo.append(QStringLiteral("\r\n"));
     card.cardMemo.append(line);
 }
 

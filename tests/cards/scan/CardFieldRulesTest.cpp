@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {&R::post, "项目经理"},
                      {&R::telephone, "028-61234567"},
                      {&R::address, "成都市人民路5号"},
-                     {&R::cardMemo, "Yang Liu\nProject Manager\nChengdu Lantian Software Institute\n"
+                     {&R::cardMemo, "Yang Liu\r\nProject Manager\r\nChengdu Lantian Software Institute\r\n"
                                     "No. 5 Renmin Road, Chengdu, China"}})},
         Case{"an address with its postal code on one line; a mobile under the telephone label",
              {line("赵敏", 64), line("北京大学", 40), line("电话：18612345678"),
@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"full-width digits and colons, spaces between Chinese characters",
              {line("周 杰", 64), line("手 机：１３６１２３４５６７８"), line("邮 编：２０００３０")},
              fields({{&R::name, "周杰"}, {&R::mobile, "13612345678"}, {&R::zip, "200030"}})},
+        Case{"a label read apart from its value labels the next line",
+             {line("孙丽", 64), line("传真："), line("0571-8812346"), line("邮编:"), line("310012")},
+             fields({{&R::name, "孙丽"}, {&R::fax, "0571-8812346"}, {&R::zip, "310012"}})},
         Case{"no card at all", {line("Hello", 30)}, CardRecord()}));
 
 TEST(CardFieldRules, ATelephoneWhoseAreaCodeTheTableDoesNotKnowIsLeftOut) {

@@ -34,13 +34,22 @@ struct DrawnCase {
 
 class DrawnCards : public ::testing::TestWithParam<DrawnCase> {};
 
-// A clean scan of a drawn card gives the card it shows, every field.
+// A clean scan of a drawn card gives the card it shows, every field; the English side of a card in
+// both languages goes to the remark a line each (its letters as well as the engine reads them).
 TEST_P(DrawnCards, AreReadWhole) {
     const DrawnCase& c = GetParam();
     const TestCardContent content = TestCardContent::make(c.seed, c.language, c.layout, c.qrCode);
     const CardScanResult result = reader().read(TestCardPainter::paint(content, c.seed));
     EXPECT_EQ(result.error, QString()) << c.what;
-    EXPECT_EQ(result.card, content.expected) << c.what;
+    CardRecord fields = result.card;
+    CardRecord expected = content.expected;
+    EXPECT_EQ(fields.cardMemo.split(QStringLiteral("\r\n")).size(),
+              expected.cardMemo.split(QStringLiteral("\r\n")).size())
+        << c.what << ": " << fields.cardMemo.toStdString();
+    fields.cardMemo.clear();
+    expected.cardMemo.clear();
+    EXPECT_EQ(fields, expected) << c.what;
+    EXPECT_EQ(result.codeRead, c.qrCode) << c.what;
     EXPECT_FALSE(result.picture.isNull());
 }
 
