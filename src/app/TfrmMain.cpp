@@ -418,6 +418,8 @@ void TfrmMain::reloadCardData() {
             ClassTree->FillTree();
         CardListQueries::showAll(*qryCardList);
     });
+    for (TfrmDuplicates* duplicates : findChildren<TfrmDuplicates*>())
+        duplicates->searchAgain();
 }
 
 void TfrmMain::ZipClick() {

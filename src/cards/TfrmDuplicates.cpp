@@ -39,21 +39,15 @@ TfrmDuplicates::TfrmDuplicates(TDM& dm, QWidget* parent)
     lvGroups->setModel(m_groups);
     connect(m_search, &DuplicateSearch::progressed, this, &TfrmDuplicates::showProgress);
     connect(m_search, &DuplicateSearch::finished, this, &TfrmDuplicates::showGroups);
-    connect(m_search, &DuplicateSearch::restarted, this, [this] {
-        // The file was replaced: the groups found are of the file that was there.
-        m_groups->setResult({});
-        openGroup(-1);
-        showProgress(0, 0);
-    });
+    // A search under way while the file was replaced starts again on the file put in its place.
+    connect(m_search, &DuplicateSearch::restarted, this, &TfrmDuplicates::clearGroups);
     connect(lvGroups->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { openGroup(current.isValid() ? current.row() : -1); });
     connect(grdCards, &QTableWidget::cellClicked, this, &TfrmDuplicates::sheetClicked);
     connect(btnMerge, &QPushButton::clicked, this, &TfrmDuplicates::mergeClick);
     connect(btnIgnore, &QPushButton::clicked, this, &TfrmDuplicates::ignoreClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
-    showProgress(0, 0);
-    openGroup(-1);
-    m_search->start();
+    searchAgain();
 }
 
 TfrmDuplicates::~TfrmDuplicates() = default;
@@ -112,6 +106,17 @@ void TfrmDuplicates::buildWindow() {
     buttons->addStretch(1);
     buttons->addWidget(btnClose);
     layout->addLayout(buttons);
+}
+
+void TfrmDuplicates::clearGroups() {
+    m_groups->setResult({});
+    openGroup(-1);
+    showProgress(0, 0);
+}
+
+void TfrmDuplicates::searchAgain() {
+    clearGroups();
+    m_search->start();
 }
 
 bool TfrmDuplicates::isSearching() const {

@@ -31,6 +31,9 @@ public:
 
     // Whether the search is still under way.
     bool isSearching() const;
+    // Drops the groups shown and searches again: the cards were replaced or cleared (a restore, an
+    // initialisation), so the numbers of the groups may name other cards by now.
+    void searchAgain();
 
 Q_SIGNALS:
     // Cards were merged: the lists that show cards show them anew.
@@ -38,6 +41,7 @@ Q_SIGNALS:
 
 private:
     void buildWindow();
+    void clearGroups();
     void showProgress(qint64 done, qint64 total);
     void showGroups();
     void openGroup(int row);

@@ -8,12 +8,15 @@
 #include "TTreeUtils.h"
 #include "Tf_sjbf.h"
 #include "Tf_sjhy.h"
+#include "TfrmDuplicates.h"
 #include "Tfrmcsh.h"
 #include "TreeFillNotifier.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -55,6 +58,27 @@ TEST_F(MaintenanceCommands, EachBackupOpensOneMoreDialogAndLeavesTheWindowUsable
     dialogs.first()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main->findChildren<Tf_sjbf*>().size(), 1);
+}
+
+// The groups shown name cards by their numbers, which name other cards (or none) once the cards
+// were replaced or cleared.
+TEST_F(MaintenanceCommands, AnInitialisationMakesTheDuplicatesWindowSearchAgain) {
+    run(QStringLiteral("insert into NameCard (ID, Name, Company) values (8, '张三', '东方电子')"));
+    click("itmFindDuplicates");
+    auto* window = main->findChild<TfrmDuplicates*>();
+    ASSERT_NE(window, nullptr);
+    auto* groups = test::control<QTableView>(window, "lvGroups");
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isSearching(); }, 10000));
+    ASSERT_EQ(groups->model()->rowCount(), 1);
+    onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
+        MessageBoxes::setNextAnswer(QMessageBox::Yes);
+        test::control<QPushButton>(&dialog, "csh")->click();
+    });
+    click("itmInit");
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isSearching(); }, 10000));
+    EXPECT_EQ(groups->model()->rowCount(), 0);
+    EXPECT_FALSE(test::control<QPushButton>(window, "btnMerge")->isEnabled());
+    window->close();
 }
 
 TEST_F(MaintenanceCommands, ARestoreBringsBackTheArchivesClassesAndCards) {

@@ -3,11 +3,13 @@
 #include "TfrmDuplicates.h"
 #include "CardsFixture.h"
 #include "Controls.h"
+#include "DuplicateSearch.h"
 #include "MessageBoxes.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -159,6 +161,27 @@ TEST_F(DuplicatesWindowTest, AnIgnoredGroupStaysHiddenWhenTheWindowIsOpenedAgain
     open();
     EXPECT_EQ(groups(), (QStringList{QStringLiteral("张三|3|1、3、6|姓名相同，电话号码或Email地址也相同"),
                                      kByCompany}));
+}
+
+TEST_F(DuplicatesWindowTest, SearchesInTheBackgroundShowingItsProgressAndStopsWhenClosed) {
+    dm.conn.exec(
+        QStringLiteral("with recursive n(i) as (select 10 union all select i + 1 from n where i < 30000) "
+                       "insert into NameCard (ID, Name, Mobile) select i, '路人' || i, '139' || i from n"));
+    window = std::make_unique<TfrmDuplicates>(dm, nullptr);
+    const QSignalSpy progressed(window->findChild<DuplicateSearch*>(), &DuplicateSearch::progressed);
+    EXPECT_TRUE(window->isSearching());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isSearching(); }, 20000));
+    ASSERT_GE(progressed.count(), 1);
+    EXPECT_EQ(progressed.last().at(0).toLongLong(), 29996);
+    EXPECT_EQ(progressed.last().at(1).toLongLong(), 29996);
+    EXPECT_EQ(the<QProgressBar>("ProBar1")->value(), the<QProgressBar>("ProBar1")->maximum());
+    EXPECT_EQ(groups(), (QStringList{kByContact, kByCompany}));
+
+    // Closed while it searches: the search stops, and nothing comes after.
+    window = std::make_unique<TfrmDuplicates>(dm, nullptr);
+    EXPECT_TRUE(window->isSearching());
+    window.reset();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(DuplicatesWindowTest, SaysSoWhenThereAreNone) {
