@@ -20,6 +20,23 @@ void exec(QSqlQuery& query) {
         throw DbError::fromSql(query.lastError());
 }
 
+// The new card's number, class, class name and text columns, bound by position in that order.
+QString insertCardStatement() {
+    QStringList columns;
+    for (const CardRecord::Column& column : CardRecord::textColumns())
+        columns.append(QString::fromLatin1(column.name));
+    return QStringLiteral("insert into NameCard (ID, Class, ClassName, %1) values (?, ?, ?%2)")
+        .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()));
+}
+
+// A text as the toolkit binds it: a null text stays null.
+void bindText(EngineStatement& statement, int position, const QString& text) {
+    if (text.isNull())
+        statement.bindNull(position);
+    else
+        statement.bind(position, text);
+}
+
 QVariant noteDate(const QString& date) {
     return date.isEmpty() ? QVariant() : QVariant(date);
 }
@@ -30,20 +47,10 @@ CardWrites::CardWrites(DbConnection& connection)
     : m_connection(connection)
     , m_classes(connection)
     , m_next(connection.scalar(QStringLiteral("select max(ID) from NameCard")).toLongLong() + 1)
-    , m_insertCard(connection.database())
+    , m_insertCard(connection.database(), insertCardStatement())
     , m_moveCard(connection.database())
     , m_insertNote(connection.database())
     , m_hasNote(connection.database()) {
-    QStringList columns;
-    QStringList values;
-    for (const CardRecord::Column& column : CardRecord::textColumns()) {
-        columns.append(QString::fromLatin1(column.name));
-        values.append(QLatin1Char(':') + QString::fromLatin1(column.name));
-    }
-    prepare(m_insertCard,
-            QStringLiteral("insert into NameCard (ID, Class, ClassName, %1) values (:ID, :Class, "
-                           ":ClassName, %2)")
-                .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
     prepare(m_moveCard,
             QStringLiteral("update NameCard set Class = :Class, ClassName = :ClassName where ID = :ID"));
     prepare(m_insertNote,
@@ -57,13 +64,13 @@ qint64 CardWrites::add(const CardRecord& card) {
     if (m_next > std::numeric_limits<int>::max())
         throw DbError(QStringLiteral("No card number is left above %1").arg(m_next - 1));
     const qint64 id = m_next++;
-    m_insertCard.bindValue(QStringLiteral(":ID"), id);
-    m_insertCard.bindValue(QStringLiteral(":Class"), m_classes.ensure(card.classPath));
-    m_insertCard.bindValue(QStringLiteral(":ClassName"),
-                           card.classPath.isEmpty() ? ClassPathTable::rootName() : card.classPath.last());
+    m_insertCard.bindInteger(1, id);
+    m_insertCard.bindInteger(2, m_classes.ensure(card.classPath));
+    bindText(m_insertCard, 3, card.classPath.isEmpty() ? ClassPathTable::rootName() : card.classPath.last());
+    int position = 4;
     for (const CardRecord::Column& column : CardRecord::textColumns())
-        m_insertCard.bindValue(QLatin1Char(':') + QString::fromLatin1(column.name), card.*column.field);
-    exec(m_insertCard);
+        bindText(m_insertCard, position++, card.*column.field);
+    m_insertCard.run();
     addNotes(id, card.notes, false);
     return id;
 }

@@ -3,6 +3,7 @@
 #include "CardRecord.h"
 #include "ClassPathTable.h"
 #include "DbConnection.h"
+#include "EngineStatement.h"
 
 #include <QSqlQuery>
 
@@ -27,7 +28,8 @@ private:
     DbConnection& m_connection;
     ClassPathTable m_classes;
     qint64 m_next;
-    QSqlQuery m_insertCard;
+    EngineStatement
+        m_insertCard; // on the engine's own handle: a card costs little more than the engine's work
     QSqlQuery m_moveCard;
     QSqlQuery m_insertNote;
     QSqlQuery m_hasNote;

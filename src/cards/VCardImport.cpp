@@ -5,6 +5,7 @@
 #include "CardWrites.h"
 #include "ContactKey.h"
 #include "DbError.h"
+#include "EngineStatement.h"
 #include "StoredCards.h"
 #include "VCardError.h"
 #include "VCardReader.h"
@@ -46,14 +47,15 @@ bool VCardImport::canApply() const {
 void VCardImport::indexExisting() {
     if (m_indexed)
         return;
-    QSqlQuery rows = m_connection.run(
+    EngineStatement rows(
+        m_connection.database(),
         QStringLiteral("select ID, %1 from NameCard order by ID").arg(StoredCards::textColumnList()));
     while (rows.next()) {
-        const qint64 id = rows.value(0).toLongLong();
+        const qint64 id = rows.integer(0);
         CardRecord card;
         int i = 1;
         for (const CardRecord::Column& column : CardRecord::textColumns())
-            card.*column.field = rows.value(i++).toString();
+            card.*column.field = QString::fromUtf8(rows.text(i++));
         m_byUid.insert(CardUid::normalised(CardUid::of(m_identity, int(id))),
                        {id, ContactKey::name(card.name)});
         for (const QString& key : ContactKey::keys(card))

@@ -2,14 +2,16 @@
 
 #include "VCardError.h"
 
+#include <cstring>
+
 namespace zanvoro {
 namespace {
 
-constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kBlock = 256 * 1024;
 
 // Whether the head of a property line (before its first colon outside quotes) names the
 // quoted-printable encoding.
-bool isQuotedPrintable(const QByteArray& line) {
+bool isQuotedPrintable(QByteArrayView line) {
     bool quoted = false;
     qsizetype end = 0;
     for (; end < line.size(); ++end) {
@@ -20,7 +22,11 @@ bool isQuotedPrintable(const QByteArray& line) {
     }
     if (end == line.size())
         return false;
-    return QByteArrayView(line.constData(), end).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+    static constexpr QByteArrayView kName("QUOTED-PRINTABLE");
+    for (qsizetype i = 0; i + kName.size() <= end; ++i)
+        if (line.sliced(i, kName.size()).compare(kName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString tooLong() {
@@ -33,68 +39,95 @@ QString tooLong() {
 VCardLines::VCardLines(QIODevice& device, QString source)
     : m_device(device)
     , m_source(std::move(source))
-    , m_buffer(kChunk) {}
+    , m_buffer(kBlock, Qt::Uninitialized) {}
 
-void VCardLines::append(QByteArray& to, const char* from, qsizetype size, int startLine) {
-    if (to.size() + size > kMaxLine)
+void VCardLines::append(QByteArray& to, QByteArrayView from, int startLine) {
+    if (to.size() + from.size() > kMaxLine)
         throw VCardError(m_source, startLine, tooLong());
-    to.append(from, size);
+    to.append(from);
 }
 
-bool VCardLines::readPhysical(QByteArray& line) {
-    line.clear();
-    bool any = false;
-    for (;;) {
-        const qint64 n = m_device.readLine(m_buffer.data(), kChunk);
-        if (n <= 0) {
-            if (!m_device.atEnd())
-                throw VCardError(m_source, m_fileLine + 1,
-                                 QStringLiteral("读取文件出错：%1！").arg(m_device.errorString()));
-            break;
-        }
-        any = true;
-        append(line, m_buffer.data(), n, m_fileLine + 1);
-        if (line.endsWith('\n'))
-            break;
-    }
-    if (!any)
+// Reads more of the device after the unread bytes; false when there is no more.
+bool VCardLines::fill() {
+    if (m_atEnd)
         return false;
-    ++m_fileLine;
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (m_atStart) {
-        m_atStart = false;
-        if (line.startsWith("\xEF\xBB\xBF"))
-            line.remove(0, 3);
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, std::size_t(m_end - m_begin));
+        m_end -= m_begin;
+        m_begin = 0;
     }
+    if (m_buffer.size() - m_end < kBlock)
+        m_buffer.resize(m_end + kBlock);
+    const qint64 n = m_device.read(m_buffer.data() + m_end, kBlock);
+    if (n < 0 || (n == 0 && !m_device.atEnd()))
+        throw VCardError(m_source, m_fileLine + 1,
+                         QStringLiteral("读取文件出错：%1！").arg(m_device.errorString()));
+    if (n == 0) {
+        m_atEnd = true;
+        return false;
+    }
+    m_end += n;
     return true;
 }
 
-bool VCardLines::next(QByteArray& line, int& lineNumber) {
-    if (m_haveAhead) {
-        line = m_ahead;
-        m_haveAhead = false;
-    } else if (!readPhysical(line)) {
-        return false;
+bool VCardLines::peek(QByteArrayView& line) {
+    qsizetype searched = m_begin;
+    for (;;) {
+        const auto* found = static_cast<const char*>(
+            std::memchr(m_buffer.constData() + searched, '\n', std::size_t(m_end - searched)));
+        if (found) {
+            const qsizetype at = found - m_buffer.constData();
+            m_taken = at + 1 - m_begin;
+            line = QByteArrayView(m_buffer.constData() + m_begin, at - m_begin);
+            break;
+        }
+        if (m_end - m_begin > kMaxLine)
+            throw VCardError(m_source, m_fileLine + 1, tooLong());
+        searched = m_end - m_begin;
+        if (!fill()) {
+            if (m_end == m_begin)
+                return false;
+            m_taken = m_end - m_begin;
+            line = QByteArrayView(m_buffer.constData() + m_begin, m_end - m_begin);
+            break;
+        }
+        searched += m_begin;
     }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (m_atStart && m_begin == 0 && line.startsWith("\xEF\xBB\xBF"))
+        line = line.sliced(3);
+    return true;
+}
+
+void VCardLines::take() {
+    m_begin += m_taken;
+    m_taken = 0;
+    m_atStart = false;
+    ++m_fileLine;
+}
+
+bool VCardLines::next(QByteArray& line, int& lineNumber) {
+    QByteArrayView physical;
+    if (!peek(physical))
+        return false;
+    line.truncate(0);
+    append(line, physical, m_fileLine + 1);
+    take();
     lineNumber = m_fileLine;
-    QByteArray following;
     for (;;) {
         const bool softBreak = line.endsWith('=') && isQuotedPrintable(line);
-        if (!readPhysical(following))
+        if (!peek(physical))
             return true;
         if (softBreak) {
             line.chop(1);
-            append(line, following.constData(), following.size(), lineNumber);
-        } else if (!following.isEmpty() && (following[0] == ' ' || following[0] == '\t')) {
-            append(line, following.constData() + 1, following.size() - 1, lineNumber);
+            append(line, physical, lineNumber);
+        } else if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t')) {
+            append(line, physical.sliced(1), lineNumber);
         } else {
-            m_ahead = following;
-            m_haveAhead = true;
             return true;
         }
+        take();
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
-#include <vector>
 
 namespace zanvoro {
 
-// The logical lines of a vCard file, read from a device a line at a time: line ends CR LF or LF,
+// The logical lines of a vCard file, read from a device a block at a time: line ends CR LF or LF,
 // a UTF-8 byte-order mark at the start dropped, a line that starts with a space or a tab joined to
 // the one before (without that first blank), and a quoted-printable line that ends in "=" (a soft
 // line break) joined to the next line. Each logical line comes with the number of the file line it
@@ -27,14 +27,20 @@ public:
     int fileLine() const { return m_fileLine; }
 
 private:
-    bool readPhysical(QByteArray& line);
-    void append(QByteArray& to, const char* from, qsizetype size, int startLine);
+    // The next physical line without its line end, left unread; false at the end of the file.
+    bool peek(QByteArrayView& line);
+    // Passes over the line peek gave.
+    void take();
+    bool fill();
+    void append(QByteArray& to, QByteArrayView from, int startLine);
 
     QIODevice& m_device;
     QString m_source;
-    std::vector<char> m_buffer;
-    QByteArray m_ahead;
-    bool m_haveAhead = false;
+    QByteArray m_buffer;
+    qsizetype m_begin = 0; // the unread bytes of m_buffer
+    qsizetype m_end = 0;
+    qsizetype m_taken = 0; // the length of the peeked line with its line end
+    bool m_atEnd = false;
     bool m_atStart = true;
     int m_fileLine = 0;
 };

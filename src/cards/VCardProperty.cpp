@@ -14,13 +14,27 @@ QStringList VCardProperty::parameterValues(const QString& parameterName) const {
 
 QStringList VCardProperty::types() const {
     QStringList types;
-    for (const QString& value : parameterValues(QStringLiteral("TYPE")))
-        for (const QString& type : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            types.append(type.trimmed().toLower());
+    for (const VCardParameter& parameter : parameters) {
+        if (parameter.name != QLatin1String("TYPE"))
+            continue;
+        for (const QString& value : parameter.values) {
+            // A value in lower case without blanks is shared as it is, not copied.
+            if (!value.contains(QLatin1Char(','))) {
+                if (!value.isEmpty())
+                    types.append(value.trimmed().toLower());
+                continue;
+            }
+            for (const QString& type : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                types.append(type.trimmed().toLower());
+        }
+    }
     return types;
 }
 
 QString VCardProperty::text() const {
+    // Most values hold no escape and are shared as they are.
+    if (!value.contains(QLatin1Char('\\')))
+        return value;
     return VCardValue::unescape(value, version);
 }
 

@@ -31,28 +31,12 @@ bool isBase64Line(const QByteArray& line) {
     return true;
 }
 
-// Splits on `separator` where it stands outside double quotes.
-QList<QByteArrayView> splitOutsideQuotes(QByteArrayView text, char separator) {
-    QList<QByteArrayView> pieces;
-    bool quoted = false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '"')
-            quoted = !quoted;
-        else if (text[i] == separator && !quoted) {
-            pieces.append(text.sliced(start, i - start));
-            start = i + 1;
-        }
-    }
-    pieces.append(text.sliced(start));
-    return pieces;
-}
-
-QString parameterText(QByteArrayView bytes) {
+// A parameter value without its blanks and quotes.
+QByteArrayView unquoted(QByteArrayView bytes) {
     QByteArrayView trimmed = bytes.trimmed();
     if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
         trimmed = trimmed.sliced(1, trimmed.size() - 2);
-    return QString::fromUtf8(trimmed);
+    return trimmed;
 }
 
 VCardParameter bareParameter(const QString& value) {
@@ -162,6 +146,32 @@ VCard VCardReader::readCard(int beginLine) {
     fail(beginLine, QStringLiteral("BEGIN:VCARD没有对应的END:VCARD！"));
 }
 
+QString VCardReader::shared(QByteArrayView utf8) {
+    // Names, groups and parameters repeat on every card: each is made once. Long or many different
+    // texts are not kept, so memory stays bounded whatever the file holds.
+    constexpr qsizetype kLongest = 40;
+    constexpr std::size_t kMost = 4096;
+    if (utf8.size() > kLongest)
+        return QString::fromUtf8(utf8);
+    const std::string_view key(utf8.data(), std::size_t(utf8.size()));
+    if (const auto found = m_shared.find(key); found != m_shared.end())
+        return found->second;
+    QString text = QString::fromUtf8(utf8);
+    if (m_shared.size() < kMost)
+        m_shared.emplace(std::string(key), text);
+    return text;
+}
+
+QString VCardReader::upperName(QByteArrayView utf8) {
+    if (!isAscii(utf8))
+        return QString::fromUtf8(utf8).toUpper();
+    m_upper.assign(utf8.data(), std::size_t(utf8.size()));
+    for (char& c : m_upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return shared(QByteArrayView(m_upper.data(), qsizetype(m_upper.size())));
+}
+
 VCardProperty VCardReader::parse(const QByteArray& line, int lineNumber) {
     qsizetype colon = -1;
     bool quoted = false;
@@ -178,52 +188,78 @@ VCardProperty VCardReader::parse(const QByteArray& line, int lineNumber) {
 
     VCardProperty property;
     property.line = lineNumber;
-    const QList<QByteArrayView> head = splitOutsideQuotes(QByteArrayView(line.constData(), colon), ';');
-    const QString fullName = QString::fromUtf8(head.front().trimmed());
-    const qsizetype dot = fullName.lastIndexOf(QLatin1Char('.'));
-    property.group = dot < 0 ? QString() : fullName.left(dot);
-    property.name = fullName.mid(dot + 1).toUpper();
-    if (property.name.isEmpty())
-        fail(lineNumber, QStringLiteral("这一行不是vCard的属性（没有属性名）！"));
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const QByteArrayView parameter = head[i].trimmed();
-        if (parameter.isEmpty())
+    // The head, "group.NAME;PARAMETER=value,...", split on the semicolons outside quotes.
+    const QByteArrayView head(line.constData(), colon);
+    qsizetype start = 0;
+    quoted = false;
+    bool first = true;
+    for (qsizetype i = 0; i <= head.size(); ++i) {
+        if (i < head.size() && head[i] == '"')
+            quoted = !quoted;
+        if (i < head.size() && (head[i] != ';' || quoted))
             continue;
-        const qsizetype equals = parameter.indexOf('=');
+        const QByteArrayView piece = head.sliced(start, i - start).trimmed();
+        start = i + 1;
+        if (first) {
+            first = false;
+            const qsizetype dot = piece.lastIndexOf('.');
+            if (dot >= 0)
+                property.group = shared(piece.first(dot));
+            property.name = upperName(piece.sliced(dot + 1));
+            if (property.name.isEmpty())
+                fail(lineNumber, QStringLiteral("这一行不是vCard的属性（没有属性名）！"));
+            continue;
+        }
+        if (piece.isEmpty())
+            continue;
+        const qsizetype equals = piece.indexOf('=');
         if (equals < 0) {
-            property.parameters.append(bareParameter(parameterText(parameter)));
+            property.parameters.append(bareParameter(shared(unquoted(piece))));
             continue;
         }
         VCardParameter named;
-        named.name = QString::fromUtf8(parameter.first(equals).trimmed()).toUpper();
-        for (QByteArrayView value : splitOutsideQuotes(parameter.sliced(equals + 1), ','))
-            named.values.append(parameterText(value));
+        named.name = upperName(piece.first(equals).trimmed());
+        const QByteArrayView values = piece.sliced(equals + 1);
+        qsizetype from = 0;
+        bool inQuotes = false;
+        for (qsizetype j = 0; j <= values.size(); ++j) {
+            if (j < values.size() && values[j] == '"')
+                inQuotes = !inQuotes;
+            if (j < values.size() && (values[j] != ',' || inQuotes))
+                continue;
+            named.values.append(shared(unquoted(values.sliced(from, j - from))));
+            from = j + 1;
+        }
         property.parameters.append(std::move(named));
     }
 
     const QByteArrayView raw(line.constData() + colon + 1, line.size() - colon - 1);
-    const QStringList encoding = property.parameterValues(QStringLiteral("ENCODING"));
-    const QString how = encoding.isEmpty() ? QString() : encoding.front().toUpper();
-    QByteArray bytes;
+    const QString* encoding = nullptr;
+    const QString* charset = nullptr;
+    for (const VCardParameter& parameter : property.parameters) {
+        if (!encoding && parameter.name == QLatin1String("ENCODING") && !parameter.values.isEmpty())
+            encoding = &parameter.values.front();
+        if (!charset && parameter.name == QLatin1String("CHARSET") && !parameter.values.isEmpty())
+            charset = &parameter.values.front();
+    }
+    const QString how = encoding ? encoding->toUpper() : QString();
     if (how.isEmpty() || how == QLatin1String("8BIT") || how == QLatin1String("7BIT")) {
-        bytes = raw.toByteArray();
+        property.value = decode(raw, charset, lineNumber);
     } else if (how == QLatin1String("QUOTED-PRINTABLE")) {
-        bytes = fromQuotedPrintable(raw, lineNumber);
+        property.value = decode(fromQuotedPrintable(raw, lineNumber), charset, lineNumber);
     } else if (how == QLatin1String("B") || how == QLatin1String("BASE64")) {
         property.binary = true;
-        return property;
     } else {
-        fail(lineNumber, QStringLiteral("不认识的编码“%1”！").arg(encoding.front()));
+        fail(lineNumber, QStringLiteral("不认识的编码“%1”！").arg(*encoding));
     }
-    property.value = decode(bytes, property.parameterValues(QStringLiteral("CHARSET")), lineNumber);
     return property;
 }
 
-QString VCardReader::decode(const QByteArray& bytes, const QStringList& charset, int lineNumber) {
-    if (!charset.isEmpty()) {
+QString VCardReader::decode(QByteArrayView bytes, const QString* charset, int lineNumber) {
+    if (charset) {
         QString text;
-        if (!m_charsets.decode(charset.front(), bytes, text))
-            fail(lineNumber, QStringLiteral("不认识的字符集“%1”！").arg(charset.front()));
+        if (!m_charsets.decode(*charset, bytes, text))
+            fail(lineNumber, QStringLiteral("不认识的字符集“%1”！").arg(*charset));
         return text;
     }
     if (isAscii(bytes))

@@ -7,6 +7,9 @@
 #include <QIODevice>
 #include <QString>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace zanvoro {
 
@@ -35,7 +38,11 @@ private:
 
     VCard readCard(int beginLine);
     VCardProperty parse(const QByteArray& line, int lineNumber);
-    QString decode(const QByteArray& bytes, const QStringList& charset, int lineNumber);
+    QString decode(QByteArrayView bytes, const QString* charset, int lineNumber);
+    // The text of a short name or parameter, made once and shared by every line that has it.
+    QString shared(QByteArrayView utf8);
+    // An ASCII name in upper case, shared; other names as the toolkit writes them in upper case.
+    QString upperName(QByteArrayView utf8);
     QByteArray fromQuotedPrintable(QByteArrayView value, int lineNumber) const;
     [[noreturn]] void fail(int line, const QString& reason) const;
 
@@ -44,6 +51,13 @@ private:
     VCardCharset m_charsets;
     DefaultCharset m_default = DefaultCharset::Unknown;
     bool m_sawCard = false;
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_shared;
+    std::string m_upper;
 };
 
 } // namespace zanvoro
