@@ -54,7 +54,7 @@ void CardListQueries::showSearchResult(SqlDataset& list, const QString& column, 
 
 void CardListQueries::deleteCard(TDM& dm, SqlDataset& list, qint64 key) {
     DbConnection& connection = dm.conn;
-    connection.transaction([&] {
+    connection.undoableTransaction([&] {
         const QVariant id = connection.scalar(QStringLiteral("select ID from NameCard where rowid = :key"),
                                               {{QStringLiteral("key"), key}});
         if (id.isNull())

@@ -26,7 +26,7 @@ public:
     // The pattern quickSearch matches the column against.
     static QString searchPattern(const QString& text);
     // Deletes the card of this row key together with its notes, in one transaction, whether or
-    // not the list still shows it (the list drops it where it does).
+    // not the list still shows it (the list drops it where it does). It can be undone (撤销).
     static void deleteCard(TDM& dm, SqlDataset& list, qint64 key);
 };
 

@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -103,6 +104,10 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(itmClassSet, &QToolButton::clicked, this, &TfrmMain::ClassSetClick);
     connect(itmPassword, &QToolButton::clicked, this, &TfrmMain::PasswordClick);
     connect(itmDeleteCard, &QToolButton::clicked, this, &TfrmMain::DeleteCardClick);
+    connect(itmUndo, &QToolButton::clicked, this, &TfrmMain::UndoClick);
+    connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &TfrmMain::UndoClick);
+    itmUndo->setEnabled(m_dm.undo.canUndo());
+    connect(&m_dm.undo, &UndoRecorder::availabilityChanged, itmUndo, &QToolButton::setEnabled);
     connect(itmBackup, &QToolButton::clicked, this, &TfrmMain::BackupClick);
     connect(itmRestore, &QToolButton::clicked, this, &TfrmMain::RestoreClick);
     connect(itmInit, &QToolButton::clicked, this, &TfrmMain::InitClick);
@@ -306,6 +311,18 @@ void TfrmMain::DeleteCardClick() {
                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
         CardListQueries::deleteCard(m_dm, *qryCardList, key);
+    });
+}
+
+void TfrmMain::UndoClick() {
+    if (!m_dm.undo.canUndo())
+        return;
+    ErrorDisplay::guard([this] { m_dm.undo.undo(); });
+    // Cards and classes may be back, or gone again.
+    ErrorDisplay::guard([this] {
+        if (ClassTree)
+            ClassTree->FillTree();
+        refreshCardList();
     });
 }
 

@@ -68,6 +68,8 @@ private:
     void edtNameChange(const QString& text);
     void edtCompanyChange(const QString& text);
     void DeleteCardClick();
+    // 撤销 and Ctrl+Z: the last card deleted, classes deleted, merge or import undone.
+    void UndoClick();
     void DBGrid1DblClick();
     void AddCardClick();
     void FindCardClick();
@@ -141,6 +143,7 @@ private:
     QToolButton* itmFindDuplicates = nullptr;
     QToolButton* itmEditCard = nullptr;
     QToolButton* itmDeleteCard = nullptr;
+    QToolButton* itmUndo = nullptr;
     QToolButton* itmExport = nullptr;
     QToolButton* itmExportVCard = nullptr;
     QToolButton* itmImportVCard = nullptr;

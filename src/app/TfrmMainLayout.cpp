@@ -128,6 +128,8 @@ void TfrmMain::buildCommandBar() {
     itmEditCard->setObjectName(QStringLiteral("itmEditCard"));
     itmDeleteCard = bar->addItem(cards, QStringLiteral("删除名片"), standardIcon(QStyle::SP_TrashIcon));
     itmDeleteCard->setObjectName(QStringLiteral("itmDeleteCard"));
+    itmUndo = bar->addItem(cards, QStringLiteral("撤销"), standardIcon(QStyle::SP_ArrowBack));
+    itmUndo->setObjectName(QStringLiteral("itmUndo"));
     itmExport = bar->addItem(cards, QStringLiteral("数据导出"), standardIcon(QStyle::SP_DialogSaveButton));
     itmExport->setObjectName(QStringLiteral("itmExport"));
     itmExportVCard =

@@ -71,7 +71,7 @@ MergeChoice CardMerge::proposal(DbConnection& connection, const QList<qint64>& c
 }
 
 void CardMerge::merge(DbConnection& connection, const QList<qint64>& cards, const MergeChoice& choice) {
-    connection.transaction([&] {
+    connection.undoableTransaction([&] {
         const QList<qint64> numbers = existing(connection, cards);
         QList<qint64> others = numbers;
         if (!others.removeOne(choice.kept))

@@ -27,7 +27,8 @@ public:
 
     // Merges within one transaction on the connection given: all of it is stored or, at the first
     // error, none. Raises AppError when a card or the chosen class is gone (another window may
-    // have removed it since the choice was made), DbError with the engine's text.
+    // have removed it since the choice was made), DbError with the engine's text. It can be undone
+    // (DbConnection::undoableTransaction).
     static void merge(DbConnection& connection, const QList<qint64>& cards, const MergeChoice& choice);
 };
 

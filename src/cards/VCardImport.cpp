@@ -142,7 +142,7 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
     if (m_applied)
         throw AppError(QStringLiteral("这些名片已经导入了！"));
     Outcome outcome;
-    m_connection.transaction([&] {
+    m_connection.undoableTransaction([&] {
         CardWrites writes(m_connection);
         QList<qint64> numbers(m_cards.size(), 0); // the card each planned card became
         QSet<qint64> told; // the cards in outcome.cards: each once, however many vCards it took

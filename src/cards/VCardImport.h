@@ -67,7 +67,7 @@ public:
     // import updates that one). An update writes the fields the
     // vCard fills, moves the card to the vCard's class when it names one, and adds the notes the card
     // does not have yet. Raises AppError when a file was refused, DbError from the engine; either
-    // way nothing is stored. A plan is applied once.
+    // way nothing is stored. A plan is applied once. It can be undone (撤销).
     Outcome apply(Matches matches);
 
 private:

@@ -54,7 +54,7 @@ void ClassTableWriter::deleteSubtree(int key) {
     // it back already (a full disk does), and a statement after that would be stored on its own.
     const QList<int> keys =
         ClassTable(m_connection.database(), m_table, m_keyField, m_parentField, m_displayField).subtree(key);
-    m_connection.transaction([&] {
+    m_connection.undoableTransaction([&] {
         for (auto it = keys.crbegin(); it != keys.crend(); ++it)
             m_connection.exec(QStringLiteral("Delete from ") + m_table + QStringLiteral(" where ") +
                               m_keyField + QStringLiteral(" = ") + QString::number(*it));

@@ -19,7 +19,7 @@ public:
     // Adds class key under parentKey, named exactly as given.
     void add(int key, int parentKey, const QString& name);
     // Deletes class key and every class below it, each class after all classes below it, in one
-    // transaction: all of them, or, when one statement fails, none.
+    // transaction: all of them, or, when one statement fails, none. It can be undone (撤销).
     void deleteSubtree(int key);
 
 private:

@@ -42,11 +42,13 @@ void CardChangeFeed::opened(const QSqlDatabase& db) {
     // whole table row by row instead of emptying it at once.
     sqlite3_preupdate_hook(
         m_handle,
-        [](void* feed, sqlite3*, int operation, const char* database, const char* table, sqlite3_int64 oldKey,
-           sqlite3_int64 newKey) {
+        [](void* feed, sqlite3* handle, int operation, const char* database, const char* table,
+           sqlite3_int64 oldKey, sqlite3_int64 newKey) {
+            auto* self = static_cast<CardChangeFeed*>(feed);
+            if (self->m_rowObserver && strcmp(database, "main") == 0)
+                self->m_rowObserver->rowChanging(handle, operation, table, oldKey, newKey);
             if (!isCardTable(database, table))
                 return;
-            auto* self = static_cast<CardChangeFeed*>(feed);
             if (operation != SQLITE_INSERT)
                 self->gather(oldKey);
             if (operation == SQLITE_INSERT || (operation == SQLITE_UPDATE && newKey != oldKey))

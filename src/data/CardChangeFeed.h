@@ -31,12 +31,26 @@ public:
     };
     using Receiver = std::function<void(const Changes&)>;
 
+    // Told of every row of every table of the main database before the engine inserts, changes or
+    // deletes it (operation: SQLITE_INSERT, SQLITE_UPDATE or SQLITE_DELETE), inside the engine's
+    // own report: it may read the row's values through the handle and must not run statements.
+    class RowObserver {
+    public:
+        virtual void rowChanging(sqlite3* handle, int operation, const char* table, qint64 oldKey,
+                                 qint64 newKey) = 0;
+
+    protected:
+        ~RowObserver() = default;
+    };
+
     CardChangeFeed(DbConnection& connection, Receiver receiver, std::size_t maxKeys);
     ~CardChangeFeed() override;
 
     // While off, nothing is gathered or handed on (for tests that show what the feed does).
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
+    // One observer at a time (nullptr: none); it is told whether or not the feed is enabled.
+    void setRowObserver(RowObserver* observer) { m_rowObserver = observer; }
 
 private:
     void opened(const QSqlDatabase& db) override;
@@ -53,6 +67,7 @@ private:
     std::size_t m_maxKeys;
     sqlite3* m_handle = nullptr;
     bool m_enabled = true;
+    RowObserver* m_rowObserver = nullptr;
     Changes m_pending;   // of the transaction under way
     Changes m_committed; // not yet handed on
     bool m_deliveryQueued = false;

@@ -140,4 +140,16 @@ void DbConnection::transaction(const std::function<void()>& work) {
     statementEnded();
 }
 
+void DbConnection::undoableTransaction(const std::function<void()>& work) {
+    if (m_undo)
+        m_undo->record(work);
+    else
+        transaction(work);
+}
+
+void DbConnection::forgetUndo() {
+    if (m_undo)
+        m_undo->forget();
+}
+
 } // namespace zanvoro

@@ -28,6 +28,18 @@ public:
         ~Watcher() = default;
     };
 
+    // Keeps what a destructive action changed, so that it can be undone (UndoRecorder).
+    class UndoableWrites {
+    public:
+        // Runs the transaction through the connection's transaction() and keeps what it changed.
+        virtual void record(const std::function<void()>& transaction) = 0;
+        // What is kept can no longer be undone: the data was replaced or emptied as a whole.
+        virtual void forget() = 0;
+
+    protected:
+        ~UndoableWrites() = default;
+    };
+
     explicit DbConnection(QString filePath = {});
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
@@ -55,6 +67,13 @@ public:
     static QString paramName(const QString& name);
     // Runs work inside one transaction: all of it is stored, or, when it raises, none of it.
     void transaction(const std::function<void()>& work);
+    // As transaction(), for an action that removes or replaces what the user kept (a card deleted,
+    // classes deleted, cards merged or imported): where undoable writes are attached, the action
+    // can be undone afterwards, until the next such action.
+    void undoableTransaction(const std::function<void()>& work);
+    // After the card data was emptied or replaced as a whole: no earlier action can be undone.
+    void forgetUndo();
+    void setUndoableWrites(UndoableWrites* undo) { m_undo = undo; }
 
     // One watcher at a time (nullptr: none); one set on an open connection is told it opened.
     void setWatcher(Watcher* watcher);
@@ -65,6 +84,7 @@ private:
     QString m_filePath;
     QString m_name;
     Watcher* m_watcher = nullptr;
+    UndoableWrites* m_undo = nullptr;
 };
 
 } // namespace zanvoro

@@ -40,6 +40,7 @@ void TDM::replaceDatabaseFile(const std::function<void()>& swap) {
     };
     try {
         swap();
+        undo.forget();
     } catch (...) {
         if (reopen) {
             try {

@@ -3,6 +3,7 @@
 #include "CardChangeFeed.h"
 #include "CardTextCopy.h"
 #include "DbConnection.h"
+#include "UndoRecorder.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +33,8 @@ public:
     // replaces the file at databasePath(), opens conn again and lets the readers start again; the
     // copy is read anew from the file then in place. When swap raises, it must have left the file
     // as it was: conn is opened on it again and the error goes on to the caller. Before
-    // DataModuleCreate nothing is opened afterwards. Raises DbError when conn
+    // DataModuleCreate nothing is opened afterwards. Once swap has put a file in place, no earlier
+    // action can be undone. Raises DbError when conn
     // cannot be opened on the file swap put in place.
     void replaceDatabaseFile(const std::function<void()>& swap);
 
@@ -44,6 +46,8 @@ public:
     CardChangeFeed cardChanges{conn,
                                [this](const CardChangeFeed::Changes& changes) { applyCardChanges(changes); },
                                CardTextCopy::kMaxChangedCards};
+    // The undo of the last destructive action on the cards (撤销).
+    UndoRecorder undo{conn, cardChanges};
 
 private:
     void applyCardChanges(const CardChangeFeed::Changes& changes);

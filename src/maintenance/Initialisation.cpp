@@ -16,6 +16,7 @@ void Initialisation::run(DbConnection& database) {
         // needed, so a new card 1 is not taken for the card 1 of an earlier export.
         database.exec(QStringLiteral("pragma user_version = 0"));
     });
+    database.forgetUndo();
 }
 
 } // namespace zanvoro
