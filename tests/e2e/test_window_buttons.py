@@ -1,10 +1,12 @@
 """The title bar buttons each window asks the window manager for: the fixed-size main window
 minimise and close, the dialogs and message boxes close alone (新增名片 minimise too), and no
-window a maximise button it cannot use."""
+window a maximise button it cannot use. The vCard windows too: the export dialog, the import
+preview (which can be resized, and so maximised) and a card's QR code."""
 
+import os
 import subprocess
 
-from e2e import MAIN, Scenario, click
+from e2e import MAIN, Scenario, click, double_click, grid_cell
 
 # The functions word of the window's Motif hints, bit by bit.
 FUNCTIONS = {"minimise": 0x08, "maximise": 0x10, "close": 0x20}
@@ -59,3 +61,32 @@ class WindowButtons(Scenario):
         click(main.find("push button", "数据库备份"))
         app.window("系统维护 - 数据备份")
         self.assertEqual(self.buttons(app, "系统维护 - 数据备份"), (["close"], False))
+
+    def test_the_vcard_windows_ask_for_close_alone(self):
+        self.seed("insert into NameCard (ID, Name, Class, ClassName) values (1, '张三', 0, '所有名片')")
+        app, main = self.start_logged_in()
+        click(main.find("push button", "名片操作"))
+        click(main.find("push button", "导出vCard..."))
+        dialog = app.window("导出vCard")
+        self.assertEqual(self.buttons(app, "导出vCard"), (["close"], False))
+        click(dialog.find("push button", "取消"))
+        app.wait_window_gone(dialog)
+
+        path = os.path.join(self.prefix, "friend.vcf")
+        with open(path, "w", encoding="utf-8", newline="") as file:
+            file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李四\r\nEND:VCARD\r\n")
+        click(main.find("push button", "导入vCard..."))
+        app.choose_file(path, "Open")
+        preview = app.window("导入vCard")
+        self.screenshot("the import preview")
+        # It asks for close alone too; being resizable (a long list of cards), it may be maximised.
+        self.assertEqual(self.buttons(app, "导入vCard"), (["close"], True))
+        click(preview.find("push button", "取消"))
+        app.wait_window_gone(preview)
+
+        double_click(grid_cell(main.find("table", "名片列表"), 0, 2))
+        click(main.find("filler", "视图显示").find("push button", "二维码"))
+        window = app.window("名片二维码 - 张三")
+        self.assertEqual(self.buttons(app, "名片二维码 - 张三"), (["close"], False))
+        click(window.find("push button", "关 闭"))
+        app.wait_window_gone(window)
