@@ -274,6 +274,11 @@ std::size_t RecordedChanges::bytes() const {
            m_left.bucket_count() * sizeof(void*);
 }
 
+void RecordedChanges::compact() {
+    m_changes.shrink_to_fit();
+    m_values.shrink_to_fit();
+}
+
 bool RecordedChanges::isSpoiltBy(sqlite3* handle, int operation, const char* table, qint64 oldKey,
                                  qint64 newKey) const {
     const int index = tableIndex(table);

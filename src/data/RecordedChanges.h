@@ -23,6 +23,8 @@ public:
     std::size_t rowCount() const { return m_changes.size(); }
     // The memory the record holds, roughly.
     std::size_t bytes() const;
+    // Once the transaction is over: gives back what the buffers reserved beyond what they hold.
+    void compact();
 
     // Whether a later change of a row, reported as add() is, makes an exact undo impossible: it
     // changes or removes a row the transaction left, takes the key of a row it removed, or files a

@@ -36,6 +36,7 @@ void UndoRecorder::record(const std::function<void()>& transaction) {
     std::unique_ptr<RecordedChanges> recorded = std::move(m_recording);
     if (recorded->isEmpty())
         return; // nothing changed (a card already gone): the earlier action stays offered
+    recorded->compact();
     const bool had = canUndo();
     m_last = std::move(recorded);
     if (!had)
