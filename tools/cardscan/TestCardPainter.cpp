@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace zanvoro::cardscan {
 namespace {
@@ -28,7 +29,8 @@ class Page {
 public:
     Page(QImage& image, bench::Random& random)
         : m_painter(&image)
-        , m_random(random) {
+        , m_random(random)
+        , m_width(image.width()) {
         m_painter.setRenderHint(QPainter::Antialiasing);
         m_painter.setRenderHint(QPainter::TextAntialiasing);
         m_face = installedFace(random, {"Noto Sans CJK SC", "Noto Serif CJK SC", "Droid Sans Fallback"});
@@ -47,6 +49,13 @@ public:
              bool bold = false) {
         if (line.isEmpty())
             return top;
+        // A line too long for the card is set smaller until it fits.
+        const int room = align & Qt::AlignHCenter ? 2 * std::min(x, m_width - x) - 2 * kMargin / 3
+                         : align & Qt::AlignRight ? x - kMargin / 2
+                                                  : m_width - x - kMargin / 2;
+        while (pixels > 16 &&
+               QFontMetrics(font(pixels, bold), m_painter.device()).horizontalAdvance(line) > room)
+            --pixels;
         const QFont f = font(pixels, bold);
         const QFontMetrics metrics(f);
         m_painter.setFont(f);
@@ -95,6 +104,7 @@ private:
     bench::Random& m_random;
     QString m_face;
     QColor m_ink;
+    int m_width = 0;
 };
 
 QStringList contactLines(const TestCardContent& card) {
@@ -183,7 +193,9 @@ void twoColumns(Page& page, const TestCardContent& card, bench::Random& random) 
     if (metrics.horizontalAdvance(address) < kWidth - left - 30) {
         page.text(address, left, y, size);
     } else {
-        const qsizetype cut = address.size() * 3 / 5;
+        qsizetype cut = address.size() * 3 / 5;
+        if (!address.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+            cut = address.lastIndexOf(QLatin1Char(' '), cut) + 1; // English breaks between words
         y = page.text(address.left(cut), left, y, size) + 2;
         page.text(address.mid(cut), left, y, size);
     }

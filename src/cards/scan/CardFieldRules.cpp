@@ -88,16 +88,40 @@ bool isTitle(const QString& text) {
     return titleWords().match(text).hasMatch() && text.size() <= 48;
 }
 
-// Where a title begins after a name of two to four characters on the same line; 0 for none.
+// Where a title begins after a name on the same line ("张伟技术总监", "Wei Zhang Sales Manager"); 0
+// for none.
 qsizetype nameBeforeTitle(const QString& text) {
-    if (!ScanText::hasHan(text))
+    if (ScanText::hasHan(text)) {
+        for (qsizetype split = 2; split <= 4 && split < text.size(); ++split) {
+            const QString name = text.left(split).trimmed();
+            if (looksLikeName(name) && isTitle(text.mid(split).trimmed()))
+                return split;
+        }
         return 0;
-    for (qsizetype split = 2; split <= 4 && split < text.size(); ++split) {
-        const QString name = text.left(split).trimmed();
-        if (looksLikeName(name) && isTitle(text.mid(split).trimmed()))
-            return split;
     }
-    return 0;
+    // A Latin name of two or three words, the title's first word a known one where both would do.
+    static const QRegularExpression titleStart(QStringLiteral(
+        "^(?:General|Sales|Senior|Project|Technical|Marketing|Chief|Vice|Executive|Managing|Deputy|"
+        "Assistant|Regional|Product|Art|Creative|Office|Account|Finance|Financial|Operations|"
+        "Human|Research|Software|Design|Legal|Manager|Director|Engineer|President)\\b"));
+    qsizetype found = 0;
+    qsizetype space = -1;
+    for (int words = 1; words <= 3; ++words) {
+        space = text.indexOf(QLatin1Char(' '), space + 1);
+        if (space < 0)
+            break;
+        if (words < 2)
+            continue;
+        const QString name = text.left(space);
+        const QString title = text.mid(space + 1);
+        if (looksLikeName(name) && isTitle(title)) {
+            if (titleStart.match(title).hasMatch())
+                return space + 1;
+            if (!found)
+                found = space + 1;
+        }
+    }
+    return found;
 }
 
 int countMatches(const QRegularExpression& pattern, const QString& text) {
@@ -171,7 +195,17 @@ public:
 
     // Takes the values of a line; gives what is left of it that is no value.
     QString takeValues(const QString& line) {
+        const bool afterAddress = m_addressLast;
+        m_addressLast = false;
         QList<Segment> parts = segments(line);
+        // An address that runs on into the next line.
+        if (afterAddress && parts.size() == 1 && !parts.front().field &&
+            continuesAddress(parts.front().text)) {
+            const bool chinese = ScanText::hasHan(card.address);
+            card.address += (chinese ? QString() : QStringLiteral(" ")) + parts.front().text;
+            m_addressLast = true;
+            return {};
+        }
         // A label read as a line of its own (its value stood apart) labels the next line.
         if (parts.size() == 1 && parts.front().field && parts.front().text.isEmpty()) {
             m_pending = parts.front().field;
@@ -266,6 +300,20 @@ private:
         return text;
     }
 
+    bool continuesAddress(const QString& text) const {
+        if (text.isEmpty() || card.address.isEmpty() ||
+            ScanText::hasHan(text) != ScanText::hasHan(card.address))
+            return false;
+        if (text.contains(QLatin1Char('@')) || !CardNumbers::mobile(text).isEmpty() ||
+            !landline(text).isEmpty())
+            return false;
+        if (ScanText::hasHan(text)) {
+            static const QRegularExpression ending(QStringLiteral("[号室楼层座栋]$"));
+            return looksLikeAddress(text) || ending.match(text).hasMatch();
+        }
+        return text.front().isLower() || looksLikeAddress(text);
+    }
+
     void address(QString text) {
         const QString zip = CardNumbers::postalCode(text);
         if (!zip.isEmpty() && (text.startsWith(zip) || text.endsWith(zip))) {
@@ -274,10 +322,12 @@ private:
         }
         if (text.isEmpty())
             return;
-        if (m_chineseCard && !ScanText::hasHan(text))
+        if (m_chineseCard && !ScanText::hasHan(text)) {
             foreignAddress.append(text);
-        else
+        } else {
+            m_addressLast = card.address.isEmpty();
             put(card.address, text);
+        }
     }
 
     QString unlabelled(const QString& text) {
@@ -332,6 +382,7 @@ private:
     const CardFieldRules::Checks& m_checks;
     bool m_chineseCard;
     std::optional<Field> m_pending;
+    bool m_addressLast = false; // the line before gave the address
 };
 
 struct Rest {
@@ -387,16 +438,23 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
                 strongCompany = &rest;
             continue;
         }
-        if (isTitle(rest.text)) {
+        // A title alone; a Chinese one before a name and title on one line ("项目经理" is no name
+        // 项目 with a title 经理), a Latin one after ("Wei Zhang Sales Manager" holds title words).
+        const bool title = isTitle(rest.text);
+        if (title && ScanText::hasHan(rest.text)) {
             if (card.post.isEmpty())
                 card.post = rest.text;
             continue;
         }
-        // A name and a title on one line: "张伟 技术总监".
         if (const qsizetype split = nameBeforeTitle(rest.text); split > 0) {
             names.append({rest.text.left(split).trimmed(), rest.size});
             if (card.post.isEmpty())
                 card.post = rest.text.mid(split).trimmed();
+            continue;
+        }
+        if (title) {
+            if (card.post.isEmpty())
+                card.post = rest.text;
             continue;
         }
         if (looksLikeName(rest.text))

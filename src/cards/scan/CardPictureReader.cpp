@@ -80,6 +80,9 @@ CardScanResult CardPictureReader::read(const QString& path, const std::function<
 }
 
 CardScanResult CardPictureReader::read(const QImage& original, const std::function<bool()>& cancelled) {
+    // The picture library's own messages (a sweep that finds no lines) are no concern of the user's;
+    // the text engine sets them anew as it loads.
+    setMsgSeverity(L_SEVERITY_NONE);
     CardScanResult result;
     if (!m_engines->text.ready()) {
         result.error = QStringLiteral("找不到文字识别的语言数据（简体中文和英文），无法读取名片。");
@@ -94,14 +97,6 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
 
     std::optional<CardRecord> codeCard;
     QList<CardQrReader::Code> codes = CardQrReader::read(grey);
-    if (codes.isEmpty() && qMax(grey.width(), grey.height()) <= CardPictureFile::kLongestSide) {
-        // A small code in a blurred photo reads better at twice the size.
-        codes =
-            CardQrReader::read(grey.scaled(grey.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        for (CardQrReader::Code& code : codes)
-            for (QPoint& corner : code.corners)
-                corner /= 2;
-    }
     for (const CardQrReader::Code& code : codes)
         if (!codeCard)
             codeCard = QrCardText::card(code.bytes);
@@ -109,6 +104,13 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
         return {};
 
     QImage even = PictureCleaner::evenLight(grey);
+    if (codes.isEmpty()) {
+        // A code in a shadow or a lamp's glare reads better with the light evened out.
+        codes = CardQrReader::read(even);
+        for (const CardQrReader::Code& code : codes)
+            if (!codeCard)
+                codeCard = QrCardText::card(code.bytes);
+    }
     coverCodes(even, codes);
     const double slant = PictureCleaner::slant(even);
     even = PictureCleaner::withoutRules(PictureCleaner::turned(even, slant));
@@ -125,8 +127,9 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     if (stop(cancelled))
         return {};
     const int confidence = m_engines->text.lastConfidence();
-    if (confidence < 70) {
-        // Perhaps a card set top to bottom: read it so, and keep the better reading.
+    if (confidence < 70 && even.height() > even.width()) {
+        // Perhaps a card set top to bottom (they stand upright): read it so, and keep the better
+        // reading.
         QList<TextLine> vertical = m_engines->text.verticalLines(even, cancelled);
         if (stop(cancelled))
             return {};

@@ -12,7 +12,7 @@ QList<CardQrReader::Code> CardQrReader::read(const QImage& grey) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);
-    hints.setTryRotate(true);
+    hints.setTryRotate(false); // a QR code is found at any angle without it
     QList<Code> codes;
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
         if (!result.isValid())

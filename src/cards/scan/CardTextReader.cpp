@@ -273,6 +273,11 @@ QList<QRect> uncovered(const QImage& grey, const QRect& block, const QList<TextL
     return missed;
 }
 
+// A line read with this confidence is not read again another way.
+constexpr float kSure = 90;
+// At most so many pieces of ink no line covers are read on their own.
+constexpr int kMostMissed = 6;
+
 struct Piece {
     QString text;
     float confidence = 0;
@@ -301,6 +306,8 @@ Piece readLine(std::initializer_list<tesseract::TessBaseAPI*> engines, QImage li
             engine->Clear();
             if (!piece.text.isEmpty() && (best.text.isEmpty() || piece.confidence > best.confidence))
                 best = piece;
+            if (best.confidence >= kSure)
+                return best; // no need to ask further
         }
     return best;
 }
@@ -456,8 +463,11 @@ QList<TextLine> CardTextReader::read(tesseract::TessBaseAPI& engine, const QImag
         // ink that no line found covers is read line by line.
         // No line is taller than a card's largest name.
         const int tallest = std::max(120, grey.height() / 6);
+        int left = kMostMissed; // a picture full of specks is not read speck by speck
         for (const QRect& block : blocks)
             for (const QRect& missed : uncovered(grey, block, result, tallest)) {
+                if (left-- <= 0)
+                    break;
                 const Piece piece = readLine(
                     {&engine, m_chinese.get()},
                     grey.copy(missed.adjusted(-8, -8, 8, 8).intersected(grey.rect())), missed.height());
@@ -495,14 +505,22 @@ QList<TextLine> CardTextReader::readAgain(tesseract::TessBaseAPI& engine, const 
                                           const QList<TextLine>& lines,
                                           const std::function<bool()>& cancelled) {
     // A line read with doubt is read again part by part: the engine reads a line of two sizes badly.
+    // So is a line set far larger than the card's text (a name), which it often misreads sure of
+    // itself; read again at body size.
+    QList<int> sizes;
+    for (const TextLine& line : lines)
+        sizes.append(line.size);
+    std::sort(sizes.begin(), sizes.end());
+    const int median = sizes.isEmpty() ? 0 : sizes[sizes.size() / 2];
     QList<TextLine> result;
     for (const TextLine& line : lines) {
-        if (line.confidence >= kDoubt || (cancelled && cancelled())) {
+        const bool large = line.size * 2 > median * 3;
+        if ((line.confidence >= kDoubt && !large) || (cancelled && cancelled())) {
             result.append(line);
             continue;
         }
         const QList<QRect> parts = partsOf(grey, line.box);
-        if (parts.isEmpty() || (parts.size() == 1 && line.size <= 50)) {
+        if (parts.isEmpty() || (parts.size() == 1 && line.size <= 50 && !large)) {
             result.append(line);
             continue;
         }

@@ -49,6 +49,9 @@ QString ScanText::tidy(const QString& text) {
             ++next;
         if (next < narrow.size() && (isWide(result.back()) || isWide(narrow.at(next))))
             continue;
+        // Digits the engine spaced apart inside Chinese text ("学府路1 6 3号").
+        if (next < narrow.size() && result.back().isDigit() && narrow.at(next).isDigit() && hasHan(narrow))
+            continue;
         result.append(c);
     }
     return result.trimmed();
