@@ -88,12 +88,18 @@ void CardToVCard::write(VCardWriter& writer, const CardBytes& card, QByteArrayVi
     writer.beginCard();
     const QByteArrayView name = holds(f[Name]) ? f[Name] : QByteArrayView();
     line("FN", name);
-    const PersonName parts = PersonName::split(QString::fromUtf8(name));
     writer.begin("N");
     writer.value();
-    writer.escaped(parts.family.toUtf8());
-    writer.raw(";");
-    writer.escaped(parts.given.toUtf8());
+    if (qsizetype family = 0; PersonName::splitChinese(name, family)) {
+        writer.escaped(name.first(family));
+        writer.raw(";");
+        writer.escaped(name.sliced(family));
+    } else {
+        const PersonName parts = PersonName::split(QString::fromUtf8(name));
+        writer.escaped(parts.family.toUtf8());
+        writer.raw(";");
+        writer.escaped(parts.given.toUtf8());
+    }
     writer.raw(";;;");
     writer.end();
     if (holds(f[Company]))

@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QUuid>
-#include <cstdio>
 #include <cstring>
 
 namespace zanvoro {
@@ -25,10 +24,19 @@ QByteArray CardUid::utf8Of(QByteArrayView databaseIdentity, qint64 cardId) {
     hash.reset();
     hash.addData(space);
     hash.addData(databaseIdentity);
-    char number[24];
-    number[0] = '/';
-    const int length = std::snprintf(number + 1, sizeof number - 1, "%lld", static_cast<long long>(cardId));
-    hash.addData(QByteArrayView(number, length + 1));
+    // "/" and the number's decimal digits.
+    char digits[24];
+    char* start = digits + sizeof digits;
+    unsigned long long rest =
+        cardId < 0 ? 0ULL - static_cast<unsigned long long>(cardId) : static_cast<unsigned long long>(cardId);
+    do {
+        *--start = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (cardId < 0)
+        *--start = '-';
+    *--start = '/';
+    hash.addData(QByteArrayView(start, digits + sizeof digits - start));
     const QByteArrayView digest = hash.resultView();
     unsigned char octets[16];
     std::memcpy(octets, digest.data(), 16);

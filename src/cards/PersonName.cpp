@@ -69,6 +69,32 @@ PersonName PersonName::split(const QString& name) {
     return {whole.mid(space + 1), whole.left(space).trimmed()};
 }
 
+bool PersonName::splitChinese(QByteArrayView utf8, qsizetype& familyBytes) {
+    // Three bytes a character, each of U+4E00 to U+9FFF (lead bytes E4 to E9): no blank, no dot,
+    // nothing to trim.
+    if (utf8.isEmpty() || utf8.size() % 3 != 0)
+        return false;
+    for (qsizetype i = 0; i < utf8.size(); i += 3) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0xE4 || lead > 0xE9 || (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) != 0x80 ||
+            (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) != 0x80)
+            return false;
+    }
+    const auto first = char32_t(((static_cast<unsigned char>(utf8[0]) & 0x0F) << 12) |
+                                ((static_cast<unsigned char>(utf8[1]) & 0x3F) << 6) |
+                                (static_cast<unsigned char>(utf8[2]) & 0x3F));
+    if (QChar::script(first) != QChar::Script_Han)
+        return false;
+    static const QSet<QByteArray> compound = [] {
+        QSet<QByteArray> set;
+        for (const QString& name : compoundSurnames())
+            set.insert(name.toUtf8());
+        return set;
+    }();
+    familyBytes = utf8.size() > 6 && compound.contains(utf8.first(6).toByteArray()) ? 6 : 3;
+    return true;
+}
+
 QString PersonName::join(const QString& family, const QString& given) {
     if (isHan(family) || isHan(given))
         return family + given;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace zanvoro {
@@ -14,6 +15,10 @@ struct PersonName {
     QString given;
 
     static PersonName split(const QString& name);
+    // The same split for a name given as UTF-8 that is Chinese characters alone (of the common
+    // block), found without making any text: the family name is the first `familyBytes` bytes.
+    // False for any other name, which split() then takes.
+    static bool splitChinese(QByteArrayView utf8, qsizetype& familyBytes);
     // The whole name again: a Chinese family name before the given name, with nothing between;
     // otherwise the given name, a space and the family name. (FN keeps a name as it was written;
     // this is for a vCard that has only N.)

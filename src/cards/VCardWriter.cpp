@@ -3,10 +3,20 @@
 #include "AppError.h"
 #include "VCardValue.h"
 
+#include <array>
+
 namespace zanvoro {
 namespace {
 
 constexpr qsizetype kLineOctets = 75;
+
+// The bytes a value escapes: backslash, comma, semicolon and line breaks.
+constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (const unsigned char c : {'\\', ',', ';', '\r', '\n'})
+        escaped[c] = true;
+    return escaped;
+}();
 
 // A parameter value goes in quotes when it holds a character that would end it; a double quote
 // itself cannot be written in one and is left out.
@@ -86,7 +96,7 @@ void VCardWriter::escaped(QByteArrayView utf8) {
     const char* const last = next + utf8.size();
     while (next != last) {
         const char* run = next;
-        while (run != last && *run != '\\' && *run != ',' && *run != ';' && *run != '\r' && *run != '\n')
+        while (run != last && !kEscaped[static_cast<unsigned char>(*run)])
             ++run;
         m_out.append(next, std::size_t(run - next));
         if (run == last)

@@ -33,10 +33,22 @@ TEST(PersonName, SplitsAfterTheSurnameOrAtTheLastSpace) {
         const PersonName split = PersonName::split(c.name);
         EXPECT_EQ(split.family, c.family);
         EXPECT_EQ(split.given, c.given);
+        const QByteArray utf8 = c.name.toUtf8();
+        qsizetype family = 0;
+        if (PersonName::splitChinese(utf8, family)) {
+            EXPECT_EQ(QString::fromUtf8(utf8.first(family)), c.family);
+            EXPECT_EQ(QString::fromUtf8(utf8.sliced(family)), c.given);
+        }
         if (!c.name.contains(QLatin1Char(' ')) && !c.name.contains(QChar(0x00B7))) {
             EXPECT_EQ(PersonName::join(split.family, split.given), c.name.trimmed());
         }
     }
+    // Names of Chinese characters alone are split as bytes; any other name is left to split().
+    qsizetype family = 0;
+    for (const char* name : {"张三", "欧阳娜娜", "歐陽修", "欧阳", "张"})
+        EXPECT_TRUE(PersonName::splitChinese(QByteArrayView(name), family)) << name;
+    for (const char* name : {"李 小龙", "𠀋先生", "约翰·史密斯", "John", "", "张三 ", "\u3000张三"})
+        EXPECT_FALSE(PersonName::splitChinese(QByteArrayView(name), family)) << name;
     EXPECT_EQ(PersonName::join(QStringLiteral("Smith"), QStringLiteral("Anna Maria")),
               QStringLiteral("Anna Maria Smith"));
 }
