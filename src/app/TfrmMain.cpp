@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "CardListQueries.h"
+#include "CardScanSession.h"
 #include "CardSearch.h"
 #include "CardViewPage.h"
 #include "ClassPicker.h"
@@ -98,6 +99,7 @@ TfrmMain::TfrmMain(TDM& dm, QWidget* parent)
     connect(tabView, &QToolButton::clicked, this, [this] { showTab(kViewTab); });
 
     connect(itmAddCard, &QToolButton::clicked, this, &TfrmMain::AddCardClick);
+    connect(itmScanCard, &QToolButton::clicked, this, &TfrmMain::ScanCardClick);
     connect(itmFindCard, &QToolButton::clicked, this, &TfrmMain::FindCardClick);
     connect(itmFindDuplicates, &QToolButton::clicked, this, &TfrmMain::FindDuplicatesClick);
     connect(itmEditCard, &QToolButton::clicked, this, &TfrmMain::EditCardClick);
@@ -354,6 +356,13 @@ void TfrmMain::AddCardClick() {
     ErrorDisplay::guard([this] {
         TFrmAddCard dialog(m_dm, this);
         dialog.exec();
+        refreshCardList();
+    });
+}
+
+void TfrmMain::ScanCardClick() {
+    ErrorDisplay::guard([this] {
+        CardScanSession::run(m_dm, this);
         refreshCardList();
     });
 }

@@ -72,6 +72,7 @@ private:
     void UndoClick();
     void DBGrid1DblClick();
     void AddCardClick();
+    void ScanCardClick();
     void FindCardClick();
     void FindDuplicatesClick();
     void EditCardClick();
@@ -139,6 +140,7 @@ private:
 
     // Command bar items, by group.
     QToolButton* itmAddCard = nullptr;
+    QToolButton* itmScanCard = nullptr;
     QToolButton* itmFindCard = nullptr;
     QToolButton* itmFindDuplicates = nullptr;
     QToolButton* itmEditCard = nullptr;

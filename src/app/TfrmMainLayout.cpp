@@ -117,6 +117,9 @@ void TfrmMain::buildCommandBar() {
     const int cards = bar->addGroup(QStringLiteral("名片操作"));
     itmAddCard = bar->addItem(cards, QStringLiteral("增加名片"), standardIcon(QStyle::SP_FileIcon));
     itmAddCard->setObjectName(QStringLiteral("itmAddCard"));
+    itmScanCard =
+        bar->addItem(cards, QStringLiteral("扫描名片..."), standardIcon(QStyle::SP_DialogOpenButton));
+    itmScanCard->setObjectName(QStringLiteral("itmScanCard"));
     itmFindCard =
         bar->addItem(cards, QStringLiteral("查找名片"), standardIcon(QStyle::SP_FileDialogContentsView));
     itmFindCard->setObjectName(QStringLiteral("itmFindCard"));

@@ -5,6 +5,7 @@
 #include "EmailCheck.h"
 #include "ErrorDisplay.h"
 #include "MessageBoxes.h"
+#include "ScannedCard.h"
 #include "SqlDataset.h"
 #include "TDM.h"
 #include "TTreeUtils.h"
@@ -23,6 +24,13 @@ const QString kRootCaption = QStringLiteral("所有名片");
 const QString kNone = QStringLiteral("无");
 
 } // namespace
+
+TFrmAddCard::TFrmAddCard(TDM& dm, const ScannedCard& scanned, QWidget* parent)
+    : TFrmAddCard(dm, parent) {
+    m_scanned = true;
+    buildPicturePanel(scanned);
+    fillFields(scanned.card);
+}
 
 TFrmAddCard::TFrmAddCard(TDM& dm, QWidget* parent)
     : QDialog(parent)
@@ -80,7 +88,10 @@ void TFrmAddCard::RzBitBtn2Click() {
         if (!CheckFields())
             return;
         SaveCard();
-        ClearFields();
+        if (m_scanned)
+            accept(); // on to the next picture
+        else
+            ClearFields();
     });
 }
 
@@ -89,6 +100,7 @@ void TFrmAddCard::RzBitBtn1Click() {
         if (!CheckFields())
             return;
         SaveCard();
+        m_endsScanning = m_scanned;
         accept();
     });
 }
@@ -132,6 +144,23 @@ bool TFrmAddCard::CheckFields() {
     if (mmo1->toPlainText().isEmpty())
         mmo1->setPlainText(kNone);
     return true;
+}
+
+void TFrmAddCard::fillFields(const CardRecord& card) {
+    const QList<std::pair<QLineEdit*, const QString*>> fields = {
+        {edtName, &card.name},     {edtPost, &card.post},     {edtCompany, &card.company},
+        {edtTel, &card.telephone}, {edtMobile, &card.mobile}, {edtFax, &card.fax},
+        {edtEmail, &card.email},   {edtHttp, &card.http},     {edtAddress, &card.address},
+        {edtZip, &card.zip}};
+    for (const auto& [edit, text] : fields) {
+        edit->setText(*text);
+        edit->setCursorPosition(0); // a long text shows its start
+    }
+    // The memo shows its lines as the user types them; memoText joins them again on storing.
+    QString memo = card.cardMemo;
+    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    mmo1->setPlainText(memo);
 }
 
 QString TFrmAddCard::memoText() const {

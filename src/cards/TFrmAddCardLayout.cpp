@@ -3,10 +3,13 @@
 
 #include "AppFonts.h"
 #include "ClassPicker.h"
+#include "ScannedCard.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -21,6 +24,12 @@ constexpr int kLeftEdit = 62;
 constexpr int kRightLabel = 306;
 constexpr int kRightEdit = 348;
 constexpr int kRightWidth = 178;
+constexpr int kWidth = 550;
+constexpr int kBannerHeight = 41;
+// The panel of a scanned card's picture, right of the fields, as high as they are.
+constexpr int kPictureWidth = 314;
+constexpr int kPictureGap = 6;
+constexpr QRect kFieldsBox(6, 46, 538, 248);
 
 int rowY(int row) {
     return kFirstRow + row * kRowStep;
@@ -67,11 +76,11 @@ void TFrmAddCard::buildWindow() {
     imgBanner = new QLabel(this);
     imgBanner->setObjectName(QStringLiteral("imgBanner"));
     imgBanner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner_addcard.jpg")));
-    imgBanner->setGeometry(0, 0, 550, 41);
+    imgBanner->setGeometry(0, 0, kWidth, kBannerHeight);
 
     grp1 = new QGroupBox(QStringLiteral("基本信息"), this);
     grp1->setObjectName(QStringLiteral("grp1"));
-    grp1->setGeometry(6, 46, 538, 248);
+    grp1->setGeometry(kFieldsBox);
 
     edtName = leftField(QStringLiteral("姓名："), 0, grp1, 96);
     edtName->setObjectName(QStringLiteral("edtName"));
@@ -139,6 +148,68 @@ void TFrmAddCard::buildWindow() {
                                    mmo1,      RzBitBtn2, RzBitBtn1,  RzBtnAll, RzBtnClose};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void TFrmAddCard::buildPicturePanel(const ScannedCard& scanned) {
+    const int width = kWidth + kPictureWidth + kPictureGap;
+    setFixedSize(width, height());
+
+    // The banner goes on across the wider window in the colour of its right edge.
+    const QPixmap banner(QStringLiteral(":/pictures/banner_addcard.jpg"));
+    QPixmap wide(width, kBannerHeight);
+    wide.fill(Qt::white);
+    {
+        QPainter painter(&wide);
+        painter.drawPixmap(0, 0, banner);
+        if (!banner.isNull())
+            painter.drawPixmap(QRect(banner.width(), 0, width - banner.width(), kBannerHeight), banner,
+                               QRect(banner.width() - 1, 0, 1, banner.height()));
+    }
+    imgBanner->setGeometry(0, 0, width, kBannerHeight);
+    imgBanner->setPixmap(wide);
+
+    grpScan = new QGroupBox(QStringLiteral("名片图片"), this);
+    grpScan->setObjectName(QStringLiteral("grpScan"));
+    grpScan->setGeometry(kFieldsBox.right() + 1 + kPictureGap, kFieldsBox.top(), kPictureWidth,
+                         kFieldsBox.height());
+
+    const QRect pictureArea(8, 20, kPictureWidth - 16, kFieldsBox.height() - 20 - 34);
+    imgScan = new QLabel(grpScan);
+    imgScan->setObjectName(QStringLiteral("imgScan"));
+    imgScan->setAccessibleName(QStringLiteral("名片图片"));
+    imgScan->setGeometry(pictureArea);
+    imgScan->setAlignment(Qt::AlignCenter);
+    if (!scanned.picture.isNull()) {
+        QImage shown =
+            scanned.picture.scaled(pictureArea.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+        // A thin line round it, so that a white card's edges show on the window's grey.
+        QPainter painter(&shown);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(shown.rect().adjusted(0, 0, -1, -1));
+        painter.end();
+        imgScan->setPixmap(QPixmap::fromImage(shown));
+    }
+
+    // The file's name, shortened in its middle when long, and which of the pictures it is.
+    const QString place =
+        scanned.count > 1 ? QStringLiteral("（第 %1 张，共 %2 张）").arg(scanned.number).arg(scanned.count)
+                          : QString();
+    lblScan = new QLabel(grpScan);
+    lblScan->setObjectName(QStringLiteral("lblScan"));
+    lblScan->setGeometry(8, pictureArea.bottom() + 8, pictureArea.width(), kRowHeight);
+    lblScan->setAlignment(Qt::AlignCenter);
+    const QFontMetrics metrics(lblScan->font());
+    lblScan->setText(metrics.elidedText(scanned.fileName, Qt::ElideMiddle,
+                                        pictureArea.width() - metrics.horizontalAdvance(place)) +
+                     place);
+    lblScan->setToolTip(scanned.fileName);
+
+    if (scanned.number < scanned.count) {
+        RzBitBtn2->setToolTip(QStringLiteral("保存这张名片，接着核对下一张图片"));
+        RzBitBtn1->setToolTip(QStringLiteral("保存这张名片，不再读取其余的图片"));
+        RzBtnClose->setToolTip(QStringLiteral("不保存这张名片，接着核对下一张图片"));
+    }
 }
 
 } // namespace zanvoro

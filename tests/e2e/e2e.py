@@ -204,6 +204,16 @@ class App:
         press("Return")
         self.wait_window_gone(files)
 
+    def choose_files(self, paths, caption="Open"):
+        """Types the files, each in quotes, into the file dialog with this caption and takes them
+        with Return."""
+        files = self.window(caption, role="dialog")
+        focus(files.find("text", "File name:"))
+        press("ctrl+a")
+        type_keys(" ".join('"%s"' % path for path in paths))
+        press("Return")
+        self.wait_window_gone(files)
+
     def cancel_file(self, name, caption="Open", typed=False):
         """In the file dialog with this caption, clicks the file of this name in the folder it
         shows (or types the name), then presses Cancel."""
@@ -354,6 +364,15 @@ def tree_item(tree, name, timeout=TIMEOUT):
 # --- the scenario base class ---------------------------------------------------------------------
 
 _template = None
+
+
+def draw_card(path, name, company, mobile, scale=1):
+    """Draws a business card's picture with the test tool: the fields as text and the card's QR
+    code, at 300 dots an inch times the scale."""
+    tool = os.path.join(os.environ["ZANVORO_E2E_BUILD"], "tests", "cards", "draw_test_card")
+    if not os.path.exists(tool):
+        raise AssertionError("%s is missing: build the target draw_test_card" % tool)
+    subprocess.run([tool, path, name, company, mobile, str(scale)], check=True)
 
 
 def _template_database():

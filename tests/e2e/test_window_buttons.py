@@ -1,12 +1,13 @@
 """The title bar buttons each window asks the window manager for: the fixed-size main window
-minimise and close, the dialogs and message boxes close alone (新增名片 minimise too), and no
-window a maximise button it cannot use. The vCard windows too: the export dialog, the import
-preview (which can be resized, and so maximised) and a card's QR code."""
+minimise and close, the dialogs and message boxes close alone (新增名片 minimise too, also with a
+scanned card's picture), and no window a maximise button it cannot use. The vCard windows too:
+the export dialog, the import preview (which can be resized, and so maximised) and a card's QR
+code."""
 
 import os
 import subprocess
 
-from e2e import MAIN, Scenario, click, double_click, grid_cell
+from e2e import MAIN, Scenario, click, double_click, draw_card, grid_cell
 
 # The functions word of the window's Motif hints, bit by bit.
 FUNCTIONS = {"minimise": 0x08, "maximise": 0x10, "close": 0x20}
@@ -33,6 +34,20 @@ class WindowButtons(Scenario):
         click(main.find("push button", "名片操作"))
         click(main.find("push button", "增加名片"))
         dialog = app.window("新增名片")
+        self.assertEqual(self.buttons(app, "新增名片"), (["close", "minimise"], False))
+        click(dialog.find("push button", "关  闭"))
+        app.wait_window_gone(dialog)
+
+        # Scanning: the progress while the picture is read (a large one, so that it stays up), then
+        # the new-card dialog with the card read beside its picture.
+        picture = os.path.join(self.prefix, "card.png")
+        draw_card(picture, "张国华", "上海恒远贸易有限公司", "13601234567", scale=3)
+        click(main.find("push button", "扫描名片..."))
+        app.choose_files([picture])
+        app.window("扫描名片")
+        self.assertEqual(self.buttons(app, "扫描名片"), (["close"], False))
+        dialog = app.window("新增名片")
+        dialog.find("image", "名片图片")
         self.assertEqual(self.buttons(app, "新增名片"), (["close", "minimise"], False))
         click(dialog.find("push button", "关  闭"))
         app.wait_window_gone(dialog)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CardRecord.h"
+
+#include <QImage>
+#include <QString>
+
+namespace zanvoro::test {
+
+// Pictures of business cards for the scanning's tests: a white card with the name set large, the
+// company and the mobile number below it, and the card's QR code on the right.
+class DrawnCards {
+public:
+    // A card as drawn at 300 dots an inch (1050 × 600), or scaled by `scale`.
+    static QImage picture(const CardRecord& card, double scale = 1.0);
+    // The picture saved as a file in the folder; returns its path.
+    static QString save(const CardRecord& card, const QString& folder, const QString& name,
+                        double scale = 1.0);
+};
+
+} // namespace zanvoro::test
