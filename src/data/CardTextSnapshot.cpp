@@ -65,11 +65,15 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
                 std::vector<qint64> byPinyin;
                 if (!m_table->findPinyin(column, *automaton, begin, end, m_hidden, cancelled, byPinyin))
                     stopped = true;
-                std::vector<qint64> either;
-                either.reserve(keys.size() + byPinyin.size());
-                std::set_union(keys.begin(), keys.end(), byPinyin.begin(), byPinyin.end(),
-                               std::back_inserter(either));
-                keys = std::move(either);
+                if (keys.empty()) {
+                    keys = std::move(byPinyin);
+                } else if (!byPinyin.empty()) {
+                    std::vector<qint64> either;
+                    either.reserve(keys.size() + byPinyin.size());
+                    std::set_union(keys.begin(), keys.end(), byPinyin.begin(), byPinyin.end(),
+                                   std::back_inserter(either));
+                    keys = std::move(either);
+                }
             }
             found[static_cast<std::size_t>(piece)] = std::move(keys);
         }

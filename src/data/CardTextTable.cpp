@@ -226,9 +226,10 @@ bool CardTextTable::findPinyin(int column, const PinyinAutomaton& pinyin, int be
     if (!pinyin.scan({data.text.data(), data.starts.data(), data.startLetters.data()}, begin, end, cancelled,
                      rows))
         return false;
+    // A card without a value has an empty text, which no typed pinyin matches.
     found.reserve(found.size() + rows.size());
     for (const quint32 row : rows)
-        if (!data.nulls[row] && (hidden.empty() || !hidden[row]))
+        if (hidden.empty() || !hidden[row])
             found.push_back(m_keys[row]);
     return true;
 }

@@ -127,8 +127,6 @@ PinyinAutomaton::PinyinAutomaton(const PinyinPattern& pattern, bool names)
     if (classes.size() > kMaxClasses)
         return;
     m_classes = classes.size();
-
-    m_classes = classes.size();
     for (const Effect& its : classes)
         m_asksPattern.push_back(its[size] == FamilyStart ? 1 : 0);
 
@@ -156,26 +154,28 @@ PinyinAutomaton::PinyinAutomaton(const PinyinPattern& pattern, bool names)
                     to |= its[static_cast<std::size_t>(std::countr_zero(from))];
             if (to & done)
                 to = kSettled;
-            m_settles.push_back(to == kSettled && state != kSettled ? 1 : 0);
             const auto [it, added] = stateNumbers.try_emplace(to, states.size());
             if (added) {
-                if ((states.size() + 1) * m_classes > kMaxEntries)
+                if (2 * (states.size() + 1) * m_classes > kMaxEntries)
                     return;
                 states.push_back(to);
             }
-            next.push_back(it->second);
+            next.push_back(2 * m_classes * it->second + (to == kSettled && state != kSettled ? 1 : 0));
         }
     }
-    m_next.reserve(next.size());
+    // Every entry twice, for a state read with its lowest bit and without it.
+    m_next.reserve(2 * next.size());
     for (const std::size_t to : next)
-        m_next.push_back(static_cast<std::uint16_t>(to * m_classes));
+        m_next.insert(m_next.end(), 2, static_cast<std::uint16_t>(to));
     m_classOfUnit.assign(unitClass.begin(), unitClass.end());
 }
 
-std::size_t PinyinAutomaton::rowHolding(const std::uint32_t* starts, std::size_t row, std::size_t end,
-                                        std::size_t at) {
+inline std::size_t PinyinAutomaton::rowHolding(const std::uint32_t* starts, std::size_t row, std::size_t end,
+                                               std::size_t at) {
     if (starts[row + 1] > at)
         return row;
+    if (row + 2 >= end || starts[row + 2] > at)
+        return row + 1; // the next row: the most common answer where most rows match
     // Gallop, then halve.
     std::size_t low = row + 1;
     std::size_t step = 1;
@@ -210,8 +210,8 @@ bool PinyinAutomaton::scan(const Rows& rows, int begin, int end, const std::atom
     return readRows(rows, listed, cancelled, found);
 }
 
-bool PinyinAutomaton::settledRowMatches(const Rows& rows, std::size_t row, std::size_t at) const {
-    if (!m_asksPattern[m_classOfUnit[rows.text[at]]] || at != rows.starts[row])
+inline bool PinyinAutomaton::settledRowMatches(const Rows& rows, std::size_t row, std::size_t at) const {
+    if (!m_names || !m_asksPattern[m_classOfUnit[rows.text[at]]] || at != rows.starts[row])
         return true;
     const std::size_t nul = rows.starts[row + 1] - 1;
     return m_pattern.matches(std::u16string_view(rows.text + at, nul - at), true);
@@ -221,7 +221,6 @@ bool PinyinAutomaton::readRows(const Rows& rows, const std::vector<std::uint32_t
                                const std::atomic_bool& cancelled, std::vector<std::uint32_t>& found) const {
     const std::uint8_t* const classOf = m_classOfUnit.data();
     const std::uint16_t* const next = m_next.data();
-    const std::uint8_t* const settles = m_settles.data();
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (i % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
             return false;
@@ -229,13 +228,12 @@ bool PinyinAutomaton::readRows(const Rows& rows, const std::vector<std::uint32_t
         const std::size_t stop = rows.starts[row + 1];
         std::size_t state = 0;
         for (std::size_t at = rows.starts[row]; at < stop; ++at) {
-            const std::size_t entry = state + classOf[rows.text[at]];
-            if (settles[entry]) {
+            state = next[state + 2 * std::size_t{classOf[rows.text[at]]}];
+            if (state & 1) {
                 if (settledRowMatches(rows, row, at))
                     found.push_back(row);
                 break;
             }
-            state = next[entry];
         }
     }
     return true;
@@ -269,15 +267,13 @@ bool PinyinAutomaton::readRuns(const Rows& rows, std::size_t first, std::size_t 
     }
     const std::uint8_t* const classOf = m_classOfUnit.data();
     const std::uint16_t* const next = m_next.data();
-    const std::uint8_t* const settles = m_settles.data();
     // One step of a run: its unit read, its state moved on, and the unit's place in the run
     // written as where a row may settle, kept when one did.
     const auto advance = [&](const char16_t* at, std::size_t& state, std::uint32_t*& settled,
                              std::uint32_t place) {
-        const std::size_t entry = state + classOf[*at];
-        state = next[entry];
+        state = next[state + 2 * std::size_t{classOf[*at]}];
         *settled = place;
-        settled += settles[entry];
+        settled += state & 1;
     };
     static_assert(kRuns == 4);
     std::size_t done = 0; // units of each run read
@@ -316,6 +312,10 @@ bool PinyinAutomaton::readRuns(const Rows& rows, std::size_t first, std::size_t 
             advance(text + run.start + i, run.state, run.end, static_cast<std::uint32_t>(i));
     }
 
+    std::size_t settledRows = 0;
+    for (const Run& run : runs)
+        settledRows += static_cast<std::size_t>(run.end - run.settled);
+    found.reserve(found.size() + settledRows);
     row = first; // the row of a unit, or one before it
     for (const Run& run : runs) {
         for (const std::uint32_t* place = run.settled; place != run.end; ++place) {

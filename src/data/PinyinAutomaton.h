@@ -72,11 +72,12 @@ private:
     std::uint32_t m_needed = 0;
     std::vector<std::uint8_t> m_classOfUnit; // per code unit
     std::size_t m_classes = 0;
-    // Per state and class the next state; a state is written as its first entry's place
-    // (state * m_classes), so that the next lookup needs no multiplication. State 0 is a row's
-    // start, state 1 a row settled: matched, or to be judged by the pattern, up to its end.
+    // Per state and class the next state, at 2 * (state * m_classes + class). A state is written
+    // as its first entry's place, so that the next lookup needs no multiplication, plus 1 where a
+    // row settles on the way in; each entry is there twice, for a state with and without that 1.
+    // State 0 is a row's start, state 1 a row settled (matched, or to be judged by the pattern)
+    // up to its end.
     std::vector<std::uint16_t> m_next;
-    std::vector<std::uint8_t> m_settles;     // per entry of m_next: 1 where a row settles there
     std::vector<std::uint8_t> m_asksPattern; // per class: 1 for a family name's first unit
 };
 
