@@ -135,12 +135,6 @@ void TfrmMain::buildCommandBar() {
     itmUndo->setObjectName(QStringLiteral("itmUndo"));
     itmExport = bar->addItem(cards, QStringLiteral("数据导出"), standardIcon(QStyle::SP_DialogSaveButton));
     itmExport->setObjectName(QStringLiteral("itmExport"));
-    itmExportVCard =
-        bar->addItem(cards, QStringLiteral("导出vCard..."), standardIcon(QStyle::SP_DialogSaveButton));
-    itmExportVCard->setObjectName(QStringLiteral("itmExportVCard"));
-    itmImportVCard =
-        bar->addItem(cards, QStringLiteral("导入vCard..."), standardIcon(QStyle::SP_DialogOpenButton));
-    itmImportVCard->setObjectName(QStringLiteral("itmImportVCard"));
     const int extras = bar->addGroup(QStringLiteral("附加功能"));
     itmZip =
         bar->addItem(extras, QStringLiteral("邮编区号查询"), standardIcon(QStyle::SP_FileDialogInfoView));
@@ -158,6 +152,12 @@ void TfrmMain::buildCommandBar() {
     itmInit =
         bar->addItem(database, QStringLiteral("数据初始化"), standardIcon(QStyle::SP_DialogResetButton));
     itmInit->setObjectName(QStringLiteral("itmInit"));
+    itmExportVCard =
+        bar->addItem(database, QStringLiteral("导出vCard..."), standardIcon(QStyle::SP_DialogSaveButton));
+    itmExportVCard->setObjectName(QStringLiteral("itmExportVCard"));
+    itmImportVCard =
+        bar->addItem(database, QStringLiteral("导入vCard..."), standardIcon(QStyle::SP_DialogOpenButton));
+    itmImportVCard->setObjectName(QStringLiteral("itmImportVCard"));
     const int settings = bar->addGroup(QStringLiteral("系统设置"));
     itmClassSet = bar->addItem(settings, QStringLiteral("分类设置"), standardIcon(QStyle::SP_DirIcon));
     itmClassSet->setObjectName(QStringLiteral("itmClassSet"));

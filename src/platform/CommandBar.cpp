@@ -1,6 +1,7 @@
 #include "CommandBar.h"
 
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -9,6 +10,10 @@ namespace zanvoro {
 namespace {
 
 constexpr int kHeaderHeight = 24;
+constexpr int kItemHeight = 26;
+constexpr int kSmallestItemHeight = 16;
+constexpr int kPageMargin = 4;
+constexpr int kItemSpacing = 2;
 
 } // namespace
 
@@ -30,8 +35,8 @@ int CommandBar::addGroup(const QString& title) {
     group.header->setFocusPolicy(Qt::NoFocus);
     group.page = new QWidget(this);
     auto* layout = new QVBoxLayout(group.page);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(2);
+    layout->setContentsMargins(6, kPageMargin, 6, kPageMargin);
+    layout->setSpacing(kItemSpacing);
     layout->addStretch(1);
     connect(group.header, &QPushButton::clicked, this, [this, index] { openGroupAnimated(index); });
     m_groups.append(group);
@@ -46,15 +51,17 @@ QToolButton* CommandBar::addItem(int group, const QString& text, const QIcon& ic
     item->setIcon(icon);
     item->setIconSize(QSize(20, 20));
     item->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
-    item->setFixedHeight(26);
+    item->setFixedHeight(kItemHeight);
     item->setAutoRaise(true);
     item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     item->setStyleSheet(QStringLiteral(
         "QToolButton { color: white; border: 1px solid transparent; padding: 2px; text-align: left; }"
+        "QToolButton[crowded=\"true\"] { padding: 0px; }"
         "QToolButton:hover { border: 1px solid #d8d8d8; }"
         "QToolButton:pressed { border: 1px solid #404040; background: #707070; }"));
     auto* layout = static_cast<QVBoxLayout*>(g.page->layout());
     layout->insertWidget(g.items++, item);
+    fitItems(g);
     return item;
 }
 
@@ -94,6 +101,29 @@ int CommandBar::pageHeight() const {
     return std::max(0, height() - groupCount() * kHeaderHeight);
 }
 
+// A group with more items than its page holds at their usual height gets lower items, closer
+// together and without padding, so that every command of the group stays in view.
+void CommandBar::fitItems(Group& group) {
+    const QList<QToolButton*> items = group.page->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+    const int count = static_cast<int>(items.size());
+    if (count == 0)
+        return;
+    const int room = pageHeight() - 2 * kPageMargin;
+    const bool crowded = count * kItemHeight + (count - 1) * kItemSpacing > room;
+    const int spacing = crowded ? 0 : kItemSpacing;
+    const int height = crowded ? std::max(kSmallestItemHeight, room / count) : kItemHeight;
+    static_cast<QVBoxLayout*>(group.page->layout())->setSpacing(spacing);
+    for (QToolButton* item : items) {
+        if (item->property("crowded").toBool() != crowded) {
+            item->setProperty("crowded", crowded);
+            item->style()->unpolish(item);
+            item->style()->polish(item);
+        }
+        item->setFixedHeight(height);
+        item->setIconSize(QSize(20, 20).boundedTo(QSize(height - 4, height - 4)));
+    }
+}
+
 void CommandBar::placeGroups() {
     const int full = pageHeight();
     const int growing = isSliding() ? full * m_step / kSlideSteps : 0;
@@ -115,6 +145,8 @@ void CommandBar::placeGroups() {
 
 void CommandBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    for (Group& group : m_groups)
+        fitItems(group);
     placeGroups();
 }
 

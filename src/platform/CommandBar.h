@@ -41,6 +41,7 @@ private:
         int items = 0;
     };
 
+    void fitItems(Group& group);
     void slideStep();
     void placeGroups();
     int pageHeight() const;

@@ -433,6 +433,32 @@ TEST_F(MainWindow, TheCommandBarHasFourGroupsOneOpenAtATime) {
     EXPECT_FALSE(the<QToolButton>("itmAddCard")->isVisibleTo(main.get()));
 }
 
+TEST_F(MainWindow, EveryCommandOfAGroupIsInViewWhenTheGroupIsOpen) {
+    CommandBar* bar = the<CommandBar>("OutlookBar1");
+    QSignalSpy opened(bar, &CommandBar::groupOpened);
+    for (int group = 0; group < bar->groupCount(); ++group) {
+        if (bar->openGroup() != group) {
+            bar->header(group)->click();
+            ASSERT_TRUE(opened.wait(2000));
+        }
+        QList<QToolButton*> items;
+        for (QToolButton* item : bar->findChildren<QToolButton*>())
+            if (item->isVisibleTo(main.get()))
+                items.append(item);
+        ASSERT_FALSE(items.isEmpty());
+        QWidget* page = items.first()->parentWidget();
+        int bottom = 0;
+        for (QToolButton* item : items) {
+            SCOPED_TRACE(item->text().toStdString());
+            EXPECT_TRUE(page->rect().contains(item->geometry())) << "cut off by the next group";
+            EXPECT_GE(item->y(), bottom) << "drawn over the item above";
+            EXPECT_GE(item->height(), item->fontMetrics().tightBoundingRect(item->text()).height())
+                << "text cut";
+            bottom = item->geometry().bottom() + 1;
+        }
+    }
+}
+
 TEST_F(MainWindow, FindDuplicatesOpensOneWindowBesideTheListAndAMergeShowsInTheGrid) {
     run(QStringLiteral(
         "insert into NameCard (ID, Name, Company, Class, ClassName) values (8, '张三', '东方电子', "

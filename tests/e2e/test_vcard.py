@@ -36,7 +36,7 @@ class VCards(Scenario):
         return prefix
 
     def import_file(self, app, main, path, report):
-        click(main.find("push button", "名片操作"))
+        click(main.find("push button", "数据库"))
         click(main.find("push button", "导入vCard..."))
         app.choose_file(path, "Open")
         preview = app.window("导入vCard")
@@ -49,7 +49,7 @@ class VCards(Scenario):
         app.wait_window_gone(preview)
 
     def open_preview(self, app, main, path):
-        click(main.find("push button", "名片操作"))
+        click(main.find("push button", "数据库"))
         click(main.find("push button", "导入vCard..."))
         app.choose_file(path, "Open")
         return app.window("导入vCard")
@@ -71,7 +71,7 @@ class VCards(Scenario):
         self.assertEqual(len(shown), 3)
 
         path = os.path.join(self.prefix, "名片.vcf")
-        click(main.find("push button", "名片操作"))
+        click(main.find("push button", "数据库"))
         click(main.find("push button", "导出vCard..."))
         dialog = app.window("导出vCard")
         click(dialog.find("push button", "浏览..."))

@@ -80,7 +80,7 @@ class WindowButtons(Scenario):
     def test_the_vcard_windows_ask_for_close_alone(self):
         self.seed("insert into NameCard (ID, Name, Class, ClassName) values (1, '张三', 0, '所有名片')")
         app, main = self.start_logged_in()
-        click(main.find("push button", "名片操作"))
+        click(main.find("push button", "数据库"))
         click(main.find("push button", "导出vCard..."))
         dialog = app.window("导出vCard")
         self.assertEqual(self.buttons(app, "导出vCard"), (["close"], False))
