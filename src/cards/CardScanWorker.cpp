@@ -45,6 +45,10 @@ CardScanWorker::CardScanWorker(QStringList files)
         if (m_finishing)
             deleteLater();
     });
+    // Runs on the finishing thread, after the toolkit's last look at the worker there: the
+    // destructor's wait() takes over from this point.
+    connect(
+        this, &QThread::finished, this, [this] { ThreadHandOver::handOver(this); }, Qt::DirectConnection);
     static const bool stopAtExit = (qAddPostRoutine(stopLiveWorkers), true);
     Q_UNUSED(stopAtExit);
     liveWorkers().insert(this);

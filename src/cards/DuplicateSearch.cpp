@@ -94,14 +94,17 @@ void DuplicateSearch::run(int generation) {
             // One report waiting at a time: the interface thread reads the latest figures.
             if (m_progressPosted.exchange(true))
                 return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation] {
-                    m_progressPosted = false;
-                    if (m_busy && generation == m_generation)
-                        Q_EMIT progressed(m_done, m_total);
-                },
-                Qt::QueuedConnection);
+            ThreadHandOver::queue(&m_progressPosted, [this, generation] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation] {
+                        ThreadHandOver::takeOver(&m_progressPosted);
+                        m_progressPosted = false;
+                        if (m_busy && generation == m_generation)
+                            Q_EMIT progressed(m_done, m_total);
+                    },
+                    Qt::QueuedConnection);
+            });
         };
         const QList<DuplicateGroup> found = DuplicateFinder::find(connection, progress, &m_cancel);
         if (!m_cancel) {
