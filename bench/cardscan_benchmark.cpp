@@ -1,8 +1,9 @@
 // The card reading judged on made-up cards no one tuned it for: each card's clean 300 dpi scan and
 // its camera-like copy are read, and per field the share read exactly right is reported, with the
 // QR codes read and the time a card takes.
-//   cardscan_benchmark [folder] [--cards N]
+//   cardscan_benchmark [folder] [--cards N] [--photos-only] [--verbose]
 // Without a folder the set is drawn into a temporary folder first (make_test_cards draws one to keep).
+// Every card of the folder is read, whatever number the set starts at.
 #include "CardPictureReader.h"
 #include "ProcessorTime.h"
 #include "TestCardSet.h"
@@ -103,11 +104,14 @@ int main(int argc, char** argv) {
     int count = 40;
     QString folder;
     bool verbose = false;
+    bool photosOnly = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--cards") && i + 1 < args.size())
             count = args[++i].toInt();
         else if (args[i] == QLatin1String("--verbose"))
             verbose = true;
+        else if (args[i] == QLatin1String("--photos-only"))
+            photosOnly = true;
         else
             folder = args[i];
     }
@@ -126,13 +130,17 @@ int main(int argc, char** argv) {
     std::printf("engines loaded in %.2f s\n", loading.elapsed() / 1000.0);
     Tally clean;
     Tally photo;
-    for (int number = 0;; ++number) {
-        const std::optional<TestCardContent> truth =
-            TestCardSet::read(TestCardSet::truthPath(folder, number));
+    const QStringList truths =
+        QDir(folder).entryList({QStringLiteral("card-*.json")}, QDir::Files, QDir::Name);
+    for (const QString& truthFile : truths) {
+        const int number = truthFile.mid(5, truthFile.size() - 10).toInt();
+        const std::optional<TestCardContent> truth = TestCardSet::read(QDir(folder).filePath(truthFile));
         if (!truth)
-            break;
+            continue;
         for (auto [path, tally] : {std::pair{TestCardSet::cleanPath(folder, number), &clean},
                                    std::pair{TestCardSet::photoPath(folder, number), &photo}}) {
+            if (photosOnly && tally == &clean)
+                continue;
             QElapsedTimer timer;
             timer.start();
             const double processorBefore = bench::processorMilliseconds();
@@ -141,7 +149,8 @@ int main(int argc, char** argv) {
                   (bench::processorMilliseconds() - processorBefore) / 1000.0, path, verbose);
         }
     }
-    report("clean scans (300 dpi)", clean);
+    if (!photosOnly)
+        report("clean scans (300 dpi)", clean);
     report("camera-like copies", photo);
     return 0;
 }
