@@ -1,6 +1,7 @@
 #include "CardPictureReader.h"
 
 #include "CardFieldRules.h"
+#include "CardOutline.h"
 #include "CardPictureFile.h"
 #include "CardQrReader.h"
 #include "CardTextReader.h"
@@ -94,6 +95,12 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     }
     QImage colour = CardPictureFile::fit(original).convertToFormat(QImage::Format_RGB32);
     QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+    // A photo of the card on a desk: the card cut out and laid flat.
+    const QPolygonF outline = CardOutline::corners(grey);
+    if (!outline.isEmpty()) {
+        colour = CardOutline::flattened(colour, outline);
+        grey = colour.convertToFormat(QImage::Format_Grayscale8);
+    }
 
     std::optional<CardRecord> codeCard;
     QList<CardQrReader::Code> codes = CardQrReader::read(grey);

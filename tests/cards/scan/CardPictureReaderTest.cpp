@@ -1,6 +1,7 @@
 #include "CardPictureReader.h"
 #include "CameraLook.h"
 #include "CardPictureFile.h"
+#include "DeskPhoto.h"
 #include "ScanPrinters.h"
 #include "TempDir.h"
 #include "TestCardPainter.h"
@@ -72,6 +73,20 @@ TEST(CardPictureReader, ACameraLikeCopyTurnedAndUnevenlyLitGivesTheNameAndNumber
     EXPECT_EQ(result.card.name, content.expected.name);
     EXPECT_EQ(result.card.mobile, content.expected.mobile);
     EXPECT_EQ(result.card.email, content.expected.email);
+}
+
+// A card photographed on a desk, turned and seen from the side: the card is cut out of the photo
+// and laid flat before it is read, and the picture kept is the card alone.
+TEST(CardPictureReader, ACardSeenFromTheSideOnADeskIsLaidFlatAndReadWhole) {
+    const TestCardContent content =
+        TestCardContent::make(72, CardLanguage::Chinese, CardLayout::TwoColumns, false);
+    const QImage photo =
+        test::photographed(TestCardPainter::paint(content, 72),
+                           QPolygonF({{150, 320}, {1180, 130}, {1330, 790}, {250, 960}}), QSize(1500, 1100));
+    const CardScanResult result = reader().read(photo);
+    EXPECT_EQ(result.error, QString());
+    EXPECT_EQ(result.card, content.expected);
+    EXPECT_LT(result.picture.width(), 1200);
 }
 
 TEST(CardPictureReader, AnUpsideDownCardIsTurnedUpright) {
