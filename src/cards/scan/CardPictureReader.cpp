@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <leptonica/allheaders.h>
+#include <omp.h>
 #include <optional>
 
 namespace zanvoro {
@@ -66,7 +67,13 @@ struct CardPictureReader::Engines {
 };
 
 CardPictureReader::CardPictureReader()
-    : m_engines(std::make_unique<Engines>()) {}
+    : m_engines(std::make_unique<Engines>()) {
+    // The text engine hands the small sums of each line to a team of threads, which wait for work
+    // by spinning: on a busy machine the team costs three times the processor time and more than
+    // twice the time of reading alone, and the result is the same. No thread of this program
+    // shares out work so, so the engine reads on the reading thread alone.
+    omp_set_max_active_levels(0);
+}
 
 CardPictureReader::~CardPictureReader() = default;
 
