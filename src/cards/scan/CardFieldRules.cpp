@@ -211,6 +211,9 @@ public:
             m_pending = parts.front().field;
             return {};
         }
+        // A label of the other language misread as a letter or two ("Hl Mobile:" for "手机 Mobile:").
+        if (parts.size() > 1 && !parts.front().field && isMisreadLabel(parts.front().text))
+            parts.removeFirst();
         if (m_pending && !parts.isEmpty() && !parts.front().field)
             parts.front().field = m_pending;
         m_pending.reset();
@@ -230,6 +233,11 @@ public:
     QString localFax;
 
 private:
+    static bool isMisreadLabel(const QString& text) {
+        static const QRegularExpression shape(QStringLiteral("^[^\\d\\x{4e00}-\\x{9fff}]{1,3}$"));
+        return shape.match(text).hasMatch();
+    }
+
     bool put(QString& field, const QString& value) {
         if (value.isEmpty())
             return false;
@@ -280,12 +288,16 @@ private:
         }
         case Field::Email: {
             const QString email = CardNumbers::email(text);
-            return put(card.email, email.isEmpty() ? QString(text).remove(QLatin1Char(' ')) : email),
-                   QString();
+            put(card.email, email.isEmpty() ? QString(text).remove(QLatin1Char(' ')) : email);
+            return after(text, email);
         }
         case Field::Web: {
-            const QString web = CardNumbers::web(text);
-            return put(card.http, web.isEmpty() ? QString(text).remove(QLatin1Char(' ')) : web), QString();
+            // Spaces the engine sets after a dot ("www. example.com").
+            static const QRegularExpression dot(QStringLiteral("\\.\\s+"));
+            const QString compact = QString(text).replace(dot, QStringLiteral("."));
+            const QString web = CardNumbers::web(compact);
+            put(card.http, web.isEmpty() ? QString(compact).remove(QLatin1Char(' ')) : web);
+            return after(compact, web);
         }
         case Field::Zip: {
             const QString zip = CardNumbers::postalCode(text);
@@ -298,6 +310,19 @@ private:
             return {};
         }
         return text;
+    }
+
+    // What follows a labelled address (a web address after an e-mail address whose label was
+    // misread), taken by its shape.
+    QString after(const QString& text, const QString& value) {
+        const qsizetype at = value.isEmpty() ? -1 : text.indexOf(value);
+        if (at < 0)
+            return {};
+        const QString rest = text.mid(at + value.size()).trimmed();
+        const QString left = rest.isEmpty() ? QString() : unlabelled(rest);
+        // The misread label of a value taken.
+        static const QRegularExpression label(QStringLiteral("^[A-Za-z]{1,6}\\s?[:：]$"));
+        return label.match(left).hasMatch() ? QString() : left;
     }
 
     bool continuesAddress(const QString& text) const {
@@ -390,6 +415,14 @@ struct Rest {
     int size;
 };
 
+// A line without the marks the engine reads at its ends from a rule or a speck ("| Sales Manager",
+// "崔琦丽，", "。Tel:"); a colon stays, as it tells a label, and so does a comma after Latin text,
+// where an address runs on into the next line.
+QString withoutStrayMarks(const QString& text) {
+    static const QRegularExpression marks(QStringLiteral("^[\\s|，。、,;；]+|[\\s|，。、;；]+$"));
+    return QString(text).remove(marks);
+}
+
 } // namespace
 
 CardFieldRules::Checks CardFieldRules::postalTableChecks() {
@@ -409,7 +442,7 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
     Filler filler(checks, chineseCard);
     QList<Rest> rests;
     for (const TextLine& line : lines) {
-        const QString rest = filler.takeValues(ScanText::tidy(line.text));
+        const QString rest = filler.takeValues(withoutStrayMarks(ScanText::tidy(line.text)));
         if (!rest.isEmpty())
             rests.append({rest, line.size});
     }

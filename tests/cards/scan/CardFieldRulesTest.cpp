@@ -124,6 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a label read apart from its value labels the next line",
              {line("孙丽", 64), line("传真："), line("0571-8812346"), line("邮编:"), line("310012")},
              fields({{&R::name, "孙丽"}, {&R::fax, "0571-8812346"}, {&R::zip, "310012"}})},
+        Case{"marks read at a line's ends from a rule or a speck",
+             {line("崔琦丽，", 72), line("| 总经理 |", 33), line("。电话：0577-2151068")},
+             fields({{&R::name, "崔琦丽"}, {&R::post, "总经理"}, {&R::telephone, "0577-2151068"}})},
+        Case{"a Chinese label misread as Latin letters before its English one goes nowhere",
+             {line("宋兰", 70), line("Hl Mobile: 155 5473 0313"), line("Lan Song", 60)},
+             fields({{&R::name, "宋兰"}, {&R::mobile, "15554730313"}, {&R::cardMemo, "Lan Song"}})},
+        Case{"a web address after an e-mail address on one line, its label misread",
+             {line("王诗", 60), line("邮箱: wangs@huitong.com.cn PLE: www.huitong.com.cn")},
+             fields({{&R::name, "王诗"},
+                     {&R::email, "wangs@huitong.com.cn"},
+                     {&R::http, "www.huitong.com.cn"}})},
+        Case{"a web address with a space after a dot",
+             {line("Yu Lu", 56), line("Web: www. hongyun.cn")},
+             fields({{&R::name, "Yu Lu"}, {&R::http, "www.hongyun.cn"}})},
         Case{"no card at all", {line("Hello", 30)}, CardRecord()}));
 
 TEST(CardFieldRules, ATelephoneWhoseAreaCodeTheTableDoesNotKnowIsLeftOut) {

@@ -1,0 +1,136 @@
+#include "LargeLines.h"
+
+#include <algorithm>
+
+namespace zanvoro {
+namespace {
+
+constexpr int kInk = 128;
+
+// Runs of indices whose count is above zero, parted by more than `gap` zeros: first and last.
+QList<std::pair<int, int>> runs(const QList<int>& counts, int gap) {
+    QList<std::pair<int, int>> found;
+    int start = -1;
+    int last = -1;
+    for (int i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0)
+            continue;
+        if (start >= 0 && i - last - 1 > gap) {
+            found.append({start, last});
+            start = -1;
+        }
+        if (start < 0)
+            start = i;
+        last = i;
+    }
+    if (start >= 0)
+        found.append({start, last});
+    return found;
+}
+
+QList<int> inkedRows(const QImage& grey, const QRect& box) {
+    QList<int> rows(box.height(), 0);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = box.left(); x <= box.right(); ++x)
+            rows[y - box.top()] += row[x] < kInk;
+    }
+    return rows;
+}
+
+QList<int> inkedColumns(const QImage& grey, const QRect& box) {
+    QList<int> columns(box.width(), 0);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = box.left(); x <= box.right(); ++x)
+            columns[x - box.left()] += row[x] < kInk;
+    }
+    return columns;
+}
+
+// Two sure lines of body size, one above the other, inside the part.
+bool twoLinesSetClose(const QRect& part, int bodySize, const QList<TextLine>& lines) {
+    QList<QRect> small;
+    for (const TextLine& line : lines)
+        if (LargeLines::within(line.box, part) && line.confidence >= 85 && line.size * 4 < bodySize * 5)
+            small.append(line.box);
+    for (const QRect& a : small)
+        for (const QRect& b : small)
+            if (a.bottom() < b.center().y() && b.top() > a.center().y())
+                return true;
+    return false;
+}
+
+// The box drawn tight to the ink of its first run of rows.
+QRect tight(const QImage& grey, const QRect& box) {
+    const QList<std::pair<int, int>> ink = runs(inkedRows(grey, box), box.height());
+    if (ink.isEmpty())
+        return {};
+    return QRect(box.left(), box.top() + ink.front().first, box.width(),
+                 ink.front().second - ink.front().first + 1);
+}
+
+// The large parts of a box: its rows, each cut where wide gaps part its columns, and each part
+// again while it holds rows apart (a column of small lines beside a large one). Large parts of one
+// row a word's gap apart are one line ("Yu" and "Lu" of "Yu Lu").
+void partsOf(const QImage& grey, const QRect& box, int bodySize, const QList<TextLine>& lines, int depth,
+             QList<QRect>& found) {
+    const int least = bodySize * 3 / 2;
+    // Larger than any line of text: a picture, a QR code, a logo.
+    const int most = std::max(bodySize * 4, 120);
+    for (const auto& [first, last] : runs(inkedRows(grey, box), 2)) {
+        const QRect row(box.left(), box.top() + first, box.width(), last - first + 1);
+        if (row.height() < least || row.height() > most)
+            continue;
+        QList<QRect> parts;
+        bool joinable = false; // the last part is one large line
+        for (const auto& [left, right] : runs(inkedColumns(grey, row), row.height() / 2)) {
+            const QRect part(row.left() + left, row.top(), right - left + 1, row.height());
+            const bool single = runs(inkedRows(grey, part), 2).size() == 1;
+            const QRect ink = tight(grey, part);
+            const bool large = single && ink.height() >= least;
+            if (large && joinable &&
+                part.left() - parts.back().right() <= std::max(ink.height(), parts.back().height()))
+                parts.back() = parts.back().united(ink);
+            else
+                parts.append(single ? ink : part);
+            joinable = large;
+        }
+        for (const QRect& part : parts) {
+            if (runs(inkedRows(grey, part), 2).size() > 1) {
+                if (depth < 3)
+                    partsOf(grey, part, bodySize, lines, depth + 1, found);
+                continue;
+            }
+            // Wider than high, as a line of two characters or more is.
+            if (part.height() >= least && part.width() >= part.height() &&
+                !twoLinesSetClose(part, bodySize, lines))
+                found.append(part);
+        }
+    }
+}
+
+} // namespace
+
+QList<QRect> LargeLines::find(const QImage& grey, const QRect& within, int bodySize,
+                              const QList<TextLine>& lines) {
+    const QRect block = within.intersected(grey.rect());
+    if (block.isEmpty() || bodySize <= 0)
+        return {};
+    QList<QRect> found;
+    partsOf(grey, block, bodySize, lines, 0, found);
+    return found;
+}
+
+bool LargeLines::within(const QRect& line, const QRect& part) {
+    const QRect common = line.intersected(part);
+    return !common.isEmpty() && common.width() * 5 >= line.width() * 4 &&
+           common.height() * 2 >= line.height();
+}
+
+bool LargeLines::overlaps(const QRect& line, const QRect& part) {
+    const QRect common = line.intersected(part);
+    return !common.isEmpty() && common.height() * 2 >= line.height();
+}
+
+} // namespace zanvoro
