@@ -28,6 +28,11 @@ QString numbered(const QString& folder, int number, const char* ending) {
         QStringLiteral("card-%1%2").arg(number, 4, 10, QLatin1Char('0')).arg(QLatin1String(ending)));
 }
 
+// The seed of card n's drawing and of its camera-like copy.
+std::uint32_t pictureSeed(int number) {
+    return static_cast<std::uint32_t>(number) * 104729u + 3u;
+}
+
 } // namespace
 
 TestCardContent TestCardSet::card(int number) {
@@ -36,13 +41,16 @@ TestCardContent TestCardSet::card(int number) {
                                  number % 4 == 3);
 }
 
+QImage TestCardSet::clean(int number) {
+    return TestCardPainter::paint(card(number), pictureSeed(number));
+}
+
 bool TestCardSet::write(const QString& folder, int number) {
     const TestCardContent content = card(number);
-    const std::uint32_t seed = static_cast<std::uint32_t>(number) * 104729u + 3u;
-    const QImage clean = TestCardPainter::paint(content, seed);
-    if (!clean.save(cleanPath(folder, number), "PNG"))
+    const QImage scan = clean(number);
+    if (!scan.save(cleanPath(folder, number), "PNG"))
         return false;
-    if (!CameraLook::photograph(clean, seed).save(photoPath(folder, number), "JPG", 95))
+    if (!CameraLook::photograph(scan, pictureSeed(number)).save(photoPath(folder, number), "JPG", 95))
         return false;
     QFile truth(truthPath(folder, number));
     if (!truth.open(QIODevice::WriteOnly))

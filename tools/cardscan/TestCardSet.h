@@ -2,6 +2,7 @@
 
 #include "TestCardContent.h"
 
+#include <QImage>
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -15,6 +16,8 @@ public:
     // The kind of card n: every layout with every language it is printed in (a card set top to
     // bottom in Chinese only), a QR code on every fourth card that is not set top to bottom.
     static TestCardContent card(int number);
+    // The clean 300 dpi scan of card n.
+    static QImage clean(int number);
     // Draws card n and its copy into the folder; false when a file cannot be written.
     static bool write(const QString& folder, int number);
 

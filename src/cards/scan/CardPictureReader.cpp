@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <leptonica/allheaders.h>
 #include <omp.h>
 #include <optional>
@@ -51,6 +52,14 @@ int hanCount(const QList<TextLine>& lines) {
             if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
                 ++count;
     return count;
+}
+
+// Whether most lines hold a character or two: what a card set top to bottom gives read across.
+bool mostlyScraps(const QList<TextLine>& lines) {
+    const auto scraps = std::count_if(lines.cbegin(), lines.cend(), [](const TextLine& line) {
+        return line.text.size() <= 2 || (line.text.contains(QLatin1Char(' ')) && line.text.size() <= 5);
+    });
+    return scraps * 3 >= lines.size() && lines.size() >= 6;
 }
 
 // The fields of the QR code's card go ahead of those read from the text.
@@ -141,9 +150,9 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     if (stop(cancelled))
         return {};
     const int confidence = m_engines->text.lastConfidence();
-    if (confidence < 70 && even.height() > even.width()) {
+    if ((confidence < 70 || mostlyScraps(lines)) && even.height() > even.width()) {
         // Perhaps a card set top to bottom (they stand upright): read it so, and keep the better
-        // reading.
+        // reading. Read across, its columns give rows of a character or two each, often read sure.
         QList<TextLine> vertical = m_engines->text.verticalLines(even, cancelled);
         if (stop(cancelled))
             return {};

@@ -1,5 +1,6 @@
 #include "CardTextReader.h"
 
+#include "LargeLines.h"
 #include "ScanText.h"
 
 #include <algorithm>
@@ -312,6 +313,34 @@ Piece readLine(std::initializer_list<tesseract::TessBaseAPI*> engines, QImage li
     return best;
 }
 
+// Reads a line set large at its own size (at most that of a large name on a 300 dpi scan) and at
+// those of a heading and of body text, as a line and as a raw line, and gives the reading the engine doubts
+// least. `characterHeight` is its characters' height in the picture.
+Piece readAtOwnSize(tesseract::TessBaseAPI& engine, const QImage& line, int characterHeight) {
+    Piece best;
+    for (const int height : {std::min(characterHeight, 72), 48, 36})
+        for (const tesseract::PageSegMode mode : {tesseract::PSM_SINGLE_LINE, tesseract::PSM_RAW_LINE}) {
+            const QImage picture =
+                height == characterHeight
+                    ? line
+                    : line.scaledToHeight(line.height() * height / characterHeight, Qt::SmoothTransformation);
+            engine.SetPageSegMode(mode);
+            engine.SetImage(picture.constBits(), picture.width(), picture.height(), 1,
+                            static_cast<int>(picture.bytesPerLine()));
+            engine.SetSourceResolution(300);
+            const std::unique_ptr<char[]> text(engine.GetUTF8Text());
+            Piece piece;
+            piece.text = text ? ScanText::tidy(QString::fromUtf8(text.get())) : QString();
+            piece.confidence = static_cast<float>(engine.MeanTextConf());
+            engine.Clear();
+            if (!piece.text.isEmpty() && (best.text.isEmpty() || piece.confidence > best.confidence))
+                best = piece;
+            if (best.confidence >= kSure)
+                return best;
+        }
+    return best;
+}
+
 } // namespace
 
 CardTextReader::CardTextReader()
@@ -496,8 +525,10 @@ QList<TextLine> CardTextReader::read(tesseract::TessBaseAPI& engine, const QImag
         result.removeIf(
             [median](const TextLine& found) { return found.text.size() <= 3 && found.size * 2 < median; });
     }
-    if (!vertical)
+    if (!vertical) {
         result = readAgain(engine, grey, result, cancelled);
+        result = readLarge(grey, blocks, result, cancelled);
+    }
     return result;
 }
 
@@ -505,8 +536,7 @@ QList<TextLine> CardTextReader::readAgain(tesseract::TessBaseAPI& engine, const 
                                           const QList<TextLine>& lines,
                                           const std::function<bool()>& cancelled) {
     // A line read with doubt is read again part by part: the engine reads a line of two sizes badly.
-    // So is a line set far larger than the card's text (a name), which it often misreads sure of
-    // itself; read again at body size.
+    // A line set far larger than the card's text (a name) is left to readLarge.
     QList<int> sizes;
     for (const TextLine& line : lines)
         sizes.append(line.size);
@@ -515,12 +545,12 @@ QList<TextLine> CardTextReader::readAgain(tesseract::TessBaseAPI& engine, const 
     QList<TextLine> result;
     for (const TextLine& line : lines) {
         const bool large = line.size * 2 > median * 3;
-        if ((line.confidence >= kDoubt && !large) || (cancelled && cancelled())) {
+        if (line.confidence >= kDoubt || large || (cancelled && cancelled())) {
             result.append(line);
             continue;
         }
         const QList<QRect> parts = partsOf(grey, line.box);
-        if (parts.isEmpty() || (parts.size() == 1 && line.size <= 50 && !large)) {
+        if (parts.isEmpty() || (parts.size() == 1 && line.size <= 50)) {
             result.append(line);
             continue;
         }
@@ -550,6 +580,86 @@ QList<TextLine> CardTextReader::readAgain(tesseract::TessBaseAPI& engine, const 
         else
             result.append(again);
     }
+    return result;
+}
+
+QList<TextLine> CardTextReader::readLarge(const QImage& grey, const QList<QRect>& blocks,
+                                          const QList<TextLine>& lines,
+                                          const std::function<bool()>& cancelled) {
+    // The name, set far larger than the rest, is read poorly by the engine among the other lines: it
+    // is found again from the ink and read on its own at its own size. A card with Chinese on it
+    // has its large lines read by the engine for Chinese alone, which takes no Chinese name for
+    // Latin letters.
+    QList<int> sizes;
+    int han = 0;
+    for (const TextLine& line : lines) {
+        sizes.append(line.size);
+        for (const QChar c : line.text)
+            han += ScanText::isHan(c);
+    }
+    if (sizes.size() < 3)
+        return lines;
+    std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+    const int body = sizes[sizes.size() / 2];
+    const bool chinese = han >= 4;
+    QList<TextLine> result = lines;
+    for (const QRect& block : blocks)
+        for (const QRect& part : LargeLines::find(grey, block, body, lines)) {
+            if (cancelled && cancelled())
+                return result;
+            const int margin = part.height() / 4 + 2;
+            const QImage picture =
+                grey.copy(part.adjusted(-margin, -margin, margin, margin).intersected(grey.rect()));
+            Piece piece = readAtOwnSize(chinese ? *m_chinese : *m_horizontal, picture, part.height());
+            // Latin letters (the name of the English side) are spaced better by the engine for both.
+            if (chinese && !ScanText::hasHan(piece.text))
+                piece = readAtOwnSize(*m_horizontal, picture, part.height());
+            if (piece.text.isEmpty() || piece.confidence < 50)
+                continue;
+            TextLine found;
+            found.text = piece.text;
+            found.box = part;
+            found.size = part.height();
+            found.confidence = piece.confidence;
+            // In place of the engine's lines it stands for, or before the first line below it.
+            // A line that ran on beside it (a title, a number in the next column) is read again
+            // without it.
+            qsizetype at = -1;
+            for (qsizetype i = result.size() - 1; i >= 0; --i) {
+                TextLine& line = result[i];
+                if (LargeLines::within(line.box, part)) {
+                    result.removeAt(i);
+                    at = i;
+                    continue;
+                }
+                if (!LargeLines::overlaps(line.box, part))
+                    continue;
+                // Clear of the part's ink: at least half its height blank parts them.
+                QRect rest = line.box;
+                if (part.right() < line.box.right())
+                    rest.setLeft(std::max(line.box.left(), part.right() + part.height() / 4));
+                else
+                    rest.setRight(std::min(line.box.right(), part.left() - part.height() / 4));
+                const Piece again =
+                    readLine({m_horizontal.get(), m_chinese.get()},
+                             grey.copy(rest.adjusted(-4, -4, 4, 4).intersected(grey.rect())), rest.height());
+                if (again.text.isEmpty()) {
+                    result.removeAt(i);
+                    at = i;
+                    continue;
+                }
+                line.text = again.text;
+                line.box = rest;
+                line.size = std::min(line.size, body);
+                line.confidence = again.confidence;
+            }
+            if (at < 0)
+                at = std::find_if(
+                         result.begin(), result.end(),
+                         [&part](const TextLine& line) { return line.box.top() > part.center().y(); }) -
+                     result.begin();
+            result.insert(at, found);
+        }
     return result;
 }
 

@@ -44,6 +44,9 @@ private:
     QList<TextLine> readAgain(tesseract::TessBaseAPI& engine, const QImage& grey,
                               const QList<TextLine>& lines, const std::function<bool()>& cancelled);
 
+    QList<TextLine> readLarge(const QImage& grey, const QList<QRect>& blocks, const QList<TextLine>& lines,
+                              const std::function<bool()>& cancelled);
+
     // Below this confidence a line is read again part by part.
     static constexpr float kDoubt = 85;
 

@@ -28,6 +28,9 @@ QList<std::pair<int, int>> runs(const QList<int>& counts, int gap) {
     return found;
 }
 
+// A row with fewer inked pixels is blank: specks of a camera's grain do not join lines.
+constexpr int kSpeck = 3;
+
 QList<int> inkedRows(const QImage& grey, const QRect& box) {
     QList<int> rows(box.height(), 0);
     for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -35,6 +38,8 @@ QList<int> inkedRows(const QImage& grey, const QRect& box) {
         for (int x = box.left(); x <= box.right(); ++x)
             rows[y - box.top()] += row[x] < kInk;
     }
+    for (int& count : rows)
+        count = count < kSpeck ? 0 : count;
     return rows;
 }
 

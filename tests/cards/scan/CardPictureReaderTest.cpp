@@ -64,6 +64,35 @@ INSTANTIATE_TEST_SUITE_P(
         DrawnCase{"classic, both languages, with a QR code", CardLayout::Classic, CardLanguage::Both, true,
                   15}));
 
+struct SetCase {
+    const char* what;
+    int number; // of the test card set
+};
+
+class CardsOfTheSet : public ::testing::TestWithParam<SetCase> {};
+
+// Cards of the test set whose large name the engine misread among the other lines.
+TEST_P(CardsOfTheSet, AreReadWhole) {
+    const SetCase& c = GetParam();
+    const TestCardContent content = cardscan::TestCardSet::card(c.number);
+    const CardScanResult result = reader().read(cardscan::TestCardSet::clean(c.number));
+    CardRecord fields = result.card;
+    CardRecord expected = content.expected;
+    EXPECT_EQ(fields.cardMemo.split(QStringLiteral("\r\n")).size(),
+              expected.cardMemo.split(QStringLiteral("\r\n")).size())
+        << c.what << ": " << fields.cardMemo.toStdString();
+    fields.cardMemo.clear();
+    expected.cardMemo.clear();
+    EXPECT_EQ(fields, expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CardsOfTheSet,
+    ::testing::Values(SetCase{"centred, Chinese: the name taken for Latin letters", 4},
+                      SetCase{"classic, both languages: the name cut in two, a label misread", 6},
+                      SetCase{"classic, English: the name's two words read apart", 28},
+                      SetCase{"set top to bottom: read across, a character or two a line, sure", 43}));
+
 TEST(CardPictureReader, ACameraLikeCopyTurnedAndUnevenlyLitGivesTheNameAndNumbers) {
     const TestCardContent content =
         TestCardContent::make(21, CardLanguage::Chinese, CardLayout::Classic, false);
