@@ -97,7 +97,16 @@ public:
         m_painter.drawLine(x1, y1, x2, y2);
     }
 
-    void image(const QImage& picture, const QRect& where) { m_painter.drawImage(where, picture); }
+    // A picture printed at the size of `where`: each of its pixels spread evenly over the pixels it
+    // covers, as a scan of a print gives them (taken pixel by pixel, a QR code's modules came out
+    // two and three pixels wide by turns, and the code could not be read even from the clean scan).
+    void image(const QImage& picture, const QRect& where) {
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_painter.drawImage(where,
+                            picture.scaled(where.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_painter.restore();
+    }
 
 private:
     QPainter m_painter;
