@@ -111,6 +111,7 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     }
     QImage colour = CardPictureFile::fit(original).convertToFormat(QImage::Format_RGB32);
     QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+    const QImage photo = grey;
     // A photo of the card on a desk: the card cut out and laid flat.
     const QPolygonF outline = CardOutline::corners(grey);
     if (!outline.isEmpty()) {
@@ -119,7 +120,14 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     }
 
     std::optional<CardRecord> codeCard;
-    QList<CardQrReader::Code> codes = CardQrReader::read(grey);
+    QList<CardQrReader::Code> codes = CardQrReader::readThoroughly(grey);
+    if (codes.isEmpty() && !outline.isEmpty()) {
+        // Laying the card flat blurs a code's small modules a little: the photo as taken may read.
+        const QTransform flattening = CardOutline::flattening(outline);
+        codes = CardQrReader::read(photo);
+        for (CardQrReader::Code& code : codes)
+            code.corners = flattening.map(code.corners);
+    }
     for (const CardQrReader::Code& code : codes)
         if (!codeCard)
             codeCard = QrCardText::card(code.bytes);

@@ -15,7 +15,10 @@ public:
         QByteArray bytes;
         QPolygon corners;
     };
+    // One look at the picture as it is.
     static QList<Code> read(const QImage& grey);
+    // Looks again when the first finds nothing: at twice the size, and with another threshold.
+    static QList<Code> readThoroughly(const QImage& grey);
 };
 
 } // namespace zanvoro

@@ -118,6 +118,37 @@ TEST(CardPictureReader, ACardSeenFromTheSideOnADeskIsLaidFlatAndReadWhole) {
     EXPECT_LT(result.picture.width(), 1200);
 }
 
+struct CodeCase {
+    const char* what;
+    int card; // of the test card set, which has a QR code on these
+    bool photo;
+};
+
+class CardsWithACode : public ::testing::TestWithParam<CodeCase> {};
+
+// A card's QR code is read from a clean scan and from a camera-like copy, where its modules are two
+// or three pixels wide: these codes are not read at a first look at the picture as it is, but
+// with another threshold, in the photo before the card is laid flat, or twice the size.
+TEST_P(CardsWithACode, AreReadFromTheirCode) {
+    const CodeCase& c = GetParam();
+    const test::TempDir dir;
+    ASSERT_TRUE(cardscan::TestCardSet::write(dir.path(), c.card));
+    const TestCardContent content = cardscan::TestCardSet::card(c.card);
+    ASSERT_TRUE(content.qrCode);
+    const CardScanResult result =
+        reader().read(c.photo ? cardscan::TestCardSet::photoPath(dir.path(), c.card)
+                              : cardscan::TestCardSet::cleanPath(dir.path(), c.card));
+    EXPECT_TRUE(result.codeRead) << c.what;
+    EXPECT_EQ(result.card.name, content.expected.name) << c.what;
+    EXPECT_EQ(result.card.email, content.expected.email) << c.what;
+    EXPECT_EQ(result.card.mobile, content.expected.mobile) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CardsWithACode,
+                         ::testing::Values(CodeCase{"a clean scan read with another threshold", 119, false},
+                                           CodeCase{"a photo read before it is laid flat", 115, true},
+                                           CodeCase{"a photo read twice the size", 127, true}));
+
 TEST(CardPictureReader, AnUpsideDownCardIsTurnedUpright) {
     const TestCardContent content =
         TestCardContent::make(31, CardLanguage::Chinese, CardLayout::Centred, false);
