@@ -51,7 +51,25 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     std::optional<PinyinAutomaton> automaton;
     if (pinyin)
         automaton.emplace(*pinyin, CardTextTable::holdsNames(column));
+    // Where the column's texts repeat, the pinyin reads each text once first, in pieces taken in
+    // turn as the rows are, and every row then takes its text's answer.
+    const int texts = automaton ? m_table->repeatedTextCount(column) : 0;
+    std::vector<std::uint8_t> matchedTexts(static_cast<std::size_t>(texts));
+    const int textPieces = texts == 0 ? 0 : pieces;
+    std::atomic_int nextText{0};
+    std::atomic_int textPiecesDone{0};
     auto scan = [&] {
+        for (int piece = nextText++; piece < textPieces && !stopped; piece = nextText++) {
+            const auto begin = static_cast<int>(qint64{texts} * piece / textPieces);
+            const auto end = static_cast<int>(qint64{texts} * (piece + 1) / textPieces);
+            if (!m_table->findPinyinTexts(column, *automaton, begin, end, cancelled, matchedTexts))
+                stopped = true;
+            ++textPiecesDone;
+            textPiecesDone.notify_all();
+        }
+        // The pieces the other thread took.
+        for (int done = textPiecesDone; done < textPieces && !stopped; done = textPiecesDone)
+            textPiecesDone.wait(done);
         for (int piece = next++; piece < pieces && !stopped; piece = next++) {
             const auto begin = static_cast<int>(rows * piece / pieces);
             const auto end = static_cast<int>(rows * (piece + 1) / pieces);
@@ -63,7 +81,8 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
             if (automaton && !stopped) {
                 // Both answers are in row order, which is key order: merged, each card once.
                 std::vector<qint64> byPinyin;
-                if (!m_table->findPinyin(column, *automaton, begin, end, m_hidden, cancelled, byPinyin))
+                if (!m_table->findPinyin(column, *automaton, begin, end, m_hidden, cancelled, byPinyin,
+                                         texts == 0 ? nullptr : &matchedTexts))
                     stopped = true;
                 if (keys.empty()) {
                     keys = std::move(byPinyin);

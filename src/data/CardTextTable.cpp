@@ -4,6 +4,7 @@
 #include "LikePattern.h"
 #include "PinyinAutomaton.h"
 #include "PinyinTable.h"
+#include "RepeatedTexts.h"
 #include "ShortRowMatcher.h"
 #include "UnitSearch.h"
 
@@ -170,9 +171,11 @@ std::shared_ptr<const CardTextTable> CardTextTable::read(QSqlDatabase database,
         if (table->m_keys.size() == before)
             break;
     }
-    for (Column& column : table->m_columns)
+    for (Column& column : table->m_columns) {
         if (column.text.capacity() - column.text.size() > column.text.size() / 32)
             column.text.shrink_to_fit();
+        column.numberRepeatedTexts();
+    }
     return table;
 }
 
@@ -185,6 +188,17 @@ void CardTextTable::Column::append(const QVariant& value) {
     starts.push_back(static_cast<quint32>(text.size()));
     nulls.push_back(value.isNull());
     startLetters.push_back(PinyinTable::startLetters(folded, names));
+}
+
+void CardTextTable::Column::numberRepeatedTexts() {
+    // The rows' numbers take the memory of their start letters, which then go per text.
+    repeated = RepeatedTexts::of(text.data(), starts.data(), nulls.size(), startLetters);
+    if (repeated.isEmpty())
+        return;
+    startLetters = {};
+    startLetters.reserve(repeated.firstRows().size());
+    for (const std::uint32_t row : repeated.firstRows())
+        startLetters.push_back(PinyinTable::startLetters(rowText(*this, static_cast<int>(row)), names));
 }
 
 int CardTextTable::rowOf(qint64 key) const {
@@ -218,10 +232,71 @@ bool CardTextTable::holdsNames(int column) {
     return columns().at(column) == QStringLiteral("Name");
 }
 
+int CardTextTable::repeatedTextCount(int column) const {
+    return static_cast<int>(m_columns.at(static_cast<std::size_t>(column)).repeated.firstRows().size());
+}
+
+bool CardTextTable::findPinyinTexts(int column, const PinyinAutomaton& pinyin, int begin, int end,
+                                    const std::atomic_bool& cancelled,
+                                    std::vector<std::uint8_t>& matched) const {
+    const Column& data = m_columns.at(static_cast<std::size_t>(column));
+    const std::vector<std::uint32_t>& firstRows = data.repeated.firstRows();
+    // The first row of each text that holds the letters the typed text needs.
+    const std::uint32_t needed = pinyin.neededLetters();
+    std::vector<std::uint32_t> listed;
+    for (int t = begin; t < end; ++t) {
+        const auto text = static_cast<std::size_t>(t);
+        matched[text] = 0;
+        if ((data.startLetters[text] & needed) == needed)
+            listed.push_back(firstRows[text]);
+    }
+    std::vector<std::uint32_t> rows;
+    if (!pinyin.scanListed({data.text.data(), data.starts.data(), nullptr}, listed, cancelled, rows))
+        return false;
+    // First rows rise with the texts' numbers.
+    auto t = static_cast<std::size_t>(begin);
+    for (const std::uint32_t row : rows) {
+        while (firstRows[t] != row)
+            ++t;
+        matched[t] = 1;
+    }
+    return true;
+}
+
 bool CardTextTable::findPinyin(int column, const PinyinAutomaton& pinyin, int begin, int end,
                                const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                               std::vector<qint64>& found) const {
+                               std::vector<qint64>& found,
+                               const std::vector<std::uint8_t>* matchedTexts) const {
     const Column& data = m_columns.at(static_cast<std::size_t>(column));
+    if (!data.repeated.isEmpty()) {
+        std::vector<std::uint8_t> ownAnswer;
+        if (!matchedTexts) {
+            ownAnswer.resize(data.repeated.firstRows().size());
+            if (!findPinyinTexts(column, pinyin, 0, repeatedTextCount(column), cancelled, ownAnswer))
+                return false;
+            matchedTexts = &ownAnswer;
+        }
+        // Each row takes its text's answer: the key written either way, kept where it matched.
+        std::array<qint64, 4096> batch{};
+        std::size_t kept = 0;
+        const std::uint8_t* const matched = matchedTexts->data();
+        const std::uint32_t* const textOf = data.repeated.textOf().data();
+        found.reserve(found.size() + static_cast<std::size_t>(end - begin)); // no regrowth where most match
+        const bool noneHidden = hidden.empty();
+        for (int row = begin; row < end; ++row) {
+            if ((row - begin) % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
+                return false;
+            const auto r = static_cast<std::size_t>(row);
+            batch[kept] = m_keys[r];
+            kept += matched[textOf[r]] & (noneHidden || !hidden[r]);
+            if (kept == batch.size()) {
+                found.insert(found.end(), batch.begin(), batch.end());
+                kept = 0;
+            }
+        }
+        found.insert(found.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(kept));
+        return true;
+    }
     std::vector<quint32> rows;
     if (!pinyin.scan({data.text.data(), data.starts.data(), data.startLetters.data()}, begin, end, cancelled,
                      rows))
@@ -406,14 +481,18 @@ std::size_t CardTextTable::bytes() const {
     for (const Column& column : m_columns)
         total += column.text.capacity() * sizeof(char16_t) + column.starts.capacity() * sizeof(quint32) +
                  column.nulls.capacity() / 8 + column.unitCounts.capacity() * sizeof(quint32) +
-                 column.startLetters.capacity() * sizeof(quint32);
+                 (column.startLetters.capacity() + column.repeated.textOf().capacity() +
+                  column.repeated.firstRows().capacity()) *
+                     sizeof(quint32);
     return total;
 }
 
 std::size_t CardTextTable::pinyinBytes() const {
     std::size_t total = 0;
     for (const Column& column : m_columns)
-        total += column.startLetters.capacity() * sizeof(quint32);
+        total += (column.startLetters.capacity() + column.repeated.textOf().capacity() +
+                  column.repeated.firstRows().capacity()) *
+                 sizeof(quint32);
     return total;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "RepeatedTexts.h"
+
 #include <QStringList>
 #include <QtGlobal>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,10 +48,19 @@ public:
               const std::atomic_bool& cancelled, std::vector<qint64>& found) const;
 
     // As find, the rows whose text in column matches typed pinyin, made into an automaton for
-    // this column (in the Name column, a family name at the start is read as one).
+    // this column (in the Name column, a family name at the start is read as one). In a column
+    // whose texts repeat, matchedTexts holds findPinyinTexts' answer for all its texts.
     bool findPinyin(int column, const PinyinAutomaton& pinyin, int begin, int end,
                     const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                    std::vector<qint64>& found) const;
+                    std::vector<qint64>& found,
+                    const std::vector<std::uint8_t>* matchedTexts = nullptr) const;
+    // Where a column's texts repeat (RepeatedTexts), typed pinyin reads each distinct text once:
+    // their number, or 0 where every row is read.
+    int repeatedTextCount(int column) const;
+    // Sets matched[t] to 1 for the texts t in [begin, end) of such a column that match, and to 0
+    // for the others. False when cancelled.
+    bool findPinyinTexts(int column, const PinyinAutomaton& pinyin, int begin, int end,
+                         const std::atomic_bool& cancelled, std::vector<std::uint8_t>& matched) const;
     // Whether column's texts are names.
     static bool holdsNames(int column);
 
@@ -61,11 +73,16 @@ private:
         std::vector<char16_t> text;
         std::vector<quint32> starts; // one more than the rows: the end of the last row's NUL
         std::vector<bool> nulls;
-        std::vector<quint32> unitCounts;   // how often each code unit occurs, to pick a rare one
-        std::vector<quint32> startLetters; // per row, for a pinyin search (PinyinTable::startLetters)
+        std::vector<quint32> unitCounts; // how often each code unit occurs, to pick a rare one
+        // For a pinyin search (PinyinTable::startLetters): per row, or, where the texts repeat,
+        // per distinct text, with the number of each row's text and the first row of each text.
+        std::vector<quint32> startLetters;
+        RepeatedTexts repeated;
         bool names = false;
 
         void append(const QVariant& value);
+        // Numbers the texts where they repeat; the start letters then go per text.
+        void numberRepeatedTexts();
     };
 
     bool findWildcards(const Column& column, const LikePattern& pattern, int begin, int end,

@@ -21,6 +21,9 @@ constexpr std::size_t kMaxClasses = 256;
 constexpr std::size_t kUnitsBetweenChecks = std::size_t{1} << 16;
 constexpr std::size_t kRowsBetweenChecks = std::size_t{1} << 12;
 
+// How many rows ahead readRows asks for the place of a row's text, and half that for the text.
+constexpr std::ptrdiff_t kRowsAhead = 8;
+
 // Where more than one row in this many may match, every unit is read.
 constexpr std::size_t kDenseShare = 4;
 
@@ -210,6 +213,11 @@ bool PinyinAutomaton::scan(const Rows& rows, int begin, int end, const std::atom
     return readRows(rows, listed, cancelled, found);
 }
 
+bool PinyinAutomaton::scanListed(const Rows& rows, const std::vector<std::uint32_t>& listed,
+                                 const std::atomic_bool& cancelled, std::vector<std::uint32_t>& found) const {
+    return isUsable() ? readRows(rows, listed, cancelled, found) : matchRows(rows, listed, cancelled, found);
+}
+
 inline bool PinyinAutomaton::settledRowMatches(const Rows& rows, std::size_t row, std::size_t at) const {
     if (!m_names || !m_asksPattern[m_classOfUnit[rows.text[at]]] || at != rows.starts[row])
         return true;
@@ -219,23 +227,72 @@ inline bool PinyinAutomaton::settledRowMatches(const Rows& rows, std::size_t row
 
 bool PinyinAutomaton::readRows(const Rows& rows, const std::vector<std::uint32_t>& listed,
                                const std::atomic_bool& cancelled, std::vector<std::uint32_t>& found) const {
+    // As in readRuns, a row read alone waits on a lookup per unit: the rows listed are shared out
+    // in turn among kRuns lanes, each reading its share row after row, side by side in one loop.
+    // A lane writes its matching rows in the place of its share, so that they stay in order.
+    const char16_t* const text = rows.text;
+    const std::uint32_t* const starts = rows.starts;
     const std::uint8_t* const classOf = m_classOfUnit.data();
     const std::uint16_t* const next = m_next.data();
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (i % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
-            return false;
-        const std::uint32_t row = listed[i];
-        const std::size_t stop = rows.starts[row + 1];
+    struct Lane {
+        const std::uint32_t* row = nullptr; // the listed row being read
+        const std::uint32_t* end = nullptr; // past the lane's last row
+        std::size_t at = 0;                 // the next unit
+        std::size_t stop = 0;               // past the row's NUL
         std::size_t state = 0;
-        for (std::size_t at = rows.starts[row]; at < stop; ++at) {
-            state = next[state + 2 * std::size_t{classOf[rows.text[at]]}];
-            if (state & 1) {
-                if (settledRowMatches(rows, row, at))
-                    found.push_back(row);
-                break;
-            }
+        std::uint32_t* matching = nullptr; // where the lane's next matching row goes
+    };
+    std::vector<std::uint32_t> matching(listed.size());
+    std::array<Lane, kRuns> lanes{};
+    bool allBusy = true;
+    for (std::size_t k = 0; k < kRuns; ++k) {
+        Lane& lane = lanes[k];
+        const std::size_t first = listed.size() * k / kRuns;
+        lane.row = listed.data() + first;
+        lane.end = listed.data() + listed.size() * (k + 1) / kRuns;
+        lane.matching = matching.data() + first;
+        if (lane.row != lane.end) {
+            lane.at = starts[*lane.row];
+            lane.stop = starts[*lane.row + 1];
         }
+        allBusy = allBusy && lane.row != lane.end;
     }
+    // One unit of a lane; at a row settled or ended, the lane moves to its next row. False when it
+    // has none left.
+    const auto step = [&](Lane& lane) {
+        lane.state = next[lane.state + 2 * std::size_t{classOf[text[lane.at]]}];
+        ++lane.at;
+        if (((lane.state & 1) | static_cast<std::size_t>(lane.at == lane.stop)) == 0)
+            return true;
+        if ((lane.state & 1) && settledRowMatches(rows, *lane.row, lane.at - 1))
+            *lane.matching++ = *lane.row;
+        if (++lane.row == lane.end)
+            return false;
+        // Rows listed far apart are each a miss of the cache: asked for a few rows ahead.
+        if (lane.end - lane.row > kRowsAhead) {
+            __builtin_prefetch(starts + lane.row[kRowsAhead]);
+            __builtin_prefetch(text + starts[lane.row[kRowsAhead / 2]]);
+        }
+        lane.at = starts[*lane.row];
+        lane.stop = starts[*lane.row + 1];
+        lane.state = 0;
+        return true;
+    };
+    static_assert(kRuns == 4);
+    if (cancelled.load(std::memory_order_relaxed))
+        return false;
+    for (std::size_t round = 1; allBusy; ++round) {
+        if (round % kUnitsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
+            return false;
+        // Every lane steps, whichever ran out.
+        allBusy = step(lanes[0]) & step(lanes[1]) & step(lanes[2]) & step(lanes[3]);
+    }
+    for (Lane& lane : lanes)
+        for (std::size_t round = 1; lane.row != lane.end && step(lane); ++round)
+            if (round % kUnitsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
+                return false;
+    for (std::size_t k = 0; k < kRuns; ++k)
+        found.insert(found.end(), matching.data() + listed.size() * k / kRuns, lanes[k].matching);
     return true;
 }
 

@@ -39,6 +39,10 @@ public:
     // cancelled. Any number of threads may scan at once.
     bool scan(const Rows& rows, int begin, int end, const std::atomic_bool& cancelled,
               std::vector<std::uint32_t>& found) const;
+    // As scan, the rows listed (rising), one by one and without a look at their start letters,
+    // which the caller has made (rows.startLetters is not read).
+    bool scanListed(const Rows& rows, const std::vector<std::uint32_t>& listed,
+                    const std::atomic_bool& cancelled, std::vector<std::uint32_t>& found) const;
 
 private:
     // One stretch of the text read by readRuns.
