@@ -367,6 +367,17 @@ QImage CardOutline::flattened(const QImage& picture, const QPolygonF& corners) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(flattening(corners));
     painter.drawImage(0, 0, picture);
+    // What is left of the desk's shadow along the card's edge, a dark rule to the text engine,
+    // painted over with the paper's white; a card's print keeps well clear of its edge.
+    painter.resetTransform();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    const int frame = std::max(2, std::min(size.width(), size.height()) / 80);
+    const QRect all = flat.rect();
+    painter.drawRect(QRect(all.topLeft(), QSize(all.width(), frame)));
+    painter.drawRect(QRect(all.left(), all.bottom() - frame + 1, all.width(), frame));
+    painter.drawRect(QRect(all.topLeft(), QSize(frame, all.height())));
+    painter.drawRect(QRect(all.right() - frame + 1, all.top(), frame, all.height()));
     painter.end();
     return picture.format() == QImage::Format_Grayscale8 ? flat.convertToFormat(QImage::Format_Grayscale8)
                                                          : flat;

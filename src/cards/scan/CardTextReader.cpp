@@ -100,11 +100,13 @@ QList<QRect> columnsOf(const QImage& grey) {
                 ++ink[x];
     }
     const int gap = std::max(6, grey.width() / 100);
+    // A few dark specks (a photo's grain) down a picture column do not make it part of a column.
+    const int specks = std::max(2, grey.height() / 300);
     QList<QRect> columns;
     int start = -1;
     int blank = 0;
     for (int x = 0; x <= grey.width(); ++x) {
-        const bool inked = x < grey.width() && ink[x] > 0;
+        const bool inked = x < grey.width() && ink[x] > specks;
         if (inked) {
             if (start < 0)
                 start = x;

@@ -149,6 +149,23 @@ INSTANTIATE_TEST_SUITE_P(Pictures, CardsWithACode,
                                            CodeCase{"a photo read before it is laid flat", 115, true},
                                            CodeCase{"a photo read twice the size", 127, true}));
 
+// A camera-like copy of a card set top to bottom: its columns are told apart though the photo's
+// grain specks the gaps between them, and no shadow of the desk along the card's edge is read as
+// a stroke at the head of each column.
+TEST(CardPictureReader, APhotoOfACardSetTopToBottomIsReadColumnByColumn) {
+    const int number = 103; // of the test card set: set top to bottom, in Chinese
+    const test::TempDir dir;
+    ASSERT_TRUE(cardscan::TestCardSet::write(dir.path(), number));
+    const TestCardContent content = cardscan::TestCardSet::card(number);
+    ASSERT_EQ(content.layout, CardLayout::Vertical);
+    const CardRecord card = reader().read(cardscan::TestCardSet::photoPath(dir.path(), number)).card;
+    EXPECT_EQ(card.name, content.expected.name);
+    EXPECT_EQ(card.post, content.expected.post);
+    EXPECT_EQ(card.telephone, content.expected.telephone);
+    EXPECT_EQ(card.mobile, content.expected.mobile);
+    EXPECT_EQ(card.zip, content.expected.zip);
+}
+
 TEST(CardPictureReader, AnUpsideDownCardIsTurnedUpright) {
     const TestCardContent content =
         TestCardContent::make(31, CardLanguage::Chinese, CardLayout::Centred, false);
