@@ -1,4 +1,4 @@
-// vcard_benchmark [db-path] [--repetitions N] [--cards N]
+// vcard_benchmark [db-path] [--repetitions N] [--cards N] [--import-only]
 //
 // Times the vCard commands on generated card databases, each against the engine's own shell:
 //  - the export of every card of a database of a million cards (VCardExport, as 导出vCard... runs
@@ -172,17 +172,22 @@ int main(int argc, char** argv) {
     BenchArguments settings;
     settings.cards = 1000000;
     settings.repetitions = 3;
-    if (!settings.parse(app.arguments().mid(1))) {
-        std::fprintf(stderr, "usage: vcard_benchmark [db-path] [--repetitions N] [--cards N]\n");
+    QStringList arguments = app.arguments().mid(1);
+    const bool importOnly = arguments.removeAll(QStringLiteral("--import-only")) > 0;
+    if (!settings.parse(arguments)) {
+        std::fprintf(stderr,
+                     "usage: vcard_benchmark [db-path] [--repetitions N] [--cards N] [--import-only]\n");
         return 2;
     }
     try {
         QTemporaryDir work;
         if (!work.isValid())
             throw AppError(QStringLiteral("cannot make a temporary directory"));
-        const QString database =
-            settings.path.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.path;
-        exportBenchmark(database, work.path(), settings.repetitions);
+        if (!importOnly) {
+            const QString database =
+                settings.path.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.path;
+            exportBenchmark(database, work.path(), settings.repetitions);
+        }
         importBenchmark(100000, work.path(), settings.repetitions);
         return 0;
     } catch (const AppError& error) {

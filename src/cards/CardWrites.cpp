@@ -29,14 +29,6 @@ QString insertCardStatement() {
         .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()));
 }
 
-// A text as the toolkit binds it: a null text stays null.
-void bindText(EngineStatement& statement, int position, const QString& text) {
-    if (text.isNull())
-        statement.bindNull(position);
-    else
-        statement.bind(position, text);
-}
-
 QVariant noteDate(const QString& date) {
     return date.isEmpty() ? QVariant() : QVariant(date);
 }
@@ -48,6 +40,9 @@ CardWrites::CardWrites(DbConnection& connection)
     , m_classes(connection)
     , m_next(connection.scalar(QStringLiteral("select max(ID) from NameCard")).toLongLong() + 1)
     , m_insertCard(connection.database(), insertCardStatement())
+    , m_insertNoteBytes(
+          connection.database(),
+          QStringLiteral("insert into NoteCard (Card_ID, Note_date, Note_Txt) values (?, ?, ?)"))
     , m_moveCard(connection.database())
     , m_insertNote(connection.database())
     , m_hasNote(connection.database()) {
@@ -60,19 +55,75 @@ CardWrites::CardWrites(DbConnection& connection)
                            "and Note_Txt is :Text"));
 }
 
-qint64 CardWrites::add(const CardRecord& card) {
+qint64 CardWrites::classOf(QByteArrayView path) {
+    const std::string key(path.data(), std::size_t(path.size()));
+    if (const auto found = m_classOfPath.find(key); found != m_classOfPath.end())
+        return found->second;
+    const qint64 id =
+        m_classes.ensure(path.isEmpty() ? QStringList() : QString::fromUtf8(path).split(QLatin1Char('/')));
+    m_classOfPath.emplace(key, id);
+    return id;
+}
+
+qint64 CardWrites::add(const CardBytes& card) {
     if (m_next > std::numeric_limits<int>::max())
         throw DbError(QStringLiteral("No card number is left above %1").arg(m_next - 1));
     const qint64 id = m_next++;
+    const QByteArrayView path = card.inClass ? card.classPath : QByteArrayView();
     m_insertCard.bindInteger(1, id);
-    m_insertCard.bindInteger(2, m_classes.ensure(card.classPath));
-    bindText(m_insertCard, 3, card.classPath.isEmpty() ? ClassPathTable::rootName() : card.classPath.last());
+    m_insertCard.bindInteger(2, classOf(path));
+    static const QByteArray root = ClassPathTable::rootName().toUtf8();
+    m_insertCard.bindText(3, path.isEmpty() ? QByteArrayView(root) : path.sliced(path.lastIndexOf('/') + 1));
     int position = 4;
-    for (const CardRecord::Column& column : CardRecord::textColumns())
-        bindText(m_insertCard, position++, card.*column.field);
+    for (const QByteArrayView field : card.fields) {
+        if (field.isNull())
+            m_insertCard.bindNull(position++);
+        else
+            m_insertCard.bindText(position++, field);
+    }
     m_insertCard.run();
-    addNotes(id, card.notes, false);
+    for (const CardBytes::Note& note : card.notes) {
+        m_insertNoteBytes.bindInteger(1, id);
+        if (note.date.isEmpty())
+            m_insertNoteBytes.bindNull(2);
+        else
+            m_insertNoteBytes.bindText(2, note.date);
+        if (note.text.isNull())
+            m_insertNoteBytes.bindNull(3);
+        else
+            m_insertNoteBytes.bindText(3, note.text);
+        m_insertNoteBytes.run();
+    }
     return id;
+}
+
+qint64 CardWrites::add(const CardRecord& card) {
+    // A null text stays null, an empty one empty.
+    const auto bytesOf = [](const QByteArray& utf8, const QString& text) {
+        return text.isNull()    ? QByteArrayView()
+               : utf8.isEmpty() ? QByteArrayView("", 0)
+                                : QByteArrayView(utf8);
+    };
+    std::array<QByteArray, 11> fields;
+    CardBytes bytes;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QString& field = card.*CardRecord::textColumns()[i].field;
+        fields[i] = field.toUtf8();
+        bytes.fields[i] = bytesOf(fields[i], field);
+    }
+    const QByteArray path = card.classPath.join(QLatin1Char('/')).toUtf8();
+    bytes.inClass = !card.classPath.isEmpty();
+    bytes.classPath = path;
+    QList<QByteArray> texts;
+    for (const CardNote& note : card.notes) {
+        texts.append(note.date.toUtf8());
+        texts.append(note.text.toUtf8());
+    }
+    std::vector<CardBytes::Note> notes;
+    for (qsizetype i = 0; i < card.notes.size(); ++i)
+        notes.push_back({texts[2 * i], bytesOf(texts[2 * i + 1], card.notes[i].text)});
+    bytes.notes = notes;
+    return add(bytes);
 }
 
 void CardWrites::update(qint64 id, const CardRecord& card) {

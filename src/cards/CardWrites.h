@@ -1,11 +1,14 @@
 #pragma once
 
 #include "CardRecord.h"
+#include "CardToVCard.h"
 #include "ClassPathTable.h"
 #include "DbConnection.h"
 #include "EngineStatement.h"
 
 #include <QSqlQuery>
+#include <string>
+#include <unordered_map>
 
 namespace zanvoro {
 
@@ -16,7 +19,10 @@ class CardWrites {
 public:
     explicit CardWrites(DbConnection& connection);
 
-    // The new card's number.
+    // The new card's number. The card's values as UTF-8, its class as its path (made where
+    // missing).
+    qint64 add(const CardBytes& card);
+    // The same for a card as text; a null text is stored as null.
     qint64 add(const CardRecord& card);
     // Writes the fields the card fills (not empty, not "无"), moves the card to the card's class when
     // it names one, and adds the notes the stored card does not have yet.
@@ -24,12 +30,15 @@ public:
 
 private:
     void addNotes(qint64 id, const QList<CardNote>& notes, bool onlyMissing);
+    qint64 classOf(QByteArrayView path);
 
     DbConnection& m_connection;
     ClassPathTable m_classes;
     qint64 m_next;
     EngineStatement
         m_insertCard; // on the engine's own handle: a card costs little more than the engine's work
+    EngineStatement m_insertNoteBytes;
+    std::unordered_map<std::string, qint64> m_classOfPath; // the classes of the paths met so far
     QSqlQuery m_moveCard;
     QSqlQuery m_insertNote;
     QSqlQuery m_hasNote;

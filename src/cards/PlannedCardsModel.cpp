@@ -4,6 +4,10 @@ namespace zanvoro {
 namespace {
 
 enum Column { File, Line, Name, Company, Mobile, Class, Match, ColumnCount };
+// The card's fields in CardRecord::textColumns() order.
+constexpr std::size_t kName = 0;
+constexpr std::size_t kCompany = 1;
+constexpr std::size_t kMobile = 9;
 
 } // namespace
 
@@ -12,7 +16,7 @@ PlannedCardsModel::PlannedCardsModel(const VCardImport& import, QObject* parent)
     , m_import(import) {}
 
 int PlannedCardsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_import.cards().size());
+    return parent.isValid() ? 0 : int(m_import.cardCount());
 }
 
 int PlannedCardsModel::columnCount(const QModelIndex& parent) const {
@@ -38,23 +42,24 @@ QString PlannedCardsModel::matchText(const PlannedCard& card) {
 QVariant PlannedCardsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    const PlannedCard& planned = m_import.cards().at(index.row());
-    const CardRecord& card = planned.imported.card;
+    // Only the rows in view are asked for: each value is made as it is shown.
+    const PlannedCards& plan = m_import.plan();
+    const qsizetype row = index.row();
     switch (index.column()) {
     case File:
-        return planned.file;
+        return m_import.card(row).file;
     case Line:
-        return planned.imported.line;
+        return m_import.card(row).line;
     case Name:
-        return card.name;
+        return QString::fromUtf8(plan.field(row, kName));
     case Company:
-        return card.company;
+        return QString::fromUtf8(plan.field(row, kCompany));
     case Mobile:
-        return card.mobile;
+        return QString::fromUtf8(plan.field(row, kMobile));
     case Class:
-        return card.classPath.join(QLatin1Char('/'));
+        return QString::fromUtf8(plan.classPath(row));
     case Match:
-        return matchText(planned);
+        return matchText(m_import.card(row));
     default:
         return {};
     }

@@ -118,12 +118,10 @@ void TfrmVCardImport::showPlan() {
         tblProblems->setItem(row, 2, new QTableWidgetItem(problem.message));
     }
 
-    qsizetype matched = 0;
-    for (const PlannedCard& card : m_import->cards())
-        matched += card.match != PlannedCard::Match::None;
+    const qsizetype matched = m_import->matchedCount();
     lblSummary->setText(QStringLiteral("共找到%1张名片：新名片%2张，与已有名片相同%3张；发现%4个问题。")
-                            .arg(m_import->cards().size())
-                            .arg(m_import->cards().size() - matched)
+                            .arg(m_import->cardCount())
+                            .arg(m_import->cardCount() - matched)
                             .arg(matched)
                             .arg(problems.size()));
 
@@ -140,7 +138,7 @@ void TfrmVCardImport::showPlan() {
         }
         lblRefused->show();
         btnImport->setEnabled(false);
-    } else if (m_import->cards().isEmpty()) {
+    } else if (m_import->cardCount() == 0) {
         btnImport->setEnabled(false);
     }
 }

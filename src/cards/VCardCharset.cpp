@@ -54,11 +54,28 @@ void Utf8Validity::feed(QByteArrayView bytes) {
     while (next != end) {
         if (!m_valid)
             return;
-        // Between characters, runs of ASCII go eight bytes at a time.
+        // Between characters, runs of ASCII go eight bytes at a time, and whole characters of two or
+        // three bytes that need no check beyond their continuation bytes one at a time.
         if (m_pending == 0) {
-            std::uint64_t word;
-            while (end - next >= 8 && (std::memcpy(&word, next, 8), (word & 0x8080808080808080u) == 0))
-                next += 8;
+            for (;;) {
+                std::uint64_t word;
+                while (end - next >= 8 && (std::memcpy(&word, next, 8), (word & 0x8080808080808080u) == 0))
+                    next += 8;
+                if (end - next < 3)
+                    break;
+                const auto b0 = static_cast<unsigned char>(next[0]);
+                const auto b1 = static_cast<unsigned char>(next[1]);
+                const auto b2 = static_cast<unsigned char>(next[2]);
+                if (b0 < 0x80)
+                    ++next;
+                else if (b0 >= 0xC2 && b0 <= 0xDF && (b1 & 0xC0) == 0x80)
+                    next += 2;
+                else if (((b0 >= 0xE1 && b0 <= 0xEC) || b0 == 0xEE || b0 == 0xEF) && (b1 & 0xC0) == 0x80 &&
+                         (b2 & 0xC0) == 0x80)
+                    next += 3;
+                else
+                    break;
+            }
             if (next == end)
                 return;
         }

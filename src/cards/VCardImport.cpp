@@ -1,41 +1,19 @@
 #include "VCardImport.h"
 
-#include "CardToVCard.h"
-#include "CardUid.h"
 #include "CardWrites.h"
-#include "ContactKey.h"
-#include "DbError.h"
-#include "EngineStatement.h"
-#include "StoredCards.h"
+#include "Utf8Text.h"
+#include "VCardByteReader.h"
 #include "VCardError.h"
-#include "VCardReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace zanvoro {
-namespace {
-
-// Every field of a card in one text, "无" and empty alike, line breaks of either kind alike.
-QString sameKey(const CardRecord& card) {
-    QStringList fields;
-    for (const CardRecord::Column& column : CardRecord::textColumns()) {
-        const QString& field = card.*column.field;
-        fields.append(CardToVCard::holds(field)
-                          ? QString(field).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                          : QString());
-    }
-    return fields.join(QChar(0x1F));
-}
-
-} // namespace
 
 VCardImport::VCardImport(DbConnection& connection, QString databaseIdentity)
     : m_connection(connection)
-    , m_identity(std::move(databaseIdentity)) {}
+    , m_matcher(connection, std::move(databaseIdentity)) {}
 
 bool VCardImport::canApply() const {
     for (const ImportProblem& problem : m_problems)
@@ -44,29 +22,7 @@ bool VCardImport::canApply() const {
     return true;
 }
 
-void VCardImport::indexExisting() {
-    if (m_indexed)
-        return;
-    EngineStatement rows(
-        m_connection.database(),
-        QStringLiteral("select ID, %1 from NameCard order by ID").arg(StoredCards::textColumnList()));
-    while (rows.next()) {
-        const qint64 id = rows.integer(0);
-        CardRecord card;
-        int i = 1;
-        for (const CardRecord::Column& column : CardRecord::textColumns())
-            card.*column.field = QString::fromUtf8(rows.text(i++));
-        m_byUid.insert(CardUid::normalised(CardUid::of(m_identity, int(id))),
-                       {id, ContactKey::name(card.name)});
-        for (const QString& key : ContactKey::keys(card))
-            m_byContact.insert(key, std::min(id, m_byContact.value(key, id)));
-        m_bySame.insert(sameKey(card), std::min(id, m_bySame.value(sameKey(card), id)));
-    }
-    m_indexed = true;
-}
-
 void VCardImport::read(const QStringList& paths) {
-    indexExisting();
     for (const QString& path : paths)
         readFile(path);
 }
@@ -78,62 +34,25 @@ void VCardImport::readFile(const QString& path) {
         m_problems.append({name, 0, QStringLiteral("无法打开文件：%1！").arg(file.errorString()), true});
         return;
     }
+    const int fileIndex = m_plan.addFile(name);
     try {
-        VCardReader reader(file, name);
-        while (std::optional<VCard> vcard = reader.next())
-            plan(name, VCardToCard::convert(*vcard));
+        VCardByteReader reader(file, name);
+        VCardBytes vcard;
+        ImportedCardBytes card;
+        while (reader.next(vcard)) {
+            VCardToCard::convert(vcard, card);
+            for (const QString& problem : card.problems)
+                m_problems.append({name, card.line, problem, false});
+            if (Utf8Text::isBlank(QByteArrayView(card.fields[0].data(), qsizetype(card.fields[0].size()))))
+                continue;
+            const qsizetype place = m_plan.append(card, fileIndex);
+            const CardMatcher::Found found = m_matcher.match(m_plan, place);
+            m_plan.setMatch(place, found.match, found.existing, found.earlier);
+            m_matched += found.match != PlannedCard::Match::None;
+        }
     } catch (const VCardError& error) {
         m_problems.append({name, error.line(), error.reason(), true});
     }
-}
-
-void VCardImport::plan(const QString& file, ImportedCard imported) {
-    for (const QString& problem : imported.problems)
-        m_problems.append({file, imported.line, problem, false});
-    if (imported.card.name.trimmed().isEmpty())
-        return;
-    PlannedCard planned{file, std::move(imported)};
-    const CardRecord& card = planned.imported.card;
-    const QString uid = CardUid::normalised(planned.imported.uid);
-    const QStringList contacts = ContactKey::keys(card);
-    const QString same = sameKey(card);
-
-    // The first index that knows the card: a database card (its number) or a card found earlier in
-    // these files (minus one less its place in the plan).
-    qint64 target = 0;
-    // A deleted highest card's number comes back for the next new card, and with it the UID: the
-    // UID counts only with the same name.
-    const QString nameKey = ContactKey::name(card.name);
-    if (const auto known = m_byUid.constFind(uid);
-        !uid.isEmpty() && known != m_byUid.cend() && known->second == nameKey) {
-        target = known->first;
-        planned.match = PlannedCard::Match::Uid;
-    }
-    for (qsizetype i = 0; target == 0 && i < contacts.size(); ++i) {
-        if (m_byContact.contains(contacts[i])) {
-            target = m_byContact.value(contacts[i]);
-            planned.match = PlannedCard::Match::Contact;
-        }
-    }
-    if (target == 0 && m_bySame.contains(same)) {
-        target = m_bySame.value(same);
-        planned.match = PlannedCard::Match::Same;
-    }
-    if (target < 0) {
-        planned.match = PlannedCard::Match::Earlier;
-        planned.earlier = -target - 1;
-    } else {
-        planned.existing = target;
-    }
-
-    // Later cards of the same person match this one, or the database card it matched.
-    const qint64 self = target != 0 ? target : -(m_cards.size() + 1);
-    if (!uid.isEmpty() && !m_byUid.contains(uid))
-        m_byUid.insert(uid, {self, nameKey});
-    for (const QString& key : contacts)
-        m_byContact.insert(key, m_byContact.value(key, self));
-    m_bySame.insert(same, m_bySame.value(same, self));
-    m_cards.append(std::move(planned));
 }
 
 VCardImport::Outcome VCardImport::apply(Matches matches) {
@@ -144,28 +63,32 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
     Outcome outcome;
     m_connection.undoableTransaction([&] {
         CardWrites writes(m_connection);
-        QList<qint64> numbers(m_cards.size(), 0); // the card each planned card became
+        std::vector<qint64> numbers(std::size_t(m_plan.size()), 0); // the card each planned card became
         QSet<qint64> told; // the cards in outcome.cards: each once, however many vCards it took
-        for (qsizetype i = 0; i < m_cards.size(); ++i) {
-            const PlannedCard& planned = m_cards[i];
+        std::vector<CardBytes::Note> notes;
+        for (qsizetype i = 0; i < m_plan.size(); ++i) {
+            const PlannedCard planned = m_plan.planned(i);
             if (planned.match == PlannedCard::Match::None) {
-                numbers[i] = writes.add(planned.imported.card);
+                numbers[std::size_t(i)] = writes.add(m_plan.bytes(i, notes));
                 ++outcome.added;
-                told.insert(numbers[i]);
-                outcome.cards.append(numbers[i]);
+                outcome.cards.append(numbers[std::size_t(i)]);
+                if (matches == Matches::Update)
+                    told.insert(numbers[std::size_t(i)]);
                 continue;
             }
-            numbers[i] =
-                planned.match == PlannedCard::Match::Earlier ? numbers[planned.earlier] : planned.existing;
+            const qint64 number = planned.match == PlannedCard::Match::Earlier
+                                      ? numbers[std::size_t(planned.earlier)]
+                                      : planned.existing;
+            numbers[std::size_t(i)] = number;
             if (matches == Matches::Skip) {
                 ++outcome.skipped;
                 continue;
             }
-            writes.update(numbers[i], planned.imported.card);
+            writes.update(number, m_plan.record(i));
             ++outcome.updated;
-            if (!told.contains(numbers[i])) {
-                told.insert(numbers[i]);
-                outcome.cards.append(numbers[i]);
+            if (!told.contains(number)) {
+                told.insert(number);
+                outcome.cards.append(number);
             }
         }
     });

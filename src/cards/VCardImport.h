@@ -1,13 +1,12 @@
 #pragma once
 
+#include "CardMatcher.h"
 #include "DbConnection.h"
-#include "VCardToCard.h"
+#include "PlannedCards.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <utility>
 
 namespace zanvoro {
 
@@ -19,23 +18,6 @@ struct ImportProblem {
     int line = 0;
     QString message;
     bool refusesFile = false;
-};
-
-// A card found in a file, and the card of the database it is taken to be.
-struct PlannedCard {
-    enum class Match {
-        None,    // a new card
-        Uid,     // the UID this database gave the card when it was exported, and the same name
-        Contact, // the same name and the same telephone, mobile or e-mail (ContactKey)
-        Same,    // the same name and every other field the same
-        Earlier, // one of these ways, a card found earlier in these files that is new
-    };
-
-    QString file;
-    ImportedCard imported;
-    Match match = Match::None;
-    qint64 existing = 0;    // the database card matched
-    qsizetype earlier = -1; // the place in the plan of the earlier card matched
 };
 
 // The import of vCard files into a card database, in two steps: read (the files read, the cards
@@ -58,7 +40,12 @@ public:
     VCardImport(DbConnection& connection, QString databaseIdentity);
 
     void read(const QStringList& paths);
-    const QList<PlannedCard>& cards() const { return m_cards; }
+    // The cards found, in the order of the files.
+    const PlannedCards& plan() const { return m_plan; }
+    qsizetype cardCount() const { return m_plan.size(); }
+    PlannedCard card(qsizetype place) const { return m_plan.planned(place); }
+    // How many of the cards found are cards of the database or found earlier.
+    qsizetype matchedCount() const { return m_matched; }
     const QList<ImportProblem>& problems() const { return m_problems; }
     // False when a file was refused: then nothing is stored.
     bool canApply() const;
@@ -71,17 +58,12 @@ public:
     Outcome apply(Matches matches);
 
 private:
-    void indexExisting();
     void readFile(const QString& path);
-    void plan(const QString& file, ImportedCard imported);
 
     DbConnection& m_connection;
-    QString m_identity;
-    bool m_indexed = false;
-    QHash<QString, std::pair<qint64, QString>> m_byUid; // with the name (ContactKey) of the card
-    QHash<QString, qint64> m_byContact;
-    QHash<QString, qint64> m_bySame;
-    QList<PlannedCard> m_cards;
+    CardMatcher m_matcher;
+    PlannedCards m_plan;
+    qsizetype m_matched = 0;
     QList<ImportProblem> m_problems;
     bool m_applied = false;
 };

@@ -2,259 +2,521 @@
 
 #include "NoteDate.h"
 #include "PersonName.h"
+#include "Utf8Text.h"
 
-#include <functional>
+#include <algorithm>
 #include <optional>
+#include <span>
 
 namespace zanvoro {
 namespace {
 
-const QString kNone = QStringLiteral("无");
+using Bytes = QByteArrayView;
 
-bool hasHan(const QString& text) {
-    for (const char32_t c : text.toUcs4())
-        if (QChar::script(c) == QChar::Script_Han)
-            return true;
-    return false;
+constexpr Bytes kNone("\xE6\x97\xA0"); // 无
+enum Field { Name, Company, Post, Telephone, Address, Zip, Email, Http, Fax, Mobile, CardMemo };
+
+void append(std::string& to, Bytes bytes) {
+    to.append(bytes.data(), std::size_t(bytes.size()));
+}
+
+// A value without its backslash escapes: "\\", "\;", "\," and "\:" (which some writers put
+// before a colon) stand for the character; "\n" and "\N" for a line break, except in 2.1, which
+// writes line breaks in quoted-printable and keeps "\n" as it is. Any other backslash stays.
+void unescape(Bytes text, VCardVersion version, std::string& out) {
+    out.clear();
+    if (!text.contains('\\')) {
+        out.assign(text.data(), std::size_t(text.size()));
+        return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const char next = text[i + 1];
+        if (next == '\\' || next == ';' || next == ',' || next == ':') {
+            out += next;
+            ++i;
+        } else if (version != VCardVersion::V21 && (next == 'n' || next == 'N')) {
+            out += '\n';
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+}
+
+// The pieces between the separators that are not escaped, each unescaped.
+std::vector<std::string> split(Bytes text, char separator, VCardVersion version) {
+    std::vector<std::string> pieces;
+    qsizetype start = 0;
+    const auto add = [&](qsizetype end) {
+        pieces.emplace_back();
+        unescape(text.sliced(start, end - start), version, pieces.back());
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == separator) {
+            add(i);
+            start = i + 1;
+        }
+    }
+    add(text.size());
+    return pieces;
+}
+
+Bytes view(const std::string& text) {
+    return {text.data(), qsizetype(text.size())};
+}
+
+// A type in lower case as the toolkit writes it, without its blanks.
+std::string lowerType(Bytes type) {
+    const Bytes trimmed = Utf8Text::trimmed(type);
+    if (!Utf8Text::isAscii(trimmed)) {
+        const QByteArray lower = QString::fromUtf8(trimmed).toLower().toUtf8();
+        return std::string(lower.constData(), std::size_t(lower.size()));
+    }
+    std::string out(trimmed.data(), std::size_t(trimmed.size()));
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
 }
 
 // A type as the remark names it; the types that say nothing to the reader give nothing.
-QString typeLabel(const QString& type) {
-    static const QList<std::pair<QString, QString>> labels{
-        {QStringLiteral("work"), QStringLiteral("工作")},
-        {QStringLiteral("home"), QStringLiteral("住宅")},
-        {QStringLiteral("cell"), QStringLiteral("手机")},
-        {QStringLiteral("fax"), QStringLiteral("传真")},
-        {QStringLiteral("pager"), QStringLiteral("寻呼机")},
-        {QStringLiteral("video"), QStringLiteral("视频")},
+Bytes typeLabel(const std::string& type) {
+    static constexpr std::pair<Bytes, Bytes> kLabels[]{
+        {"work", "工作"}, {"home", "住宅"},    {"cell", "手机"},
+        {"fax", "传真"},  {"pager", "寻呼机"}, {"video", "视频"},
     };
-    static const QStringList silent{QStringLiteral("voice"), QStringLiteral("pref"),
-                                    QStringLiteral("internet"), QStringLiteral("x400"),
-                                    QStringLiteral("text")};
-    if (silent.contains(type))
-        return {};
-    for (const auto& [name, label] : labels)
-        if (name == type)
+    static constexpr Bytes kSilent[]{"voice", "pref", "internet", "x400", "text"};
+    const Bytes name = view(type);
+    for (const Bytes silent : kSilent)
+        if (silent == name)
+            return {};
+    for (const auto& [known, label] : kLabels)
+        if (known == name)
             return label;
-    return type;
-}
-
-QString remarkLine(const QString& what, const VCardProperty& property, const QString& value) {
-    QStringList labels;
-    for (const QString& type : property.types()) {
-        const QString label = typeLabel(type);
-        if (!label.isEmpty() && !labels.contains(label))
-            labels.append(label);
-    }
-    const QString kind =
-        labels.isEmpty() ? what
-                         : what + QStringLiteral("（") + labels.join(QLatin1Char(',')) + QStringLiteral("）");
-    return kind + QStringLiteral("：") + value;
-}
-
-QString telephoneNumber(const VCardProperty& property) {
-    QString text = property.text().trimmed();
-    if (text.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-        text.remove(0, 4);
-    return text;
+    return name;
 }
 
 // An address of any program in one line: the parts in the order of the address's language.
-QString addressText(const QStringList& parts) {
-    auto part = [&parts](int i) { return i < parts.size() ? parts[i].trimmed() : QString(); };
-    const QString street = part(2);
+std::string addressText(const std::vector<std::string>& parts) {
+    auto part = [&parts](std::size_t i) {
+        return i < parts.size() ? Utf8Text::trimmed(view(parts[i])) : Bytes();
+    };
     if (!part(0).isEmpty() || !part(1).isEmpty() || !part(3).isEmpty() || !part(4).isEmpty() ||
         !part(6).isEmpty()) {
-        QStringList pieces;
-        if (hasHan(parts.join(QString()))) {
-            for (int i : {6, 4, 3, 2, 1, 0})
-                if (!part(i).isEmpty())
-                    pieces.append(part(i));
-            return pieces.join(QString());
+        bool han = false;
+        for (const std::string& piece : parts)
+            han = han || Utf8Text::hasHan(view(piece));
+        static constexpr std::size_t kChinese[]{6, 4, 3, 2, 1, 0};
+        static constexpr std::size_t kOther[]{0, 1, 2, 3, 4, 6};
+        std::string out;
+        for (const std::size_t i : han ? std::span(kChinese) : std::span(kOther)) {
+            if (part(i).isEmpty())
+                continue;
+            if (!han && !out.empty())
+                out += ", ";
+            append(out, part(i));
         }
-        for (int i : {0, 1, 2, 3, 4, 6})
-            if (!part(i).isEmpty())
-                pieces.append(part(i));
-        return pieces.join(QStringLiteral(", "));
+        return out;
     }
-    return parts.size() > 2 ? parts[2] : QString();
+    return parts.size() > 2 ? parts[2] : std::string();
 }
 
-QString organisation(const VCardProperty& property) {
-    QStringList pieces;
-    for (const QString& part : property.parts())
-        if (!part.trimmed().isEmpty())
-            pieces.append(part);
-    return pieces.join(QLatin1Char(' '));
-}
-
-// A property of a kind that may fill a field, with what is asked of it worked out once.
-struct Candidate {
-    const VCardProperty* property;
-    QString value;
-    QStringList types;
-
-    bool has(const char* type) const { return types.contains(QLatin1String(type)); }
-};
-
-// Takes the first of `candidates` that `wanted` accepts out of the list.
-template <typename Wanted> std::optional<Candidate> take(QList<Candidate>& candidates, Wanted wanted) {
-    for (qsizetype i = 0; i < candidates.size(); ++i)
-        if (wanted(candidates[i]))
-            return candidates.takeAt(i);
-    return std::nullopt;
+std::string organisation(const std::vector<std::string>& parts) {
+    std::string out;
+    bool first = true;
+    for (const std::string& part : parts) {
+        if (Utf8Text::isBlank(view(part)))
+            continue;
+        if (!first)
+            out += ' ';
+        out += part;
+        first = false;
+    }
+    return out;
 }
 
 class Conversion {
 public:
-    explicit Conversion(const VCard& vcard)
-        : m_vcard(vcard) {
-        m_result.line = vcard.line;
-    }
+    Conversion(const VCardBytes& vcard, ImportedCardBytes& card)
+        : m_vcard(vcard)
+        , m_card(card) {}
 
-    ImportedCard run() {
-        CardRecord& card = m_result.card;
+    void run() {
+        m_card.line = m_vcard.line;
+        m_card.problems.clear();
+        m_card.classPath.clear();
+        m_card.notes.clear();
+        m_card.uid.clear();
+        for (std::string& field : m_card.fields)
+            field.clear();
         name();
-        card.company = firstAndRest(QStringLiteral("ORG"), QStringLiteral("公司"), organisation);
-        card.post = firstAndRest(QStringLiteral("TITLE"), QStringLiteral("职称"),
-                                 [](const VCardProperty& p) { return p.text(); });
+        firstAndRest("ORG", "公司", m_card.fields[Company],
+                     [this](const VCardBytes::Property& p) { return organisation(parts(p)); });
+        firstAndRest("TITLE", "职称", m_card.fields[Post],
+                     [this](const VCardBytes::Property& p) { return text(p); });
         telephones();
-        card.email = firstAndRest(QStringLiteral("EMAIL"), QStringLiteral("电子邮件"),
-                                  [](const VCardProperty& p) { return p.text().trimmed(); });
-        card.http = firstAndRest(QStringLiteral("URL"), QStringLiteral("网址"),
-                                 [](const VCardProperty& p) { return p.text().trimmed(); });
+        firstAndRest("EMAIL", "电子邮件", m_card.fields[Email],
+                     [this](const VCardBytes::Property& p) { return trimmedText(p); });
+        firstAndRest("URL", "网址", m_card.fields[Http],
+                     [this](const VCardBytes::Property& p) { return trimmedText(p); });
         addresses();
         categories();
         notes();
-        if (const VCardProperty* uid = m_vcard.first(QStringLiteral("UID")))
-            m_result.uid = uid->text().trimmed();
-
-        QStringList remark;
-        for (const VCardProperty* note : m_vcard.all(QStringLiteral("NOTE")))
-            remark.append(note->text());
-        remark += m_remark;
-        card.cardMemo = remark.join(QLatin1Char('\n'));
-        card.cardMemo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        card.cardMemo.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        for (const CardRecord::Column& column : CardRecord::textColumns())
-            if ((card.*column.field).isEmpty() && column.field != &CardRecord::name)
-                card.*column.field = kNone;
-        return m_result;
+        if (const VCardBytes::Property* uid = first("UID"))
+            m_card.uid = trimmedText(*uid);
+        remark();
+        for (std::size_t i = 0; i < m_card.fields.size(); ++i)
+            if (m_card.fields[i].empty() && i != Name)
+                append(m_card.fields[i], kNone);
     }
 
 private:
+    Bytes nameOf(const VCardBytes::Property& p) const { return m_vcard.view(p.name); }
+
+    const VCardBytes::Property* first(Bytes name) const {
+        for (const VCardBytes::Property& p : m_vcard.properties)
+            if (nameOf(p) == name)
+                return &p;
+        return nullptr;
+    }
+
+    std::string text(const VCardBytes::Property& p) const {
+        std::string out;
+        unescape(m_vcard.view(p.value), m_vcard.version, out);
+        return out;
+    }
+    std::string trimmedText(const VCardBytes::Property& p) const {
+        const std::string all = text(p);
+        const Bytes trimmed = Utf8Text::trimmed(view(all));
+        return std::string(trimmed.data(), std::size_t(trimmed.size()));
+    }
+    std::vector<std::string> parts(const VCardBytes::Property& p) const {
+        return split(m_vcard.view(p.value), ';', m_vcard.version);
+    }
+
+    // The TYPE values in lower case: "TYPE=work,voice", "TYPE=work;TYPE=voice" and "WORK;VOICE"
+    // alike, a quoted list "TYPE=\"work,voice\"" too.
+    std::vector<std::string> types(const VCardBytes::Property& p) const {
+        std::vector<std::string> types;
+        for (qsizetype i = 0; i < p.parameterCount; ++i) {
+            const VCardBytes::Parameter& parameter = m_vcard.parameters[std::size_t(p.firstParameter + i)];
+            if (m_vcard.view(parameter.name) != "TYPE")
+                continue;
+            for (qsizetype v = 0; v < parameter.valueCount; ++v) {
+                const Bytes value = m_vcard.view(m_vcard.values[std::size_t(parameter.firstValue + v)]);
+                if (!value.contains(',')) {
+                    if (!value.isEmpty())
+                        types.push_back(lowerType(value));
+                    continue;
+                }
+                for (qsizetype from = 0; from <= value.size();) {
+                    qsizetype comma = value.indexOf(',', from);
+                    if (comma < 0)
+                        comma = value.size();
+                    if (comma > from)
+                        types.push_back(lowerType(value.sliced(from, comma - from)));
+                    from = comma + 1;
+                }
+            }
+        }
+        return types;
+    }
+
+    void addRemark(Bytes what, const VCardBytes::Property& p, Bytes value) {
+        std::string line(what.data(), std::size_t(what.size()));
+        std::vector<Bytes> labels;
+        const std::vector<std::string> all = types(p);
+        for (const std::string& type : all) {
+            const Bytes label = typeLabel(type);
+            if (!label.isEmpty() && std::find(labels.begin(), labels.end(), label) == labels.end())
+                labels.push_back(label);
+        }
+        if (!labels.empty()) {
+            line += "（";
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                if (i > 0)
+                    line += ',';
+                append(line, labels[i]);
+            }
+            line += "）";
+        }
+        line += "：";
+        append(line, value);
+        m_remark.push_back(std::move(line));
+    }
+
     void name() {
-        CardRecord& card = m_result.card;
-        if (const VCardProperty* fn = m_vcard.first(QStringLiteral("FN")))
-            card.name = fn->text();
-        if (card.name.trimmed().isEmpty()) {
-            if (const VCardProperty* n = m_vcard.first(QStringLiteral("N"))) {
-                const QStringList parts = n->parts();
-                card.name = PersonName::join(parts.value(0).trimmed(), parts.value(1).trimmed());
+        std::string& name = m_card.fields[Name];
+        if (const VCardBytes::Property* fn = first("FN"))
+            name = text(*fn);
+        if (Utf8Text::isBlank(view(name))) {
+            if (const VCardBytes::Property* n = first("N")) {
+                const std::vector<std::string> pieces = parts(*n);
+                auto piece = [&pieces](std::size_t i) {
+                    return i < pieces.size() ? QString::fromUtf8(Utf8Text::trimmed(view(pieces[i])))
+                                             : QString();
+                };
+                const QByteArray joined = PersonName::join(piece(0), piece(1)).toUtf8();
+                name.assign(joined.constData(), std::size_t(joined.size()));
             }
         }
         // A company's own card (a service number, say) has only ORG: phones show it by that name.
-        if (card.name.trimmed().isEmpty()) {
-            for (const VCardProperty* org : m_vcard.all(QStringLiteral("ORG"))) {
-                card.name = organisation(*org);
-                if (!card.name.trimmed().isEmpty())
+        if (Utf8Text::isBlank(view(name))) {
+            for (const VCardBytes::Property& p : m_vcard.properties) {
+                if (nameOf(p) != "ORG")
+                    continue;
+                name = organisation(parts(p));
+                if (!Utf8Text::isBlank(view(name)))
                     break;
             }
         }
-        if (card.name.trimmed().isEmpty())
-            m_result.problems.append(QStringLiteral("这张名片既没有姓名也没有公司名称，不能导入！"));
+        if (Utf8Text::isBlank(view(name)))
+            m_card.problems.append(QStringLiteral("这张名片既没有姓名也没有公司名称，不能导入！"));
     }
 
-    QString firstAndRest(const QString& property, const QString& what,
-                         const std::function<QString(const VCardProperty&)>& valueOf) {
-        QString first;
-        for (const VCardProperty* p : m_vcard.all(property)) {
-            const QString value = valueOf(*p);
-            if (value.trimmed().isEmpty())
+    template <typename ValueOf>
+    void firstAndRest(Bytes property, Bytes what, std::string& field, ValueOf valueOf) {
+        for (const VCardBytes::Property& p : m_vcard.properties) {
+            if (nameOf(p) != property)
                 continue;
-            if (first.isEmpty())
-                first = value;
+            std::string value = valueOf(p);
+            if (Utf8Text::isBlank(view(value)))
+                continue;
+            if (field.empty())
+                field = std::move(value);
             else
-                m_remark.append(remarkLine(what, *p, value));
+                addRemark(what, p, view(value));
         }
-        return first;
+    }
+
+    // A property of a kind that may fill a field, with what is asked of it worked out once.
+    struct Candidate {
+        const VCardBytes::Property* property;
+        std::string value;
+        std::vector<std::string> types;
+        std::vector<std::string> parts;
+
+        bool has(const char* type) const {
+            return std::find(types.begin(), types.end(), type) != types.end();
+        }
+    };
+
+    // Takes the first of `candidates` that `wanted` accepts out of the list.
+    template <typename Wanted>
+    static std::optional<Candidate> take(std::vector<Candidate>& candidates, Wanted wanted) {
+        for (auto i = candidates.begin(); i != candidates.end(); ++i) {
+            if (wanted(*i)) {
+                Candidate taken = std::move(*i);
+                candidates.erase(i);
+                return taken;
+            }
+        }
+        return std::nullopt;
     }
 
     void telephones() {
-        QList<Candidate> tels;
-        for (const VCardProperty* tel : m_vcard.all(QStringLiteral("TEL"))) {
-            Candidate candidate{tel, telephoneNumber(*tel), tel->types()};
-            if (!candidate.value.isEmpty())
-                tels.append(std::move(candidate));
+        std::vector<Candidate> tels;
+        for (const VCardBytes::Property& p : m_vcard.properties) {
+            if (nameOf(p) != "TEL")
+                continue;
+            std::string number = trimmedText(p);
+            if (number.size() >= 4 && view(number).first(4).compare("tel:", Qt::CaseInsensitive) == 0)
+                number.erase(0, 4);
+            if (!number.empty())
+                tels.push_back({&p, std::move(number), types(p), {}});
         }
         auto isLine = [](const Candidate& c) { return !c.has("cell") && !c.has("fax") && !c.has("pager"); };
-        const auto mobile = take(tels, [](const Candidate& c) { return c.has("cell"); });
-        const auto fax = take(tels, [](const Candidate& c) { return c.has("fax"); });
+        auto mobile = take(tels, [](const Candidate& c) { return c.has("cell"); });
+        auto fax = take(tels, [](const Candidate& c) { return c.has("fax"); });
         auto office = take(tels, [&](const Candidate& c) { return isLine(c) && c.has("work"); });
         if (!office)
             office = take(tels, isLine);
-        CardRecord& card = m_result.card;
-        card.mobile = mobile ? mobile->value : QString();
-        card.fax = fax ? fax->value : QString();
-        card.telephone = office ? office->value : QString();
+        if (mobile)
+            m_card.fields[Mobile] = std::move(mobile->value);
+        if (fax)
+            m_card.fields[Fax] = std::move(fax->value);
+        if (office)
+            m_card.fields[Telephone] = std::move(office->value);
         for (const Candidate& rest : tels)
-            m_remark.append(remarkLine(QStringLiteral("电话"), *rest.property, rest.value));
+            addRemark("电话", *rest.property, view(rest.value));
     }
 
     void addresses() {
-        QList<Candidate> adrs;
-        for (const VCardProperty* adr : m_vcard.all(QStringLiteral("ADR")))
-            if (!adr->parts().join(QString()).trimmed().isEmpty())
-                adrs.append({adr, QString(), adr->types()});
+        std::vector<Candidate> adrs;
+        for (const VCardBytes::Property& p : m_vcard.properties) {
+            if (nameOf(p) != "ADR")
+                continue;
+            std::vector<std::string> pieces = parts(p);
+            bool blank = true;
+            for (const std::string& piece : pieces)
+                blank = blank && Utf8Text::isBlank(view(piece));
+            if (!blank)
+                adrs.push_back({&p, {}, types(p), std::move(pieces)});
+        }
         auto chosen = take(adrs, [](const Candidate& c) { return c.has("work"); });
-        if (!chosen && !adrs.isEmpty())
-            chosen = adrs.takeFirst();
+        if (!chosen && !adrs.empty()) {
+            chosen = std::move(adrs.front());
+            adrs.erase(adrs.begin());
+        }
+        auto zip = [](const Candidate& c) {
+            return c.parts.size() > 5 ? Utf8Text::trimmed(view(c.parts[5])) : Bytes();
+        };
         if (chosen) {
-            const QStringList parts = chosen->property->parts();
-            m_result.card.address = addressText(parts);
-            m_result.card.zip = parts.value(5).trimmed();
+            m_card.fields[Address] = addressText(chosen->parts);
+            append(m_card.fields[Zip], zip(*chosen));
         }
         for (const Candidate& rest : adrs) {
-            const QStringList parts = rest.property->parts();
-            QString text = addressText(parts);
-            if (!parts.value(5).trimmed().isEmpty())
-                text += QStringLiteral(" 邮编：") + parts.value(5).trimmed();
-            m_remark.append(remarkLine(QStringLiteral("地址"), *rest.property, text.trimmed()));
+            std::string text = addressText(rest.parts);
+            if (!zip(rest).isEmpty()) {
+                text += " 邮编：";
+                append(text, zip(rest));
+            }
+            addRemark("地址", *rest.property, Utf8Text::trimmed(view(text)));
         }
     }
 
     void categories() {
-        QStringList items;
-        for (const VCardProperty* property : m_vcard.all(QStringLiteral("CATEGORIES")))
-            for (const QString& item : property->items())
-                if (!item.trimmed().isEmpty())
-                    items.append(item.trimmed());
-        if (items.isEmpty())
+        std::vector<std::string> items;
+        for (const VCardBytes::Property& p : m_vcard.properties) {
+            if (nameOf(p) != "CATEGORIES")
+                continue;
+            for (const std::string& item : split(m_vcard.view(p.value), ',', m_vcard.version)) {
+                const Bytes trimmed = Utf8Text::trimmed(view(item));
+                if (!trimmed.isEmpty())
+                    items.emplace_back(trimmed.data(), std::size_t(trimmed.size()));
+            }
+        }
+        if (items.empty())
             return;
-        for (const QString& name : items.takeFirst().split(QLatin1Char('/')))
-            if (!name.trimmed().isEmpty())
-                m_result.card.classPath.append(name.trimmed());
-        if (!items.isEmpty())
-            m_remark.append(QStringLiteral("其他分类：") + items.join(QLatin1Char(',')));
-    }
-
-    void notes() {
-        for (const VCardProperty* note : m_vcard.all(QStringLiteral("X-ZANVORO-NOTE"))) {
-            const QStringList date = note->parameterValues(QStringLiteral("DATE"));
-            m_result.card.notes.append(
-                {date.isEmpty() ? QString() : NoteDate::fromVCard(date.front()), note->text()});
+        const Bytes path = view(items.front());
+        for (qsizetype from = 0; from <= path.size();) {
+            qsizetype slash = path.indexOf('/', from);
+            if (slash < 0)
+                slash = path.size();
+            const Bytes name = Utf8Text::trimmed(path.sliced(from, slash - from));
+            if (!name.isEmpty()) {
+                if (!m_card.classPath.empty())
+                    m_card.classPath += '/';
+                append(m_card.classPath, name);
+            }
+            from = slash + 1;
+        }
+        if (items.size() > 1) {
+            std::string line = "其他分类：";
+            for (std::size_t i = 1; i < items.size(); ++i) {
+                if (i > 1)
+                    line += ',';
+                line += items[i];
+            }
+            m_remark.push_back(std::move(line));
         }
     }
 
-    const VCard& m_vcard;
-    ImportedCard m_result;
-    QStringList m_remark;
+    void notes() {
+        for (const VCardBytes::Property& p : m_vcard.properties) {
+            if (nameOf(p) != "X-ZANVORO-NOTE")
+                continue;
+            std::string date;
+            for (qsizetype i = 0; i < p.parameterCount && date.empty(); ++i) {
+                const VCardBytes::Parameter& parameter =
+                    m_vcard.parameters[std::size_t(p.firstParameter + i)];
+                if (m_vcard.view(parameter.name) != "DATE" || parameter.valueCount == 0)
+                    continue;
+                const QByteArray stored =
+                    NoteDate::fromVCard(
+                        QString::fromUtf8(m_vcard.view(m_vcard.values[std::size_t(parameter.firstValue)])))
+                        .toUtf8();
+                date.assign(stored.constData(), std::size_t(stored.size()));
+                break;
+            }
+            m_card.notes.emplace_back(std::move(date), text(p));
+        }
+    }
+
+    // The NOTEs, then every value that had no field of its own, a line each; line breaks as the
+    // card database keeps them (CR LF).
+    void remark() {
+        std::string joined;
+        bool firstLine = true;
+        const auto add = [&](Bytes line) {
+            if (!firstLine)
+                joined += '\n';
+            append(joined, line);
+            firstLine = false;
+        };
+        for (const VCardBytes::Property& p : m_vcard.properties)
+            if (nameOf(p) == "NOTE")
+                add(view(text(p)));
+        for (const std::string& line : m_remark)
+            add(view(line));
+        std::string& memo = m_card.fields[CardMemo];
+        memo.clear();
+        for (std::size_t i = 0; i < joined.size(); ++i) {
+            if (joined[i] == '\r' && i + 1 < joined.size() && joined[i + 1] == '\n')
+                continue;
+            if (joined[i] == '\n')
+                memo += '\r';
+            memo += joined[i];
+        }
+    }
+
+    const VCardBytes& m_vcard;
+    ImportedCardBytes& m_card;
+    std::vector<std::string> m_remark;
 };
 
 } // namespace
 
+void VCardToCard::convert(const VCardBytes& vcard, ImportedCardBytes& card) {
+    Conversion(vcard, card).run();
+}
+
 ImportedCard VCardToCard::convert(const VCard& vcard) {
-    return Conversion(vcard).run();
+    VCardBytes bytes;
+    bytes.version = vcard.version;
+    bytes.line = vcard.line;
+    for (const VCardProperty& property : vcard.properties) {
+        VCardBytes::Property read;
+        read.group = bytes.keep(property.group.toUtf8());
+        read.name = bytes.keep(property.name.toUtf8());
+        read.firstParameter = qsizetype(bytes.parameters.size());
+        for (const VCardParameter& parameter : property.parameters) {
+            VCardBytes::Parameter kept;
+            kept.name = bytes.keep(parameter.name.toUtf8());
+            kept.firstValue = qsizetype(bytes.values.size());
+            kept.valueCount = parameter.values.size();
+            for (const QString& value : parameter.values)
+                bytes.values.push_back(bytes.keep(value.toUtf8()));
+            bytes.parameters.push_back(kept);
+        }
+        read.parameterCount = qsizetype(bytes.parameters.size()) - read.firstParameter;
+        read.value = bytes.keep(property.value.toUtf8());
+        read.binary = property.binary;
+        read.line = property.line;
+        bytes.properties.push_back(read);
+    }
+    ImportedCardBytes made;
+    convert(bytes, made);
+
+    ImportedCard imported;
+    imported.line = made.line;
+    imported.problems = made.problems;
+    imported.uid = QString::fromStdString(made.uid);
+    CardRecord& card = imported.card;
+    for (std::size_t i = 0; i < made.fields.size(); ++i)
+        card.*CardRecord::textColumns()[i].field = QString::fromStdString(made.fields[i]);
+    if (!made.classPath.empty())
+        card.classPath = QString::fromStdString(made.classPath).split(QLatin1Char('/'));
+    for (const auto& [date, text] : made.notes)
+        card.notes.append({QString::fromStdString(date), QString::fromStdString(text)});
+    return imported;
 }
 
 } // namespace zanvoro

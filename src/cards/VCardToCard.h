@@ -2,9 +2,14 @@
 
 #include "CardRecord.h"
 #include "VCard.h"
+#include "VCardBytes.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zanvoro {
 
@@ -14,6 +19,17 @@ struct ImportedCard {
     QString uid;
     int line = 0;         // the line of the vCard's BEGIN
     QStringList problems; // for the user to see; the card is still made
+};
+
+// The same as UTF-8, as the import keeps its cards; one is filled card after card, so its buffers
+// are made once.
+struct ImportedCardBytes {
+    std::array<std::string, 11> fields;                     // in CardRecord::textColumns() order
+    std::string classPath;                                  // the class names below the root joined by "/"
+    std::vector<std::pair<std::string, std::string>> notes; // date as stored (empty: none), text
+    std::string uid;
+    int line = 0;
+    QStringList problems;
 };
 
 // Makes a card of a vCard. Each of the card's fields takes the first value of its kind: the
@@ -27,6 +43,8 @@ struct ImportedCard {
 class VCardToCard {
 public:
     static ImportedCard convert(const VCard& vcard);
+    // The same on a card read as UTF-8, without making any text for the values.
+    static void convert(const VCardBytes& vcard, ImportedCardBytes& card);
 };
 
 } // namespace zanvoro

@@ -45,10 +45,10 @@ TEST(VCardImport, ExportedCardsComeBackIntoAnEmptyDatabaseAndASecondImportAddsNo
     // Back into the first database, the cards are known by their UIDs.
     VCardImport back(first.connection, QStringLiteral("first"));
     back.read({first.file("export.vcf")});
-    ASSERT_EQ(back.cards().size(), stored.size());
+    ASSERT_EQ(back.cardCount(), stored.size());
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        EXPECT_EQ(back.cards()[i].match, PlannedCard::Match::Uid);
-        EXPECT_EQ(back.cards()[i].existing, stored[i].id);
+        EXPECT_EQ(back.card(i).match, PlannedCard::Match::Uid);
+        EXPECT_EQ(back.card(i).existing, stored[i].id);
     }
 }
 
@@ -65,11 +65,11 @@ TEST(VCardImport, TwoFilesOfTheSamePeopleAddEachPersonOnce) {
                    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:王五\r\nEND:VCARD\r\n");
         VCardImport plan(db.connection, QStringLiteral("db"));
         plan.read({db.file("old.vcf"), db.file("new.vcf")});
-        ASSERT_EQ(plan.cards().size(), 5);
-        EXPECT_EQ(plan.cards()[2].match, PlannedCard::Match::Earlier);
-        EXPECT_EQ(plan.cards()[2].earlier, 0);
-        EXPECT_EQ(plan.cards()[3].earlier, 1);
-        EXPECT_EQ(plan.cards()[4].match, PlannedCard::Match::None);
+        ASSERT_EQ(plan.cardCount(), 5);
+        EXPECT_EQ(plan.card(2).match, PlannedCard::Match::Earlier);
+        EXPECT_EQ(plan.card(2).earlier, 0);
+        EXPECT_EQ(plan.card(3).earlier, 1);
+        EXPECT_EQ(plan.card(4).match, PlannedCard::Match::None);
         const VCardImport::Outcome outcome = plan.apply(matches);
         EXPECT_EQ(outcome.added, 3);
         EXPECT_EQ(outcome.skipped + outcome.updated, 2);
@@ -151,9 +151,9 @@ TEST(VCardImport, AMatchIsUpdatedWithWhatTheVCardFillsAndKeepsTheRest) {
 
     VCardImport skip(db.connection, QStringLiteral("db"));
     skip.read({db.file("phone.vcf")});
-    ASSERT_EQ(skip.cards().size(), 1);
-    EXPECT_EQ(skip.cards()[0].match, PlannedCard::Match::Contact);
-    EXPECT_EQ(skip.cards()[0].existing, 5);
+    ASSERT_EQ(skip.cardCount(), 1);
+    EXPECT_EQ(skip.card(0).match, PlannedCard::Match::Contact);
+    EXPECT_EQ(skip.card(0).existing, 5);
     ASSERT_EQ(skip.problems().size(), 1);
     EXPECT_EQ(skip.problems()[0].line, 11);
     EXPECT_FALSE(skip.problems()[0].refusesFile);
@@ -202,8 +202,8 @@ TEST(VCardImport, AUidCountsOnlyWithTheSameNameForADeletedCardsNumberComesBack) 
 
     VCardImport again(db.connection, QStringLiteral("db"));
     again.read({db.file("export.vcf")});
-    ASSERT_EQ(again.cards().size(), 1);
-    EXPECT_EQ(again.cards()[0].match, PlannedCard::Match::None);
+    ASSERT_EQ(again.cardCount(), 1);
+    EXPECT_EQ(again.card(0).match, PlannedCard::Match::None);
     EXPECT_EQ(again.apply(VCardImport::Matches::Update).added, 1);
     const QList<CardRecord> cards = db.cards();
     ASSERT_EQ(cards.size(), 2);

@@ -1,0 +1,144 @@
+#include "CardMatcher.h"
+
+#include "CardUid.h"
+#include "EngineStatement.h"
+#include "StoredCards.h"
+#include "VCardCharset.h"
+
+namespace zanvoro {
+namespace {
+
+enum Field { Name, Company, Post, Telephone, Address, Zip, Email, Http, Fax, Mobile, CardMemo };
+
+// A value of the engine as the toolkit would read it: bytes that are not UTF-8 mended.
+QByteArrayView valid(QByteArrayView bytes, QByteArray& mended) {
+    if (VCardCharset::isValidUtf8(bytes))
+        return bytes;
+    mended = QString::fromUtf8(bytes).toUtf8();
+    return mended;
+}
+
+// Keeps the first value given for a key.
+template <typename Value>
+void keepFirst(QHash<MatchKey, Value>& hash, const MatchKey& key, const Value& value) {
+    if (!hash.contains(key))
+        hash.insert(key, value);
+}
+
+// The value of the key in the first of the two that has it, or none.
+template <typename Value>
+const Value* find(const QHash<MatchKey, Value>& first, const QHash<MatchKey, Value>& second,
+                  const MatchKey& key) {
+    if (const auto found = first.constFind(key); found != first.cend())
+        return &*found;
+    if (const auto found = second.constFind(key); found != second.cend())
+        return &*found;
+    return nullptr;
+}
+
+} // namespace
+
+CardMatcher::CardMatcher(DbConnection& connection, QString databaseIdentity)
+    : m_connection(connection)
+    , m_identity(std::move(databaseIdentity)) {}
+
+void CardMatcher::indexContacts() {
+    m_contactsRead = true;
+    EngineStatement rows(
+        m_connection.database(),
+        QStringLiteral("select ID, Name, Telephone, Mobile, Email from NameCard order by ID"));
+    std::array<QByteArray, 4> mended;
+    while (rows.next()) {
+        const qint64 id = rows.integer(0);
+        const QByteArrayView name = valid(rows.text(1), mended[0]);
+        m_names.emplace_back(id, MatchKey::name(name));
+        for (const MatchKey& key :
+             MatchKey::contacts(name, valid(rows.text(2), mended[1]), valid(rows.text(3), mended[2]),
+                                valid(rows.text(4), mended[3])))
+            keepFirst(m_contacts, key, id);
+    }
+}
+
+void CardMatcher::indexUids() {
+    m_uidsRead = true;
+    const QByteArray identity = m_identity.toUtf8();
+    for (const auto& [id, name] : m_names)
+        m_databaseUids.insert(MatchKey::uid(CardUid::utf8Of(identity, id)), {id, name});
+}
+
+void CardMatcher::indexSame() {
+    m_sameRead = true;
+    EngineStatement rows(
+        m_connection.database(),
+        QStringLiteral("select ID, %1 from NameCard order by ID").arg(StoredCards::textColumnList()));
+    std::array<QByteArray, 11> mended;
+    std::array<QByteArrayView, 11> fields;
+    while (rows.next()) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            fields[i] = valid(rows.text(int(i) + 1), mended[i]);
+        keepFirst(m_databaseSame, MatchKey::same(fields), rows.integer(0));
+    }
+}
+
+CardMatcher::Found CardMatcher::match(const PlannedCards& plan, qsizetype place) {
+    if (!m_contactsRead)
+        indexContacts();
+    std::array<QByteArrayView, 11> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = plan.field(place, i);
+    const MatchKey uid = MatchKey::uid(plan.uid(place));
+    const MatchKey name = MatchKey::name(fields[Name]);
+    const std::vector<MatchKey> contacts =
+        MatchKey::contacts(fields[Name], fields[Telephone], fields[Mobile], fields[Email]);
+
+    // The first index that knows the card: a database card (its number) or a card found earlier in
+    // these files (minus one less its place in the plan).
+    qint64 target = 0;
+    PlannedCard::Match how = PlannedCard::Match::None;
+    // A deleted highest card's number comes back for the next new card, and with it the UID: the
+    // UID counts only with the same name.
+    if (!uid.isNull()) {
+        if (!m_uidsRead)
+            indexUids();
+        const auto* known = find(m_databaseUids, m_planUids, uid);
+        if (known && known->second == name) {
+            target = known->first;
+            how = PlannedCard::Match::Uid;
+        }
+    }
+    for (std::size_t i = 0; target == 0 && i < contacts.size(); ++i) {
+        if (const auto known = m_contacts.constFind(contacts[i]); known != m_contacts.cend()) {
+            target = *known;
+            how = PlannedCard::Match::Contact;
+        }
+    }
+    const MatchKey same = MatchKey::same(fields);
+    if (target == 0) {
+        if (!m_sameRead)
+            indexSame();
+        if (const qint64* known = find(m_databaseSame, m_planSame, same)) {
+            target = *known;
+            how = PlannedCard::Match::Same;
+        }
+    }
+
+    // Later cards of the same person match this one, or the database card it matched.
+    const qint64 self = target != 0 ? target : -(place + 1);
+    if (!uid.isNull() && !m_databaseUids.contains(uid))
+        keepFirst(m_planUids, uid, std::pair(self, name));
+    for (const MatchKey& key : contacts)
+        keepFirst(m_contacts, key, self);
+    keepFirst(m_planSame, same, self);
+
+    Found found;
+    if (target < 0) {
+        found.match = PlannedCard::Match::Earlier;
+        found.earlier = -target - 1;
+    } else {
+        found.match = how;
+        found.existing = target;
+    }
+    return found;
+}
+
+} // namespace zanvoro

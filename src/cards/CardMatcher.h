@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DbConnection.h"
+#include "MatchKey.h"
+#include "PlannedCards.h"
+
+#include <QHash>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace zanvoro {
+
+// Finds the card of a database, or a card found earlier in the same import, that a card found in
+// a file is: the UID this database gives a card (CardUid) with the same name, else a shared
+// ContactKey, else every field the same. The database is read only for what is asked: its cards'
+// names, numbers and addresses first (on the engine's own handle), their UIDs when a card with a
+// UID comes, every field when a card that matched nothing else comes. The keys are kept as
+// MatchKeys.
+class CardMatcher {
+public:
+    // `databaseIdentity` as given to CardUid for this database's exports.
+    CardMatcher(DbConnection& connection, QString databaseIdentity);
+
+    struct Found {
+        PlannedCard::Match match = PlannedCard::Match::None;
+        qint64 existing = 0;    // Uid, Contact, Same
+        qsizetype earlier = -1; // Earlier
+    };
+    // The match of card `place` of the plan, which later cards then match too.
+    Found match(const PlannedCards& plan, qsizetype place);
+
+private:
+    void indexContacts();
+    void indexUids();
+    void indexSame();
+
+    DbConnection& m_connection;
+    QString m_identity;
+    bool m_contactsRead = false;
+    bool m_uidsRead = false;
+    bool m_sameRead = false;
+    // Each key with the first card that has it: a database card (its number), or a card of the plan
+    // (minus one less its place). The database's cards come first.
+    QHash<MatchKey, qint64> m_contacts;
+    QHash<MatchKey, std::pair<qint64, MatchKey>> m_databaseUids, m_planUids; // with the name key
+    QHash<MatchKey, qint64> m_databaseSame, m_planSame;
+    std::vector<std::pair<qint64, MatchKey>> m_names; // each database card's number and name key
+};
+
+} // namespace zanvoro
