@@ -18,22 +18,13 @@ QByteArrayView valid(QByteArrayView bytes, QByteArray& mended) {
     return mended;
 }
 
-// Keeps the first value given for a key.
-template <typename Value>
-void keepFirst(QHash<MatchKey, Value>& hash, const MatchKey& key, const Value& value) {
-    if (!hash.contains(key))
-        hash.insert(key, value);
-}
-
 // The value of the key in the first of the two that has it, or none.
 template <typename Value>
-const Value* find(const QHash<MatchKey, Value>& first, const QHash<MatchKey, Value>& second,
+const Value* find(const MatchKeyTable<Value>& first, const MatchKeyTable<Value>& second,
                   const MatchKey& key) {
-    if (const auto found = first.constFind(key); found != first.cend())
-        return &*found;
-    if (const auto found = second.constFind(key); found != second.cend())
-        return &*found;
-    return nullptr;
+    if (const Value* found = first.find(key))
+        return found;
+    return second.find(key);
 }
 
 } // namespace
@@ -52,10 +43,10 @@ void CardMatcher::indexContacts() {
         const qint64 id = rows.integer(0);
         const QByteArrayView name = valid(rows.text(1), mended[0]);
         m_names.emplace_back(id, MatchKey::name(name));
-        for (const MatchKey& key :
-             MatchKey::contacts(name, valid(rows.text(2), mended[1]), valid(rows.text(3), mended[2]),
-                                valid(rows.text(4), mended[3])))
-            keepFirst(m_contacts, key, id);
+        MatchKey::contacts(name, valid(rows.text(2), mended[1]), valid(rows.text(3), mended[2]),
+                           valid(rows.text(4), mended[3]), m_keys);
+        for (const MatchKey& key : m_keys)
+            m_contacts.keepFirst(key, id);
     }
 }
 
@@ -63,7 +54,7 @@ void CardMatcher::indexUids() {
     m_uidsRead = true;
     const QByteArray identity = m_identity.toUtf8();
     for (const auto& [id, name] : m_names)
-        m_databaseUids.insert(MatchKey::uid(CardUid::utf8Of(identity, id)), {id, name});
+        m_databaseUids.keepFirst(MatchKey::uid(CardUid::utf8Of(identity, id)), {id, name});
 }
 
 void CardMatcher::indexSame() {
@@ -76,7 +67,7 @@ void CardMatcher::indexSame() {
     while (rows.next()) {
         for (std::size_t i = 0; i < fields.size(); ++i)
             fields[i] = valid(rows.text(int(i) + 1), mended[i]);
-        keepFirst(m_databaseSame, MatchKey::same(fields), rows.integer(0));
+        m_databaseSame.keepFirst(MatchKey::same(fields), rows.integer(0));
     }
 }
 
@@ -88,8 +79,8 @@ CardMatcher::Found CardMatcher::match(const PlannedCards& plan, qsizetype place)
         fields[i] = plan.field(place, i);
     const MatchKey uid = MatchKey::uid(plan.uid(place));
     const MatchKey name = MatchKey::name(fields[Name]);
-    const std::vector<MatchKey> contacts =
-        MatchKey::contacts(fields[Name], fields[Telephone], fields[Mobile], fields[Email]);
+    std::vector<MatchKey>& contacts = m_keys;
+    MatchKey::contacts(fields[Name], fields[Telephone], fields[Mobile], fields[Email], contacts);
 
     // The first index that knows the card: a database card (its number) or a card found earlier in
     // these files (minus one less its place in the plan).
@@ -107,7 +98,7 @@ CardMatcher::Found CardMatcher::match(const PlannedCards& plan, qsizetype place)
         }
     }
     for (std::size_t i = 0; target == 0 && i < contacts.size(); ++i) {
-        if (const auto known = m_contacts.constFind(contacts[i]); known != m_contacts.cend()) {
+        if (const qint64* known = m_contacts.find(contacts[i])) {
             target = *known;
             how = PlannedCard::Match::Contact;
         }
@@ -125,10 +116,10 @@ CardMatcher::Found CardMatcher::match(const PlannedCards& plan, qsizetype place)
     // Later cards of the same person match this one, or the database card it matched.
     const qint64 self = target != 0 ? target : -(place + 1);
     if (!uid.isNull() && !m_databaseUids.contains(uid))
-        keepFirst(m_planUids, uid, std::pair(self, name));
+        m_planUids.keepFirst(uid, {self, name});
     for (const MatchKey& key : contacts)
-        keepFirst(m_contacts, key, self);
-    keepFirst(m_planSame, same, self);
+        m_contacts.keepFirst(key, self);
+    m_planSame.keepFirst(same, self);
 
     Found found;
     if (target < 0) {

@@ -2,9 +2,9 @@
 
 #include "DbConnection.h"
 #include "MatchKey.h"
+#include "MatchKeyTable.h"
 #include "PlannedCards.h"
 
-#include <QHash>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -42,10 +42,11 @@ private:
     bool m_sameRead = false;
     // Each key with the first card that has it: a database card (its number), or a card of the plan
     // (minus one less its place). The database's cards come first.
-    QHash<MatchKey, qint64> m_contacts;
-    QHash<MatchKey, std::pair<qint64, MatchKey>> m_databaseUids, m_planUids; // with the name key
-    QHash<MatchKey, qint64> m_databaseSame, m_planSame;
+    MatchKeyTable<qint64> m_contacts;
+    MatchKeyTable<std::pair<qint64, MatchKey>> m_databaseUids, m_planUids; // with the name key
+    MatchKeyTable<qint64> m_databaseSame, m_planSame;
     std::vector<std::pair<qint64, MatchKey>> m_names; // each database card's number and name key
+    std::vector<MatchKey> m_keys;                     // the contact keys of the card at hand
 };
 
 } // namespace zanvoro

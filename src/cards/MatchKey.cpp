@@ -131,13 +131,13 @@ MatchKey MatchKey::name(QByteArrayView utf8) {
     return nameText(utf8, text) ? of(QByteArrayView(text.data(), qsizetype(text.size()))) : MatchKey{};
 }
 
-std::vector<MatchKey> MatchKey::contacts(QByteArrayView name, QByteArrayView telephone, QByteArrayView mobile,
-                                         QByteArrayView email) {
-    std::vector<MatchKey> keys;
+void MatchKey::contacts(QByteArrayView name, QByteArrayView telephone, QByteArrayView mobile,
+                        QByteArrayView email, std::vector<MatchKey>& keys) {
+    keys.clear();
     thread_local std::string who;
     thread_local std::string key;
     if (!nameText(name, who))
-        return keys;
+        return;
     const auto add = [&](QByteArrayView kind, QByteArrayView value,
                          bool (*text)(QByteArrayView, std::string&)) {
         key = who;
@@ -154,7 +154,6 @@ std::vector<MatchKey> MatchKey::contacts(QByteArrayView name, QByteArrayView tel
     add("tel:", telephone, phoneText);
     add("tel:", mobile, phoneText);
     add("mail:", email, emailText);
-    return keys;
 }
 
 MatchKey MatchKey::same(const std::array<QByteArrayView, 11>& fields) {
@@ -166,6 +165,10 @@ MatchKey MatchKey::same(const std::array<QByteArrayView, 11>& fields) {
         if (!CardToVCard::holds(fields[i]))
             continue;
         const QByteArrayView field = fields[i];
+        if (!field.contains('\r')) {
+            append(text, field);
+            continue;
+        }
         for (qsizetype at = 0; at < field.size(); ++at)
             if (!(field[at] == '\r' && at + 1 < field.size() && field[at + 1] == '\n'))
                 text += field[at];

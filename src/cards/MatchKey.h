@@ -23,9 +23,10 @@ struct MatchKey {
 
     // ContactKey::name; a zero key for a name that gives none.
     static MatchKey name(QByteArrayView utf8);
-    // ContactKey::keys of a card with this name, telephone, mobile and e-mail (at most three).
-    static std::vector<MatchKey> contacts(QByteArrayView name, QByteArrayView telephone,
-                                          QByteArrayView mobile, QByteArrayView email);
+    // ContactKey::keys of a card with this name, telephone, mobile and e-mail (at most three), into
+    // `keys`.
+    static void contacts(QByteArrayView name, QByteArrayView telephone, QByteArrayView mobile,
+                         QByteArrayView email, std::vector<MatchKey>& keys);
     // Every field the same: each field that holds something (not blank, not "无"), line breaks of
     // either kind alike; in CardRecord::textColumns() order.
     static MatchKey same(const std::array<QByteArrayView, 11>& fields);
