@@ -37,6 +37,13 @@ char32_t Utf8Text::codePoint(QByteArrayView utf8, qsizetype& at) {
 }
 
 QByteArrayView Utf8Text::trimmed(QByteArrayView utf8) {
+    // Most texts start and end with a character that is plainly no blank.
+    const auto plain = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte > ' ' && byte < 0x80;
+    };
+    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8.back())))
+        return utf8;
     qsizetype begin = 0;
     while (begin < utf8.size()) {
         qsizetype next = begin;
