@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QVariant>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -75,6 +76,10 @@ void CardTextCopy::startReading(bool keepCurrent) {
             qWarning("The quick search copy could not be read: %s", error.what());
             failed = true;
         }
+        // What the reading used and freed (the connection's cache, the rows as read, the count of
+        // repeated texts) goes back to the system rather than staying in the process beside the
+        // copy.
+        malloc_trim(0);
         ThreadHandOver::handOver(this); // for stop(), which waits for this thread
         if (!stopFlag->load())
             ThreadHandOver::queue(this, [&] {

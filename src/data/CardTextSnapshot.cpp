@@ -45,7 +45,7 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     const auto rows = static_cast<qint64>(m_table->rowCount());
     const int helpers = std::max(0, threads - 1);
     const int pieces = helpers == 0 ? 1 : kPiecesPerThread * (helpers + 1);
-    std::vector<std::vector<qint64>> found(static_cast<std::size_t>(pieces));
+    std::vector<std::vector<quint32>> found(static_cast<std::size_t>(pieces));
     std::atomic_int next{0};
     std::atomic_bool stopped{false};
     std::optional<PinyinAutomaton> automaton;
@@ -75,19 +75,19 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
             const auto end = static_cast<int>(rows * (piece + 1) / pieces);
             // Filled here and moved out at the end: vectors side by side share a cache line,
             // which every push_back of both threads would otherwise write.
-            std::vector<qint64> keys;
+            std::vector<quint32> keys; // rows, made keys at the end
             if (!m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys))
                 stopped = true;
             if (automaton && !stopped) {
-                // Both answers are in row order, which is key order: merged, each card once.
-                std::vector<qint64> byPinyin;
+                // Both answers are in row order: merged, each card once.
+                std::vector<quint32> byPinyin;
                 if (!m_table->findPinyin(column, *automaton, begin, end, m_hidden, cancelled, byPinyin,
                                          texts == 0 ? nullptr : &matchedTexts))
                     stopped = true;
                 if (keys.empty()) {
                     keys = std::move(byPinyin);
                 } else if (!byPinyin.empty()) {
-                    std::vector<qint64> either;
+                    std::vector<quint32> either;
                     either.reserve(keys.size() + byPinyin.size());
                     std::set_union(keys.begin(), keys.end(), byPinyin.begin(), byPinyin.end(),
                                    std::back_inserter(either));
@@ -106,12 +106,15 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     if (stopped)
         return std::nullopt;
     std::size_t total = 0;
-    for (const std::vector<qint64>& piece : found)
+    for (const std::vector<quint32>& piece : found)
         total += piece.size();
     std::vector<qint64> keys;
     keys.reserve(total);
-    for (const std::vector<qint64>& piece : found)
-        keys.insert(keys.end(), piece.begin(), piece.end());
+    for (std::vector<quint32>& piece : found) {
+        for (const quint32 row : piece)
+            keys.push_back(m_table->key(static_cast<int>(row)));
+        piece = {}; // freed once copied
+    }
     if (m_changed.empty())
         return keys;
     std::vector<qint64> changed;

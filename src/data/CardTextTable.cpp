@@ -221,7 +221,7 @@ std::optional<std::u16string_view> CardTextTable::text(int column, int row) cons
 
 bool CardTextTable::find(int column, const LikePattern& pattern, int begin, int end,
                          const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                         std::vector<qint64>& found) const {
+                         std::vector<quint32>& found) const {
     const Column& data = m_columns.at(static_cast<std::size_t>(column));
     if (pattern.isWildcardsOnly())
         return findWildcards(data, pattern, begin, end, hidden, cancelled, found);
@@ -265,7 +265,7 @@ bool CardTextTable::findPinyinTexts(int column, const PinyinAutomaton& pinyin, i
 
 bool CardTextTable::findPinyin(int column, const PinyinAutomaton& pinyin, int begin, int end,
                                const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                               std::vector<qint64>& found,
+                               std::vector<quint32>& found,
                                const std::vector<std::uint8_t>* matchedTexts) const {
     const Column& data = m_columns.at(static_cast<std::size_t>(column));
     if (!data.repeated.isEmpty()) {
@@ -276,8 +276,8 @@ bool CardTextTable::findPinyin(int column, const PinyinAutomaton& pinyin, int be
                 return false;
             matchedTexts = &ownAnswer;
         }
-        // Each row takes its text's answer: the key written either way, kept where it matched.
-        std::array<qint64, 4096> batch{};
+        // Each row takes its text's answer: the row written either way, kept where it matched.
+        std::array<quint32, 4096> batch{};
         std::size_t kept = 0;
         const std::uint8_t* const matched = matchedTexts->data();
         const std::uint32_t* const textOf = data.repeated.textOf().data();
@@ -287,7 +287,7 @@ bool CardTextTable::findPinyin(int column, const PinyinAutomaton& pinyin, int be
             if ((row - begin) % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
                 return false;
             const auto r = static_cast<std::size_t>(row);
-            batch[kept] = m_keys[r];
+            batch[kept] = static_cast<quint32>(row);
             kept += matched[textOf[r]] & (noneHidden || !hidden[r]);
             if (kept == batch.size()) {
                 found.insert(found.end(), batch.begin(), batch.end());
@@ -297,21 +297,21 @@ bool CardTextTable::findPinyin(int column, const PinyinAutomaton& pinyin, int be
         found.insert(found.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(kept));
         return true;
     }
-    std::vector<quint32> rows;
+    const std::size_t before = found.size();
     if (!pinyin.scan({data.text.data(), data.starts.data(), data.startLetters.data()}, begin, end, cancelled,
-                     rows))
+                     found))
         return false;
     // A card without a value has an empty text, which no typed pinyin matches.
-    found.reserve(found.size() + rows.size());
-    for (const quint32 row : rows)
-        if (hidden.empty() || !hidden[row])
-            found.push_back(m_keys[row]);
+    if (!hidden.empty())
+        found.erase(std::remove_if(found.begin() + static_cast<std::ptrdiff_t>(before), found.end(),
+                                   [&hidden](quint32 row) { return hidden[row]; }),
+                    found.end());
     return true;
 }
 
 bool CardTextTable::findWildcards(const Column& column, const LikePattern& pattern, int begin, int end,
                                   const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                                  std::vector<qint64>& found) const {
+                                  std::vector<quint32>& found) const {
     // "%" and "_" only: the answer depends on the number of characters alone.
     const auto least = static_cast<quint32>(pattern.minimumLength());
     for (int row = begin; row < end; ++row) {
@@ -330,14 +330,14 @@ bool CardTextTable::findWildcards(const Column& column, const LikePattern& patte
                     (units >= least && LikePattern::characterCount(rowText(column, row)) >= least);
         }
         if (match)
-            found.push_back(m_keys[r]);
+            found.push_back(static_cast<quint32>(r));
     }
     return true;
 }
 
 bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern, int begin, int end,
                                 const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                                std::vector<qint64>& found) const {
+                                std::vector<quint32>& found) const {
     // Every matching text holds each of the pattern's plain runs, so the buffer is searched for
     // the run with the rarest code unit in this column, by that unit (rows end in NUL, which no run
     // holds, so a hit lies within one row), and only the rows hit are matched against the whole
@@ -371,7 +371,6 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
     std::size_t hits = 0;
     while (from + literal.size() <= stop) {
         prefetchAhead(starts + row);
-        prefetchAhead(m_keys.data() + row);
         const std::size_t candidate =
             static_cast<std::size_t>(findUnit(text + from + anchor, text + stop, anchorUnit) - text) - anchor;
         if (candidate + literal.size() > stop)
@@ -389,7 +388,7 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
             row = rowAt(column, row, static_cast<std::size_t>(end), candidate);
         if (!column.nulls[row] && (hidden.empty() || !hidden[row]) &&
             (pattern.isContains() || pattern.matches(rowText(column, static_cast<int>(row)))))
-            found.push_back(m_keys[row]);
+            found.push_back(static_cast<quint32>(row));
         from = starts[row + 1];
     }
     return true;
@@ -397,7 +396,7 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
 
 bool CardTextTable::findDense(const Column& column, const LikePattern& pattern, std::u16string_view run,
                               int begin, int end, const std::vector<bool>& hidden,
-                              const std::atomic_bool& cancelled, std::vector<qint64>& found) const {
+                              const std::atomic_bool& cancelled, std::vector<quint32>& found) const {
     // Most rows hold the run here, so following its occurrences row to row would mostly guess
     // wrong at each branch. Each row is instead tested whole, sixteen places at a time, and its
     // key written whether or not it matched, to be kept or overwritten. A row that holds the run
@@ -408,7 +407,7 @@ bool CardTextTable::findDense(const Column& column, const LikePattern& pattern, 
     // Other patterns are matched piece by piece in one go where the row is short enough.
     const ShortRowMatcher shortRows(pattern.folded());
     const bool byPieces = !pattern.isContains() && shortRows.isUsable();
-    std::array<qint64, 4096> batch{};
+    std::array<quint32, 4096> batch{};
     std::size_t kept = 0;
 #ifdef __SSE2__
     __m128i units[kMaxDenseRun] = {};
@@ -421,7 +420,6 @@ bool CardTextTable::findDense(const Column& column, const LikePattern& pattern, 
         const auto r = static_cast<std::size_t>(row);
         prefetchAhead(text + starts[r]);
         prefetchAhead(starts + r);
-        prefetchAhead(m_keys.data() + r);
         const std::size_t from = starts[r];
         const std::size_t nul = starts[r + 1] - 1;
         std::optional<bool> matched;
@@ -448,7 +446,7 @@ bool CardTextTable::findDense(const Column& column, const LikePattern& pattern, 
                 hit = pattern.matches(std::u16string_view(text + from, nul - from));
         }
         hit = hit & !column.nulls[r] & (hidden.empty() || !hidden[r]);
-        batch[kept] = m_keys[r];
+        batch[kept] = static_cast<quint32>(r);
         kept += hit ? 1 : 0;
         if (kept == batch.size()) {
             found.insert(found.end(), batch.begin(), batch.end());

@@ -42,17 +42,20 @@ public:
     int rowOf(qint64 key) const;
     std::optional<std::u16string_view> text(int column, int row) const;
 
-    // Appends to found the keys of the rows in [begin, end) whose text in column matches, in row
-    // order, leaving out rows marked in hidden (when it is not empty). False when cancelled.
+    qint64 key(int row) const { return m_keys[static_cast<std::size_t>(row)]; }
+
+    // Appends to found the rows in [begin, end) whose text in column matches, in order, leaving
+    // out rows marked in hidden (when it is not empty). False when cancelled. Rows, not keys: half
+    // the memory where a search finds most cards.
     bool find(int column, const LikePattern& pattern, int begin, int end, const std::vector<bool>& hidden,
-              const std::atomic_bool& cancelled, std::vector<qint64>& found) const;
+              const std::atomic_bool& cancelled, std::vector<quint32>& found) const;
 
     // As find, the rows whose text in column matches typed pinyin, made into an automaton for
     // this column (in the Name column, a family name at the start is read as one). In a column
     // whose texts repeat, matchedTexts holds findPinyinTexts' answer for all its texts.
     bool findPinyin(int column, const PinyinAutomaton& pinyin, int begin, int end,
                     const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                    std::vector<qint64>& found,
+                    std::vector<quint32>& found,
                     const std::vector<std::uint8_t>* matchedTexts = nullptr) const;
     // Where a column's texts repeat (RepeatedTexts), typed pinyin reads each distinct text once:
     // their number, or 0 where every row is read.
@@ -87,13 +90,13 @@ private:
 
     bool findWildcards(const Column& column, const LikePattern& pattern, int begin, int end,
                        const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                       std::vector<qint64>& found) const;
+                       std::vector<quint32>& found) const;
     bool findLiteral(const Column& column, const LikePattern& pattern, int begin, int end,
                      const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                     std::vector<qint64>& found) const;
+                     std::vector<quint32>& found) const;
     bool findDense(const Column& column, const LikePattern& pattern, std::u16string_view run, int begin,
                    int end, const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                   std::vector<qint64>& found) const;
+                   std::vector<quint32>& found) const;
     static std::u16string_view rowText(const Column& column, int row);
     // The row whose text holds the buffer position at, searching onwards from row from.
     static std::size_t rowAt(const Column& column, std::size_t from, std::size_t end, std::size_t at);
