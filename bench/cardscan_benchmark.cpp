@@ -1,7 +1,7 @@
 // The card reading judged on made-up cards no one tuned it for: each card's clean 300 dpi scan and
 // its camera-like copy are read, and per field the share read exactly right is reported, with the
 // QR codes read and the time a card takes.
-//   cardscan_benchmark [folder] [--cards N] [--photos-only] [--verbose]
+//   cardscan_benchmark [folder] [--cards N] [--photos-only | --clean-only] [--verbose]
 // Without a folder the set is drawn into a temporary folder first (make_test_cards draws one to keep).
 // Every card of the folder is read, whatever number the set starts at.
 #include "CardPictureReader.h"
@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     QString folder;
     bool verbose = false;
     bool photosOnly = false;
+    bool cleanOnly = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--cards") && i + 1 < args.size())
             count = args[++i].toInt();
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
             verbose = true;
         else if (args[i] == QLatin1String("--photos-only"))
             photosOnly = true;
+        else if (args[i] == QLatin1String("--clean-only"))
+            cleanOnly = true;
         else
             folder = args[i];
     }
@@ -139,7 +142,7 @@ int main(int argc, char** argv) {
             continue;
         for (auto [path, tally] : {std::pair{TestCardSet::cleanPath(folder, number), &clean},
                                    std::pair{TestCardSet::photoPath(folder, number), &photo}}) {
-            if (photosOnly && tally == &clean)
+            if ((photosOnly && tally == &clean) || (cleanOnly && tally == &photo))
                 continue;
             QElapsedTimer timer;
             timer.start();
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
     }
     if (!photosOnly)
         report("clean scans (300 dpi)", clean);
-    report("camera-like copies", photo);
+    if (!cleanOnly)
+        report("camera-like copies", photo);
     return 0;
 }
