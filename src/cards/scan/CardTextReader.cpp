@@ -3,6 +3,7 @@
 #include "LargeLines.h"
 #include "ScanText.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <tesseract/baseapi.h>
@@ -343,6 +344,31 @@ Piece readAtOwnSize(tesseract::TessBaseAPI& engine, const QImage& line, int char
     return best;
 }
 
+// Whether a text holds more Latin letters than Chinese characters.
+bool mostlyLatin(const QString& text) {
+    qsizetype latin = 0;
+    qsizetype han = 0;
+    for (const QChar c : text) {
+        latin += c.isLetter() && c.unicode() < 0x80;
+        han += ScanText::isHan(c);
+    }
+    return latin > han;
+}
+
+// Whether the engine's lines inside a part are Chinese text alone, without Latin letters or
+// digits: a heading, not a line of numbers.
+bool headingOnly(const QList<TextLine>& lines, const QRect& part) {
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z0-9@]"));
+    bool any = false;
+    for (const TextLine& line : lines)
+        if (LargeLines::within(line.box, part)) {
+            if (!ScanText::hasHan(line.text) || line.text.contains(latin))
+                return false;
+            any = true;
+        }
+    return any;
+}
+
 } // namespace
 
 CardTextReader::CardTextReader()
@@ -405,7 +431,13 @@ QList<TextLine> CardTextReader::verticalLines(const QImage& grey, const std::fun
     QList<TextLine> result;
     int confidence = 0;
     int characters = 0;
-    for (const QRect& column : columnsOf(grey)) {
+    const QList<QRect> columns = columnsOf(grey);
+    QList<int> widths;
+    for (const QRect& column : columns)
+        widths.append(column.width());
+    std::sort(widths.begin(), widths.end());
+    const int usual = widths.isEmpty() ? 0 : widths[widths.size() / 2];
+    for (const QRect& column : columns) {
         if (cancelled && cancelled())
             break;
         const int margin = column.width() / 3 + 2;
@@ -419,9 +451,16 @@ QList<TextLine> CardTextReader::verticalLines(const QImage& grey, const std::fun
         found.vertical = true;
         found.confidence = static_cast<float>(engine.MeanTextConf());
         if (found.confidence < kDoubt) {
-            // Read again laid across, with the engine for text set across.
-            const Piece again =
-                readLine({m_horizontal.get(), m_chinese.get()}, laidAcross(grey, column), column.width());
+            // Read again laid across, with the engine for text set across; a column set large (a
+            // name) by the engine for Chinese at its own size too.
+            const QImage across = laidAcross(grey, column);
+            Piece again = readLine({m_horizontal.get(), m_chinese.get()}, across, column.width());
+            if (column.width() * 2 >= usual * 3 && again.confidence < kSure) {
+                const Piece own = readAtOwnSize(*m_chinese, across, column.width());
+                if (!own.text.isEmpty() && (own.confidence > again.confidence ||
+                                            (ScanText::hasHan(own.text) && !ScanText::hasHan(again.text))))
+                    again = own;
+            }
             if (!again.text.isEmpty() && again.confidence > found.confidence) {
                 found.text = again.text;
                 found.confidence = again.confidence;
@@ -552,7 +591,8 @@ QList<TextLine> CardTextReader::readAgain(tesseract::TessBaseAPI& engine, const 
             continue;
         }
         const QList<QRect> parts = partsOf(grey, line.box);
-        if (parts.isEmpty() || (parts.size() == 1 && line.size <= 50)) {
+        // A line of one part is read again whole only when the engine much doubted it.
+        if (parts.isEmpty() || (parts.size() == 1 && line.size <= 50 && line.confidence >= 60)) {
             result.append(line);
             continue;
         }
@@ -609,12 +649,15 @@ QList<TextLine> CardTextReader::readLarge(const QImage& grey, const QList<QRect>
         for (const QRect& part : LargeLines::find(grey, block, body, lines)) {
             if (cancelled && cancelled())
                 return result;
+            // A line set a little larger (a company's name) the engine read as Chinese words alone.
+            if (part.height() * 2 < body * 3 && !headingOnly(result, part))
+                continue;
             const int margin = part.height() / 4 + 2;
             const QImage picture =
                 grey.copy(part.adjusted(-margin, -margin, margin, margin).intersected(grey.rect()));
             Piece piece = readAtOwnSize(chinese ? *m_chinese : *m_horizontal, picture, part.height());
             // Latin letters (the name of the English side) are spaced better by the engine for both.
-            if (chinese && !ScanText::hasHan(piece.text))
+            if (chinese && mostlyLatin(piece.text))
                 piece = readAtOwnSize(*m_horizontal, picture, part.height());
             if (piece.text.isEmpty() || piece.confidence < 50)
                 continue;

@@ -77,15 +77,24 @@ QRect tight(const QImage& grey, const QRect& box) {
 
 // The large parts of a box: its rows, each cut where wide gaps part its columns, and each part
 // again while it holds rows apart (a column of small lines beside a large one). Large parts of one
-// row a word's gap apart are one line ("Yu" and "Lu" of "Yu Lu").
+// row, of one size and a word's gap apart, are one line ("Yu" and "Lu" of "Yu Lu").
 void partsOf(const QImage& grey, const QRect& box, int bodySize, const QList<TextLine>& lines, int depth,
              QList<QRect>& found) {
-    const int least = bodySize * 3 / 2;
+    const int least = bodySize * 6 / 5;
     // Larger than any line of text: a picture, a QR code, a logo.
     const int most = std::max(bodySize * 4, 120);
     for (const auto& [first, last] : runs(inkedRows(grey, box), 2)) {
         const QRect row(box.left(), box.top() + first, box.width(), last - first + 1);
-        if (row.height() < least || row.height() > most)
+        if (row.height() > most && depth < 3) {
+            // Rows of two columns that run into each other: each column on its own.
+            const QList<std::pair<int, int>> columns = runs(inkedColumns(grey, row), bodySize * 2);
+            if (columns.size() > 1)
+                for (const auto& [left, right] : columns)
+                    partsOf(grey, QRect(row.left() + left, row.top(), right - left + 1, row.height()),
+                            bodySize, lines, depth + 1, found);
+            continue;
+        }
+        if (row.height() < least)
             continue;
         QList<QRect> parts;
         bool joinable = false; // the last part is one large line
@@ -94,8 +103,11 @@ void partsOf(const QImage& grey, const QRect& box, int bodySize, const QList<Tex
             const bool single = runs(inkedRows(grey, part), 2).size() == 1;
             const QRect ink = tight(grey, part);
             const bool large = single && ink.height() >= least;
-            if (large && joinable &&
-                part.left() - parts.back().right() <= std::max(ink.height(), parts.back().height()))
+            // Words of one size a word's gap apart; a title set smaller beside a name stays apart.
+            const int lower = std::min(ink.height(), parts.isEmpty() ? 0 : parts.back().height());
+            const int higher = std::max(ink.height(), parts.isEmpty() ? 0 : parts.back().height());
+            if (large && joinable && lower * 5 >= higher * 4 &&
+                (part.left() - parts.back().right()) * 4 <= higher * 3)
                 parts.back() = parts.back().united(ink);
             else
                 parts.append(single ? ink : part);

@@ -13,8 +13,8 @@ namespace zanvoro {
 // small title beside it, or drops it. Works on a grey picture with dark text on a light ground.
 class LargeLines {
 public:
-    // The boxes, drawn tight to their ink, of the rows of a block whose characters stand at least half
-    // again as high as the card's text (`bodySize`, the height of a usual line), each row cut apart
+    // The boxes, drawn tight to their ink, of the rows of a block whose characters stand at least a
+    // fifth higher than the card's text (`bodySize`, the height of a usual line), each row cut apart
     // where a gap wider than half its height parts it; only the parts that are large themselves.
     // A row that the engine read as two lines one above the other, each sure and of body size, is
     // two lines set close, not a large one: `lines` are the engine's.

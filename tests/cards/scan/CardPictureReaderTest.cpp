@@ -91,7 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SetCase{"centred, Chinese: the name taken for Latin letters", 4},
                       SetCase{"classic, both languages: the name cut in two, a label misread", 6},
                       SetCase{"classic, English: the name's two words read apart", 28},
-                      SetCase{"set top to bottom: read across, a character or two a line, sure", 43}));
+                      SetCase{"set top to bottom: read across, a character or two a line, sure", 43},
+                      SetCase{"two columns, Chinese: the company's name read in three overlapping pieces",
+                              37}));
+
+// The large name of a card set top to bottom, which the engines for text set across read as Latin
+// letters, is read as Chinese.
+TEST(CardPictureReader, TheNameColumnOfACardSetTopToBottomIsReadAsChinese) {
+    const int number = 1003; // of the test card set: set top to bottom, in Chinese
+    EXPECT_EQ(reader().read(cardscan::TestCardSet::clean(number)).card.name,
+              cardscan::TestCardSet::card(number).expected.name);
+}
+
+// A line the engine read as Latin letters though it is Chinese (an address after its labels in
+// both languages) is read again whole; the English side's large name stays Latin.
+TEST(CardPictureReader, ALineTheEngineMuchDoubtedIsReadAgain) {
+    const TestCardContent content = cardscan::TestCardSet::card(1009);
+    const CardScanResult result = reader().read(cardscan::TestCardSet::clean(1009));
+    EXPECT_EQ(result.card.cardMemo, content.expected.cardMemo);
+    EXPECT_TRUE(result.card.address.endsWith(content.expected.address.mid(3)))
+        << result.card.address.toStdString();
+}
 
 TEST(CardPictureReader, ACameraLikeCopyTurnedAndUnevenlyLitGivesTheNameAndNumbers) {
     const TestCardContent content =
