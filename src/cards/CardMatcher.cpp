@@ -81,6 +81,16 @@ CardMatcher::Found CardMatcher::match(const PlannedCards& plan, qsizetype place)
     const MatchKey name = MatchKey::name(fields[Name]);
     std::vector<MatchKey>& contacts = m_keys;
     MatchKey::contacts(fields[Name], fields[Telephone], fields[Mobile], fields[Email], contacts);
+    const MatchKey same = MatchKey::same(fields);
+    // The tables are large: their slots for this card are fetched together.
+    if (!uid.isNull()) {
+        m_databaseUids.prefetch(uid);
+        m_planUids.prefetch(uid);
+    }
+    for (const MatchKey& key : contacts)
+        m_contacts.prefetch(key);
+    m_databaseSame.prefetch(same);
+    m_planSame.prefetch(same);
 
     // The first index that knows the card: a database card (its number) or a card found earlier in
     // these files (minus one less its place in the plan).
@@ -103,7 +113,6 @@ CardMatcher::Found CardMatcher::match(const PlannedCards& plan, qsizetype place)
             how = PlannedCard::Match::Contact;
         }
     }
-    const MatchKey same = MatchKey::same(fields);
     if (target == 0) {
         if (!m_sameRead)
             indexSame();

@@ -25,6 +25,11 @@ public:
         }
     }
     bool contains(const MatchKey& key) const { return find(key) != nullptr; }
+    // Asks for the key's slot to be brought near, so that several lookups wait for memory at once.
+    void prefetch(const MatchKey& key) const {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[key.first & m_mask]);
+    }
 
     // Keeps the value unless the key has one already.
     void keepFirst(const MatchKey& key, const Value& value) {
