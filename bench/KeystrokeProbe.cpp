@@ -67,11 +67,15 @@ double KeystrokeProbe::byCopy(const QString& column, const QString& text, bool p
     std::vector<qint64> keys;
     bool done = false;
     bool fromCopy = false;
+    double deliveredMs = 0;
     const auto connection =
         QObject::connect(m_search.get(), &CardSearch::finished, [&](const CardSearch::Result& result) {
+            // The answer is taken on the interface thread, as the main window takes it.
+            const auto delivered = Samples::Clock::now();
             keys = result.keys;
             fromCopy = result.fromCopy;
             done = true;
+            deliveredMs = Samples::millisecondsSince(delivered);
         });
     const auto start = Samples::Clock::now();
     m_search->start(column, u'%' + text + u'%', pinyin ? text : QString());
@@ -85,7 +89,7 @@ double KeystrokeProbe::byCopy(const QString& column, const QString& text, bool p
     list.setParam(QStringLiteral("text"), QString(u'%' + text + u'%'));
     list.openWithKeys(std::move(keys));
     m_screen.timeScreen(list, 0);
-    busyMs += Samples::millisecondsSince(shown);
+    busyMs += deliveredMs + Samples::millisecondsSince(shown);
     QObject::disconnect(connection);
     rows = list.recordCount();
     return Samples::millisecondsSince(start);
