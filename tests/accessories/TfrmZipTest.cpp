@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "DBEdit.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "SqlDataset.h"
 #include "TDBGrid3D.h"
 #include "TDM.h"
@@ -234,8 +235,7 @@ TEST_F(ZipLookup, AnEditedCellIsStoredWhenTheRowIsLeft) {
 TEST_F(ZipLookup, AnEditTheEngineRefusesIsShownWithTheEnginesTextAndStaysInEditing) {
     typeIntoCell(1, 0, QStringLiteral("1")); // the number of another row
     QTest::keyClick(regionList(), Qt::Key_Down);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& shown = MessageBoxes::shown().first();
+    const ShownMessage& shown = test::oneBoxShown();
     EXPECT_TRUE(shown.text.contains(QStringLiteral("UNIQUE constraint failed"))) << shown.text.toStdString();
     EXPECT_EQ(shown.icon, QMessageBox::Critical);
     EXPECT_EQ(regions()->state(), SqlDataset::State::Edit);
@@ -280,8 +280,7 @@ TEST_F(ZipLookup, CtrlDeleteDeletesTheCurrentRowAfterConfirmation) {
     grid->setCurrentIndex(grid->model()->index(2, 1));
     MessageBoxes::setNextAnswer(QMessageBox::Cancel);
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& asked = MessageBoxes::shown().first();
+    const ShownMessage& asked = test::oneBoxShown();
     EXPECT_EQ(asked.text, QStringLiteral("Delete record?"));
     EXPECT_EQ(asked.caption, QStringLiteral("Confirm"));
     EXPECT_EQ(asked.icon, QMessageBox::Question);

@@ -10,6 +10,7 @@
 #include "DesktopShell.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "SqlDataset.h"
 #include "TTreeUtils.h"
 #include "TreeFillNotifier.h"
@@ -303,9 +304,7 @@ TEST_F(CardView, NoteErrorsGoToTheGeneralErrorDisplay) {
     cards()->moveTo(3);
     button("RzBtnCardEdit")->click();
     button("RzBtnNoteDel")->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text,
-              QStringLiteral("Cannot perform this operation on an empty dataset."));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("Cannot perform this operation on an empty dataset."));
 
     button("RzBtnNoteEdit")->click(); // a card without notes starts a new one
     EXPECT_EQ(notes()->state(), SqlDataset::State::Insert);
@@ -350,8 +349,7 @@ TEST_F(CardView, AValueTheEngineRefusesKeepsTheViewInEditModeWithTheChangePendin
     button("RzBtnCardEdit")->click();
     type(box("dbedt1"), QStringLiteral("bad"));
     button("RzBtnCardSave")->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("name refused."));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("name refused."));
     EXPECT_TRUE(view()->isEditMode());
     EXPECT_EQ(cards()->state(), SqlDataset::State::Edit);
     EXPECT_EQ(box("dbedt1")->text(), QStringLiteral("bad"));
@@ -376,8 +374,7 @@ TEST_F(CardView, AnExistingNoteIsEditedInPlaceAndCtrlDeleteAsksFirst) {
 
     MessageBoxes::setNextAnswer(QMessageBox::Ok);
     QTest::keyClick(noteGrid(), Qt::Key_Delete, Qt::ControlModifier);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("Delete record?"));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("Delete record?"));
     EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("张三 changed")});
 }
 

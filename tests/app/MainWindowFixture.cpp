@@ -4,6 +4,7 @@
 #include "CardViewPage.h"
 #include "ClassPicker.h"
 #include "DBGrid.h"
+#include "DatabaseRows.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TTreeUtils.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -106,10 +106,7 @@ void MainWindowFixture::run(const QString& sql) {
 }
 
 int MainWindowFixture::count(const QString& sql) {
-    QSqlQuery query(dm.conn.database());
-    EXPECT_TRUE(query.exec(sql));
-    EXPECT_TRUE(query.next());
-    return query.value(0).toInt();
+    return DatabaseRows::scalar(dm.conn, sql).toInt();
 }
 
 QStringList MainWindowFixture::gridNames() const {

@@ -2,6 +2,7 @@
 #include "AppInfo.h"
 #include "Controls.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "TDM.h"
 #include "TempDir.h"
 #include "TfrmLogin.h"
@@ -70,8 +71,7 @@ class RefusedChange : public ChangePassword, public ::testing::WithParamInterfac
 TEST_P(RefusedChange, ShowsTheFirstFailingCheckOnly) {
     const Refusal& c = GetParam();
     confirm(c.oldPassword, c.newPassword, c.again);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_EQ(box.text, QString::fromUtf8(c.text));
     EXPECT_EQ(box.caption, c.wrongOld ? QStringLiteral("错误") : QStringLiteral("提示"));
     EXPECT_EQ(box.icon, c.wrongOld ? QMessageBox::Critical : QMessageBox::Information);
@@ -103,8 +103,7 @@ TEST_F(ChangePassword, ARightOldPasswordStoresTheNewOneAsTyped) {
         SCOPED_TRACE(change.newPassword);
         MessageBoxes::clearShown();
         confirm(change.oldPassword, change.newPassword, change.newPassword);
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
-        const ShownMessage& box = MessageBoxes::shown().first();
+        const ShownMessage& box = test::oneBoxShown();
         EXPECT_EQ(box.text, QStringLiteral("密码修改成功！"));
         EXPECT_EQ(box.caption, QStringLiteral("提示"));
         EXPECT_EQ(box.icon, QMessageBox::Information);
@@ -138,8 +137,7 @@ TEST_F(ChangePassword, AnUnreadablePasswordReachesTheGeneralErrorDisplay) {
     dm.conn.exec(QStringLiteral("delete from UserName"));
     MessageBoxes::clearShown();
     confirm("secret", "new", "new");
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
+    EXPECT_EQ(test::oneBoxShown().caption, appTitle());
     QSqlQuery rows(dm.conn.database());
     ASSERT_TRUE(rows.exec(QStringLiteral("select count(*) from UserName")) && rows.next());
     EXPECT_EQ(rows.value(0).toInt(), 0);
@@ -210,14 +208,12 @@ TEST_F(ChangePassword, ANewDatabasesEmptyPasswordIsChangedWithAnEmptyOldPassword
 
     MessageBoxes::clearShown();
     confirm("", "first", "first");
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("密码修改成功！"));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("密码修改成功！"));
     EXPECT_EQ(storedPassword().toString(), QStringLiteral("first"));
 
     MessageBoxes::clearShown();
     confirm("", "second", "second"); // once set, the old password is asked for again
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("请输入旧密码！"));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("请输入旧密码！"));
 }
 
 TEST_F(ChangePassword, EveryEditShowsAStarForEachCharacterTyped) {

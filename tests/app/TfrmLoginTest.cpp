@@ -3,6 +3,7 @@
 #include "AppInfo.h"
 #include "Controls.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "SqlDataset.h"
 #include "TDM.h"
 #include "TempDir.h"
@@ -73,8 +74,7 @@ TEST_P(PasswordCheck, ComparesTheEntryExactly) {
     }
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(firstRunChecks, 0);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_EQ(box.text, QStringLiteral("您输入的密码不正确，请重新输入！"));
     EXPECT_EQ(box.caption, QStringLiteral("错误"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -108,8 +108,7 @@ TEST_F(LoginTest, AnEmptyUserTableRejectsEveryEntry) {
     dm.conn.exec(QStringLiteral("delete from UserName"));
     const auto login = tryLogin(QString());
     EXPECT_TRUE(login->isVisible());
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
+    EXPECT_EQ(test::oneBoxShown().caption, appTitle());
     EXPECT_EQ(firstRunChecks, 0);
 }
 
@@ -120,8 +119,7 @@ TEST_F(LoginTest, WithoutADatabaseTheDialogReportsTheEnginesMessageAndStaysOpen)
     login.show();
     button(login, "RzBtnOk")->click();
     EXPECT_TRUE(login.isVisible());
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("unable to open database file."));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("unable to open database file."));
 }
 
 TEST_F(LoginTest, AnErrorInTheFirstRunCheckKeepsTheDialogOpen) {
@@ -130,8 +128,7 @@ TEST_F(LoginTest, AnErrorInTheFirstRunCheckKeepsTheDialogOpen) {
     login.show();
     button(login, "RzBtnOk")->click();
     EXPECT_TRUE(login.isVisible());
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("flag not stored."));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("flag not stored."));
 }
 
 TEST_F(LoginTest, EveryOtherWayOutEndsWithoutTheFirstRunCheck) {

@@ -9,6 +9,7 @@
 #include "DesktopShell.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "SqlDataset.h"
 #include "StatementLog.h"
 #include "TFrmAddCard.h"
@@ -258,8 +259,7 @@ TEST_F(MainWindow, DeletingACardAsksByNameAndTakesItsNotesWithIt) {
     cardList()->first();
     MessageBoxes::setNextAnswer(QMessageBox::No);
     click("itmDeleteCard");
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage question = MessageBoxes::shown().first();
+    const ShownMessage& question = test::oneBoxShown();
     EXPECT_EQ(question.text, QStringLiteral("您真的要删除 张三 的名片吗？"));
     EXPECT_EQ(question.caption, QStringLiteral("确定"));
     EXPECT_EQ(question.icon, QMessageBox::Warning);

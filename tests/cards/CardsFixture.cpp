@@ -1,5 +1,6 @@
 #include "CardsFixture.h"
 
+#include "DatabaseRows.h"
 #include "MessageBoxes.h"
 
 #include <QSqlQuery>
@@ -13,12 +14,7 @@ CardsFixture::CardsFixture() {
 }
 
 void CardsFixture::addCard(const QVariantMap& columns) {
-    QStringList marks;
-    for (const QString& column : columns.keys())
-        marks.append(QLatin1Char(':') + column);
-    dm.conn.exec(QStringLiteral("insert into NameCard (") + columns.keys().join(QLatin1Char(',')) +
-                     QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                 columns);
+    DatabaseRows::addCard(dm.conn, columns);
 }
 
 void CardsFixture::addClass(int id, int parent, const QString& name) {

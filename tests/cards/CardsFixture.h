@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Controls.h"
 #include "TDM.h"
 #include "TempDir.h"
 
 #include <QStringList>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace zanvoro::test {
 
@@ -24,6 +26,15 @@ protected:
 
     TempDir dir;
     TDM dm{dir.path()};
+};
+
+// One window of the cards' layer on the fixture's database (the test makes it), and its controls
+// by name.
+template <class Window> class CardsWindowFixture : public CardsFixture {
+protected:
+    template <class T> T* the(const char* name) const { return control<T>(window.get(), name); }
+
+    std::unique_ptr<Window> window;
 };
 
 } // namespace zanvoro::test

@@ -4,6 +4,7 @@
 #include "ClassPicker.h"
 #include "Controls.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "TTreeUtils.h"
 #include "TreeFillNotifier.h"
 
@@ -157,8 +158,7 @@ TEST_P(AddCardCheck, NameThenEmailAreCheckedBeforeAnyDefaultIsWritten) {
         EXPECT_EQ(stored.value(QStringLiteral("Email")).toString(), email.isEmpty() ? kNone : email);
         return;
     }
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_EQ(box.text, QString::fromUtf8(c.message));
     EXPECT_EQ(box.caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(box.icon, c.icon);
@@ -269,8 +269,7 @@ TEST_F(AddCardTest, NoCardIsStoredWhenNoNumberIsLeft) {
     open();
     field("edtName")->setText(QStringLiteral("新"));
     button("RzBitBtn1")->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
+    EXPECT_EQ(test::oneBoxShown().caption, appTitle());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(cardNumbers(), QList<int>{2147483647});
 }

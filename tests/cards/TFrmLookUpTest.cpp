@@ -3,6 +3,7 @@
 #include "CardsFixture.h"
 #include "Controls.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "SqlDataset.h"
 
 #include <QCheckBox>
@@ -85,8 +86,7 @@ TEST_F(LookUpTest, OpensWithTheTenFieldsNameSelectedAnEmptyValueAndSubstringSear
 TEST_F(LookUpTest, AnEmptyValueIsRefusedAndTheListStaysAsItWas) {
     const QString before = list.sql();
     query(QStringLiteral("姓名"), QString(), true);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_EQ(box.text, QStringLiteral("查询值不能为空！"));
     EXPECT_EQ(box.caption, QStringLiteral("错误"));
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);

@@ -7,6 +7,7 @@
 #include "DatabaseIdentity.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "StoredCards.h"
 
 #include <QFile>
@@ -15,12 +16,10 @@
 #include <QPushButton>
 
 using namespace zanvoro;
-using zanvoro::test::CardsFixture;
-using zanvoro::test::control;
 
 namespace {
 
-class CardQrCodeWindowTest : public CardsFixture {
+class CardQrCodeWindowTest : public test::CardsWindowFixture<TfrmCardQrCode> {
 protected:
     void SetUp() override {
         addCard({{QStringLiteral("ID"), 3},
@@ -28,12 +27,9 @@ protected:
                  {QStringLiteral("Mobile"), QStringLiteral("13800138000")}});
         window = std::make_unique<TfrmCardQrCode>(dm.conn, 3, nullptr);
     }
-    template <class T> T* the(const char* name) const { return control<T>(window.get(), name); }
     QImage expected() {
         return CardQrCode::image(StoredCards(dm.conn).read(3), CardUid::of(DatabaseIdentity::of(dm.conn), 3));
     }
-
-    std::unique_ptr<TfrmCardQrCode> window;
 };
 
 TEST_F(CardQrCodeWindowTest, ShowsTheCardsCodePixelForPixelAndSavesItAsPng) {
@@ -45,8 +41,7 @@ TEST_F(CardQrCodeWindowTest, ShowsTheCardsCodePixelForPixelAndSavesItAsPng) {
     const QString path = dir.path() + QStringLiteral("/欧阳修.png");
     FileDialogs::setNextFileName(path);
     the<QPushButton>("btnSave")->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown()[0].text, QStringLiteral("成功保存图片到") + path + QLatin1Char('!'));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("成功保存图片到") + path + QLatin1Char('!'));
     QImage saved(path);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.convertToFormat(QImage::Format_Grayscale8),

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "SqlDataset.h"
 #include "VCardReader.h"
 
@@ -13,12 +14,10 @@
 #include <QRadioButton>
 
 using namespace zanvoro;
-using zanvoro::test::CardsFixture;
-using zanvoro::test::control;
 
 namespace {
 
-class VCardExportTest : public CardsFixture {
+class VCardExportTest : public test::CardsWindowFixture<TfrmVCardExport> {
 protected:
     void SetUp() override {
         for (const char* name : {"张三", "欧阳修", "李四"})
@@ -27,10 +26,8 @@ protected:
         list.setSql(QStringLiteral("select * from NameCard order by ID"));
         list.open();
         list.moveTo(1);
-        dialog = std::make_unique<TfrmVCardExport>(dm.conn, list, nullptr);
+        window = std::make_unique<TfrmVCardExport>(dm.conn, list, nullptr);
     }
-
-    template <class T> T* the(const char* name) const { return control<T>(dialog.get(), name); }
 
     // The names and versions of the vCards in a file.
     static QList<std::pair<QString, VCardVersion>> read(const QString& path) {
@@ -44,7 +41,6 @@ protected:
     }
 
     SqlDataset list{dm.conn};
-    std::unique_ptr<TfrmVCardExport> dialog;
 };
 
 TEST_F(VCardExportTest, WritesTheListOrItsCurrentCardInTheVersionChosen) {
@@ -63,7 +59,7 @@ TEST_F(VCardExportTest, WritesTheListOrItsCurrentCardInTheVersionChosen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scope);
-        dialog = std::make_unique<TfrmVCardExport>(dm.conn, list, nullptr);
+        window = std::make_unique<TfrmVCardExport>(dm.conn, list, nullptr);
         MessageBoxes::clearShown();
         const QString path = dir.path() + QStringLiteral("/名片.vcf");
         the<QRadioButton>(c.scope)->setChecked(true);
@@ -73,15 +69,14 @@ TEST_F(VCardExportTest, WritesTheListOrItsCurrentCardInTheVersionChosen) {
         EXPECT_EQ(the<QLineEdit>("edtSavePlace")->text(), path);
         the<QPushButton>("btnExport")->click();
 
-        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(window->result(), QDialog::Accepted);
         QStringList names;
         for (const auto& [name, version] : read(path)) {
             names.append(name);
             EXPECT_EQ(version, c.written);
         }
         EXPECT_EQ(names, c.names);
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
-        EXPECT_EQ(MessageBoxes::shown()[0].text,
+        EXPECT_EQ(test::oneBoxShown().text,
                   QStringLiteral("成功导出%1张名片到%2！").arg(c.names.size()).arg(path));
     }
 }
@@ -101,7 +96,7 @@ TEST_F(VCardExportTest, AFailedWriteSaysSoAndKeepsTheOlderFile) {
     ASSERT_EQ(MessageBoxes::shown().size(), 1);
     EXPECT_EQ(MessageBoxes::shown()[0].text, QStringLiteral("导出vCard文件失败！"));
     EXPECT_FALSE(MessageBoxes::shown()[0].detail.isEmpty());
-    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_NE(window->result(), QDialog::Accepted);
     QFile older(path);
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), "older");
@@ -109,9 +104,8 @@ TEST_F(VCardExportTest, AFailedWriteSaysSoAndKeepsTheOlderFile) {
 
 TEST_F(VCardExportTest, WithoutAFileNameNothingIsWritten) {
     the<QPushButton>("btnExport")->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown()[0].text, QStringLiteral("请正确选择导出文件路径和文件名！"));
-    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("请正确选择导出文件路径和文件名！"));
+    EXPECT_NE(window->result(), QDialog::Accepted);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CardsFixture.h"
 #include "Controls.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -13,12 +14,10 @@
 #include <QTableWidget>
 
 using namespace zanvoro;
-using zanvoro::test::CardsFixture;
-using zanvoro::test::control;
 
 namespace {
 
-class VCardImportPreviewTest : public CardsFixture {
+class VCardImportPreviewTest : public test::CardsWindowFixture<TfrmVCardImport> {
 protected:
     QString write(const char* name, const QByteArray& bytes) {
         const QString path = dir.path() + QLatin1Char('/') + QString::fromUtf8(name);
@@ -28,16 +27,13 @@ protected:
         return path;
     }
     void open(const QStringList& files) {
-        preview = std::make_unique<TfrmVCardImport>(dm.conn, files, nullptr);
+        window = std::make_unique<TfrmVCardImport>(dm.conn, files, nullptr);
     }
-    template <class T> T* the(const char* name) const { return control<T>(preview.get(), name); }
     QString cell(int row, int column) {
         QAbstractItemModel* model = the<QTableView>("tblCards")->model();
         return model->data(model->index(row, column)).toString();
     }
     qint64 cards() { return dm.conn.scalar(QStringLiteral("select count(*) from NameCard")).toLongLong(); }
-
-    std::unique_ptr<TfrmVCardImport> preview;
 };
 
 const QByteArray kPhone = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nTEL;TYPE=CELL:+86 138-0013-8000\r\n"
@@ -70,13 +66,12 @@ TEST_F(VCardImportPreviewTest, ListsCardsMatchesAndProblemsThenSkipsOrUpdatesThe
 
         the<QRadioButton>(choice)->setChecked(true);
         the<QPushButton>("btnImport")->click();
-        EXPECT_EQ(preview->result(), QDialog::Accepted);
+        EXPECT_EQ(window->result(), QDialog::Accepted);
         EXPECT_EQ(cards(), 2);
         const bool update = QLatin1String(choice) == QLatin1String("rbUpdate");
         EXPECT_EQ(card(7).value(QStringLiteral("Company")).toString(),
                   update ? QStringLiteral("新公司") : QStringLiteral("旧公司"));
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
-        EXPECT_EQ(MessageBoxes::shown()[0].text,
+        EXPECT_EQ(test::oneBoxShown().text,
                   update ? QStringLiteral("导入完成：新增1张名片，更新1张，跳过0张。")
                          : QStringLiteral("导入完成：新增1张名片，更新0张，跳过1张。"));
     }
@@ -91,7 +86,7 @@ TEST_F(VCardImportPreviewTest, AFileThatIsNoVCardNamesFileAndLineAndNothingCanBe
         << qPrintable(the<QLabel>("lblRefused")->text());
     the<QPushButton>("btnImport")->click();
     the<QPushButton>("btnCancel")->click();
-    EXPECT_EQ(preview->result(), QDialog::Rejected);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_EQ(cards(), 0);
 }
 

@@ -1,6 +1,9 @@
 #include "ClassTableFixture.h"
 
-#include <QSqlQuery>
+#include "DatabaseRows.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 namespace zanvoro::test {
 
@@ -27,24 +30,35 @@ void ClassTableFixture::addCards(const QVariantList& classes) {
     db.commit();
 }
 
+void ClassTableFixture::addBranchesWithCards() {
+    addClasses({{1, 0, QStringLiteral("A")},
+                {2, 1, QStringLiteral("B")},
+                {3, 2, QStringLiteral("C")},
+                {4, 1, QStringLiteral("D")},
+                {5, 0, QStringLiteral("E")}});
+    addCards({1, 2, 3});
+}
+
+int ClassTableFixture::commitsDuring(const std::function<void()>& work) {
+    sqlite3* db = *static_cast<sqlite3**>(connection.database().driver()->handle().data());
+    int commits = 0;
+    sqlite3_commit_hook(
+        db, [](void* counter) { return ++*static_cast<int*>(counter), 0; }, &commits);
+    work();
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    return commits;
+}
+
 void ClassTableFixture::run(const QString& sql) {
     connection.exec(sql);
 }
 
 QVariant ClassTableFixture::scalar(const QString& sql) {
-    QSqlQuery query(connection.database());
-    EXPECT_TRUE(query.exec(sql) && query.next()) << sql.toStdString();
-    return query.value(0);
+    return DatabaseRows::scalar(connection, sql);
 }
 
 QStringList ClassTableFixture::classRows() {
-    QSqlQuery query(connection.database());
-    EXPECT_TRUE(query.exec(QStringLiteral("select ID, PID, Name from ClassSet order by ID")));
-    QStringList rows;
-    while (query.next())
-        rows.append(query.value(0).toString() + QLatin1Char('/') + query.value(1).toString() +
-                    QLatin1Char('/') + query.value(2).toString());
-    return rows;
+    return DatabaseRows::classRows(connection);
 }
 
 } // namespace zanvoro::test

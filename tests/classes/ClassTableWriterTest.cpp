@@ -2,9 +2,6 @@
 #include "ClassTableFixture.h"
 #include "DbError.h"
 
-#include <QSqlDriver>
-#include <sqlite3.h>
-
 namespace zanvoro::test {
 namespace {
 
@@ -45,19 +42,8 @@ TEST_F(ClassTableWriterTest, AddsTheClassUnderItsParentNamedAsTyped) {
 }
 
 TEST_F(ClassTableWriterTest, ASubtreeGoesInOneTransactionAndTheCardsStay) {
-    addClasses({{1, 0, QStringLiteral("A")},
-                {2, 1, QStringLiteral("B")},
-                {3, 2, QStringLiteral("C")},
-                {4, 1, QStringLiteral("D")},
-                {5, 0, QStringLiteral("E")}});
-    addCards({1, 2, 3});
-    sqlite3* db = *static_cast<sqlite3**>(connection.database().driver()->handle().data());
-    int commits = 0;
-    sqlite3_commit_hook(
-        db, [](void* counter) { return ++*static_cast<int*>(counter), 0; }, &commits);
-    writer.deleteSubtree(1);
-    sqlite3_commit_hook(db, nullptr, nullptr);
-    EXPECT_EQ(commits, 1);
+    addBranchesWithCards();
+    EXPECT_EQ(commitsDuring([&] { writer.deleteSubtree(1); }), 1);
     EXPECT_EQ(classRows(), QStringList{QStringLiteral("5/0/E")});
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(Class) from NameCard")).toString(),
               QStringLiteral("1,2,3"));

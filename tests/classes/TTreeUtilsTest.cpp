@@ -5,10 +5,8 @@
 #include "TNodeData.h"
 
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <sqlite3.h>
 
 namespace zanvoro::test {
 namespace {
@@ -121,20 +119,10 @@ TEST_F(TTreeUtilsTest, AddNodeWithoutAnyNodeFails) {
 }
 
 TEST_F(TTreeUtilsTest, DeleteNodeRemovesTheSubtreeAndLeavesCards) {
-    addClasses({{1, 0, QStringLiteral("A")},
-                {2, 1, QStringLiteral("B")},
-                {3, 2, QStringLiteral("C")},
-                {4, 1, QStringLiteral("D")},
-                {5, 0, QStringLiteral("E")}});
-    addCards({1, 2, 3});
+    addBranchesWithCards();
     fill();
-    sqlite3* db = *static_cast<sqlite3**>(connection.database().driver()->handle().data());
-    int commits = 0; // the subtree's deletes wait for the disk once
-    sqlite3_commit_hook(
-        db, [](void* counter) { return ++*static_cast<int*>(counter), 0; }, &commits);
-    EXPECT_TRUE(utils.DeleteNode(node(1)));
-    sqlite3_commit_hook(db, nullptr, nullptr);
-    EXPECT_EQ(commits, 1);
+    // the subtree's deletes wait for the disk once
+    EXPECT_EQ(commitsDuring([&] { EXPECT_TRUE(utils.DeleteNode(node(1))); }), 1);
     EXPECT_EQ(classRows(), QStringList{QStringLiteral("5/0/E")});
     EXPECT_EQ(shape(), kRoot + QStringLiteral(":0(E:5)"));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(Class) from NameCard")).toString(),

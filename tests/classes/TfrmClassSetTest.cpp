@@ -1,8 +1,10 @@
 #include "TfrmClassSet.h"
 #include "AppInfo.h"
 #include "Controls.h"
+#include "DatabaseRows.h"
 #include "ErrorDisplay.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "TDM.h"
 #include "TNodeData.h"
 #include "TTreeUtils.h"
@@ -74,15 +76,7 @@ protected:
     void select(QTreeWidgetItem* item) { tv1()->setCurrentItem(item); }
 
     // "ID/PID/Name" of every class, by key.
-    QStringList classRows() {
-        QSqlQuery query(dm.conn.database());
-        EXPECT_TRUE(query.exec(QStringLiteral("select ID, PID, Name from ClassSet order by ID")));
-        QStringList rows;
-        while (query.next())
-            rows.append(query.value(0).toString() + QLatin1Char('/') + query.value(1).toString() +
-                        QLatin1Char('/') + query.value(2).toString());
-        return rows;
-    }
+    QStringList classRows() { return test::DatabaseRows::classRows(dm.conn); }
     static QStringList childTexts(const QTreeWidgetItem* item) {
         QStringList texts;
         for (int i = 0; i < item->childCount(); ++i)
@@ -125,8 +119,7 @@ TEST_F(ClassSetDialog, AddRefusesWithoutAParentThenWithoutAName) {
             select(root());
         RzBtnDel()->setFocus();
         add(QString::fromUtf8(c.name));
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
-        const ShownMessage& box = MessageBoxes::shown().first();
+        const ShownMessage& box = test::oneBoxShown();
         EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_EQ(box.icon, c.icon);
@@ -201,8 +194,7 @@ TEST_F(ClassSetDialog, DeleteOnYesRemovesTheWholeBranchButNoCard) {
     MessageBoxes::setNextAnswer(QMessageBox::Yes);
     RzBtnDel()->click();
 
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_EQ(box.text, QStringLiteral("你确认要删除\"销售部\"吗?"));
     EXPECT_EQ(box.caption, QStringLiteral("提示"));
     EXPECT_EQ(box.icon, QMessageBox::Question);
@@ -240,8 +232,7 @@ TEST_F(ClassSetDialog, DeleteOnNoKeepsEverythingAndFocusesTheTree) {
     edtName()->setFocus();
     MessageBoxes::setNextAnswer(QMessageBox::No);
     RzBtnDel()->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("你确认要删除\"华东\"吗?"));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("你确认要删除\"华东\"吗?"));
     EXPECT_EQ(classRows(), initialRows);
     EXPECT_NE(node(9), nullptr);
     EXPECT_EQ(dialog->focusWidget(), tv1());
@@ -249,8 +240,7 @@ TEST_F(ClassSetDialog, DeleteOnNoKeepsEverythingAndFocusesTheTree) {
 
 TEST_F(ClassSetDialog, DeleteWithoutSelectionAsksNothing) {
     RzBtnDel()->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_EQ(box.text, QStringLiteral("请选择要删除的部门！"));
     EXPECT_EQ(box.caption, QStringLiteral("错误"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);

@@ -1,4 +1,5 @@
 #include "CardDatabase.h"
+#include "DatabaseRows.h"
 #include "DbError.h"
 #include "SqlDataset.h"
 #include "TDM.h"
@@ -17,10 +18,7 @@ using zanvoro::test::TempDir;
 namespace {
 
 QVariant scalar(DbConnection& conn, const QString& sql) {
-    QSqlQuery query(conn.database());
-    EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
-    EXPECT_TRUE(query.next()) << sql.toStdString();
-    return query.value(0);
+    return zanvoro::test::DatabaseRows::scalar(conn, sql);
 }
 
 QByteArray readAll(const QString& path) {

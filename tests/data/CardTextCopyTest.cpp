@@ -1,5 +1,6 @@
 #include "CardSearch.h"
 #include "CardTextCheck.h"
+#include "DatabaseRows.h"
 #include "DbError.h"
 #include "EngineHandle.h"
 #include "LikePattern.h"
@@ -45,10 +46,9 @@ protected:
     }
 
     void addCard(qint64 id, const QVariant& name, const QVariant& company) {
-        dm.conn.exec(QStringLiteral("insert into NameCard (ID, Name, Company) values (:id, :name, :company)"),
-                     {{QStringLiteral("id"), id},
-                      {QStringLiteral("name"), name},
-                      {QStringLiteral("company"), company}});
+        DatabaseRows::addCard(dm.conn, {{QStringLiteral("ID"), id},
+                                        {QStringLiteral("Name"), name},
+                                        {QStringLiteral("Company"), company}});
     }
 
     TempDir dir;

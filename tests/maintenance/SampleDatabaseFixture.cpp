@@ -1,11 +1,10 @@
 #include "SampleDatabaseFixture.h"
 
 #include "CardTextCheck.h"
-#include "DbConnection.h"
+#include "DatabaseRows.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlQuery>
 #include <sys/stat.h>
 
 namespace zanvoro::test {
@@ -27,16 +26,11 @@ void SampleDatabaseFixture::run(const QString& sql) {
 }
 
 QVariant SampleDatabaseFixture::scalar(const QString& sql) {
-    QSqlQuery query(dm.conn.database());
-    EXPECT_TRUE(query.exec(sql) && query.next()) << sql.toStdString();
-    return query.value(0);
+    return DatabaseRows::scalar(dm.conn, sql);
 }
 
 QVariant SampleDatabaseFixture::scalarIn(const QString& path, const QString& sql) {
-    DbConnection connection(path);
-    QSqlQuery query(connection.database());
-    EXPECT_TRUE(query.exec(sql) && query.next()) << sql.toStdString();
-    return query.value(0);
+    return DatabaseRows::scalarIn(path, sql);
 }
 
 QByteArray SampleDatabaseFixture::bytes(const QString& path) {

@@ -6,6 +6,7 @@
 #include "JetTestHelper.h"
 #include "MaintenanceFixture.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "V1File.h"
 
 #include <QFrame>
@@ -95,8 +96,7 @@ TEST_F(UpgradeDialog, ASuccessfulUpgradeSaysSoAndCloses) {
     v1.write(path);
     choose(path);
     hy(*dialog)->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_EQ(box.text, QStringLiteral("数据库升级成功！"));
     EXPECT_EQ(box.caption, QStringLiteral("提示"));
     EXPECT_EQ(box.icon, QMessageBox::Information);
@@ -119,8 +119,7 @@ TEST_F(UpgradeDialog, AFailureSaysSoChangesNothingAndCloses) {
         dialog->show();
         choose(name);
         hy(*dialog)->click();
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
-        const ShownMessage& box = MessageBoxes::shown().first();
+        const ShownMessage& box = test::oneBoxShown();
         EXPECT_EQ(box.text, QStringLiteral("系统出错！升级没有完成！"));
         EXPECT_EQ(box.caption, QStringLiteral("错误"));
         EXPECT_EQ(box.icon, QMessageBox::Critical);
@@ -163,8 +162,7 @@ TEST_F(UpgradeDialog, AFailureTellsTheCauseInTheBoxsDetails) {
     file.close();
     choose(notV1);
     hy(*dialog)->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_FALSE(MessageBoxes::shown().first().detail.isEmpty());
+    EXPECT_FALSE(test::oneBoxShown().detail.isEmpty());
 }
 
 TEST_F(UpgradeDialog, CancelClosesWithoutTouchingAnything) {

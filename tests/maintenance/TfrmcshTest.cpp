@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "MaintenanceFixture.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "SqlDataset.h"
 
 #include <QPlainTextEdit>
@@ -53,8 +54,7 @@ TEST_F(Initialisation, ShowsTheWarning) {
 
 TEST_F(Initialisation, YesEmptiesNotesCardsAndClassesOnly) {
     initialise(QMessageBox::Yes);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& question = MessageBoxes::shown().first();
+    const ShownMessage& question = test::oneBoxShown();
     EXPECT_EQ(question.text, QStringLiteral("确实要进行初始化吗?"));
     EXPECT_EQ(question.caption, QStringLiteral("提示"));
     EXPECT_EQ(question.icon, QMessageBox::NoIcon);

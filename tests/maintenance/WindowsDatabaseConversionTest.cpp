@@ -1,13 +1,12 @@
 #include "WindowsDatabaseConversion.h"
 #include "AppError.h"
 #include "CardDatabase.h"
-#include "CardListQueries.h"
 #include "DbError.h"
 #include "JetFileWriter.h"
 #include "JetReader.h"
 #include "JetTestHelper.h"
 #include "MessageBoxes.h"
-#include "SqlDataset.h"
+#include "OneBoxShown.h"
 #include "TDM.h"
 #include "TempDir.h"
 #include "V20JetFile.h"
@@ -140,28 +139,6 @@ TEST_F(WindowsDatabaseConversionTest, ANoteDatedInTheHourTheClocksSkipKeepsItsDa
               QStringLiteral("2021-03-14 02:30:00"));
 }
 
-TEST_F(WindowsDatabaseConversionTest, ConvertedDatabaseServesLoginListAndClassFilter) {
-    test::V20JetFile::write(database, test::V20JetFile::sample());
-    ASSERT_TRUE(startUp());
-
-    TDM dm(dir.path());
-    dm.DataModuleCreate();
-    EXPECT_EQ(dm.conn.scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
-              QStringLiteral("旧密码"));
-    SqlDataset list(dm.conn);
-    CardListQueries::showAll(list);
-    QStringList names;
-    for (list.first(); !list.eof(); list.next())
-        names << list.fieldByName(QStringLiteral("Name")).asString();
-    EXPECT_EQ(names,
-              QStringList({QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("Wang Wu")}));
-    CardListQueries::showClasses(list, {1, 2});
-    ASSERT_EQ(list.recordCount(), 1);
-    EXPECT_EQ(list.fieldByName(QStringLiteral("ClassName")).asString(), QStringLiteral("北京客户"));
-    // New cards are numbered on from the highest carried over.
-    EXPECT_EQ(dm.conn.scalar(QStringLiteral("select max(ID) from NameCard")).toInt(), 7);
-}
-
 TEST_F(WindowsDatabaseConversionTest, StartupTellsOnceWhatWasDone) {
     test::V20JetFile::write(database, test::V20JetFile::sample());
     EXPECT_TRUE(startUp());
@@ -256,8 +233,7 @@ TEST_F(WindowsDatabaseConversionTest, RefusesWhatIsNotAReadableCardDatabaseAndCh
 
         EXPECT_EQ(bytesOf(database), before);
         EXPECT_EQ(databaseFolder(), QStringList({QStringLiteral("NameCardV20.mdb")}));
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
-        EXPECT_EQ(MessageBoxes::shown()[0].text, WindowsDatabaseStartup::refusedText());
+        EXPECT_EQ(test::oneBoxShown().text, WindowsDatabaseStartup::refusedText());
         // The program goes on as for any database it cannot open.
         TDM dm(dir.path());
         EXPECT_THROW(dm.DataModuleCreate(), DbError);

@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "AppInfo.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,8 +37,7 @@ TEST(ErrorDisplay, ShowsAStopBoxUnderTheApplicationTitle) {
     const bool completed =
         ErrorDisplay::guard([] { throw AppError(QStringLiteral("file is not a database")); });
     EXPECT_FALSE(completed);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_EQ(box.text, QStringLiteral("file is not a database."));
     EXPECT_EQ(box.caption, appTitle());
     EXPECT_EQ(box.caption, QStringLiteral("Zanvoro名片管理系统 V2.0"));
@@ -80,6 +80,5 @@ TEST(ErrorDisplay, AnErrorThatReachesTheEventLoopIsShownAndTheProgramGoesOn) {
     FailingReceiver receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("handler failed."));
+    EXPECT_EQ(test::oneBoxShown().text, QStringLiteral("handler failed."));
 }

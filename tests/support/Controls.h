@@ -26,7 +26,7 @@ inline void collectNamed(const QObject* parent, const QString& name, QList<QObje
 }
 
 // Fails the test at the caller's line and ends it there (the exception reaches the test's frame).
-[[noreturn]] inline void controlMissing(const std::string& what, const std::source_location& where) {
+[[noreturn]] inline void failHere(const std::string& what, const std::source_location& where) {
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << what;
     throw std::logic_error(what);
 }
@@ -38,7 +38,7 @@ template <class T>
 T* control(const QObject* window, const char* name,
            const std::source_location& where = std::source_location::current()) {
     if (!window)
-        controlMissing(std::string("no window to find \"") + name + "\" in", where);
+        failHere(std::string("no window to find \"") + name + "\" in", where);
     QList<QObject*> found;
     collectNamed(window, QString::fromUtf8(name), found);
     if (found.size() == 1) {
@@ -47,9 +47,8 @@ T* control(const QObject* window, const char* name,
     }
     const std::string owner = window->metaObject()->className();
     if (found.size() > 1)
-        controlMissing(owner + " has " + std::to_string(found.size()) + " controls named \"" + name + "\"",
-                       where);
-    controlMissing(owner + " has no " + T::staticMetaObject.className() + " named \"" + name + "\"", where);
+        failHere(owner + " has " + std::to_string(found.size()) + " controls named \"" + name + "\"", where);
+    failHere(owner + " has no " + T::staticMetaObject.className() + " named \"" + name + "\"", where);
 }
 
 } // namespace zanvoro::test

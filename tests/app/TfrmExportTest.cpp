@@ -5,6 +5,7 @@
 #include "ExportFixture.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "TGridExportAsCSV.h"
 #include "TGridExportAsHTML.h"
 #include "TGridExportAsText.h"
@@ -55,11 +56,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void expectOnlyMessage(const QString& text, const QString& caption, QMessageBox::Icon icon) const {
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
-        EXPECT_EQ(MessageBoxes::shown().first().text, text);
-        EXPECT_EQ(MessageBoxes::shown().first().caption, caption);
-        EXPECT_EQ(MessageBoxes::shown().first().icon, icon);
-        EXPECT_EQ(MessageBoxes::shown().first().buttons, QMessageBox::Ok);
+        const ShownMessage& box = oneBoxShown();
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, caption);
+        EXPECT_EQ(box.icon, icon);
+        EXPECT_EQ(box.buttons, QMessageBox::Ok);
     }
 
     std::unique_ptr<TfrmExport> dialog;
@@ -198,9 +199,8 @@ TEST_F(ExportDialog, AFileThatCannotBeCreatedIsReportedAndTheDialogStaysOpen) {
     dialog->selectFormat(2);
     browse(path);
     button("RzBtnOK")->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_TRUE(MessageBoxes::shown().first().text.startsWith(QStringLiteral("Cannot create file \"") + path +
-                                                              QStringLiteral("\". ")));
+    EXPECT_TRUE(test::oneBoxShown().text.startsWith(QStringLiteral("Cannot create file \"") + path +
+                                                    QStringLiteral("\". ")));
     EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
     EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Critical);
     EXPECT_TRUE(dialog->isVisible());

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "DBGrid.h"
+#include "DatabaseRows.h"
 #include "MessageBoxes.h"
 #include "TfrmLogin.h"
 
@@ -77,12 +78,7 @@ void ExportFixture::TearDown() {
 }
 
 void ExportFixture::addCard(const QVariantMap& columns) {
-    QStringList marks;
-    for (const QString& column : columns.keys())
-        marks.append(QLatin1Char(':') + column);
-    dm.conn.exec(QStringLiteral("insert into NameCard (") + columns.keys().join(QLatin1Char(',')) +
-                     QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                 columns);
+    DatabaseRows::addCard(dm.conn, columns);
 }
 
 QList<QStringList> ExportFixture::gridCells() const {
