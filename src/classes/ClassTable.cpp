@@ -9,13 +9,9 @@
 
 namespace zanvoro {
 
-ClassTable::ClassTable(QSqlDatabase db, QString table, QString keyField, QString parentField,
-                       QString displayField)
+ClassTable::ClassTable(QSqlDatabase db, Names names)
     : m_db(std::move(db))
-    , m_table(std::move(table))
-    , m_keyField(std::move(keyField))
-    , m_parentField(std::move(parentField))
-    , m_displayField(std::move(displayField))
+    , m_names(std::move(names))
     , m_query(m_db) {
     m_query.setForwardOnly(true);
 }
@@ -23,8 +19,8 @@ ClassTable::ClassTable(QSqlDatabase db, QString table, QString keyField, QString
 std::vector<ClassTable::Row> ClassTable::children(int key) {
     // One statement serves every level; only the parent key changes.
     if (!m_prepared) {
-        if (!m_query.prepare(QStringLiteral("select * from ") + m_table + QStringLiteral(" where ") +
-                             m_parentField + QStringLiteral(" = :parent")))
+        if (!m_query.prepare(QStringLiteral("select * from ") + m_names.table + QStringLiteral(" where ") +
+                             m_names.parentField + QStringLiteral(" = :parent")))
             throw DbError::fromSql(m_query.lastError());
         m_prepared = true;
     }
@@ -32,11 +28,11 @@ std::vector<ClassTable::Row> ClassTable::children(int key) {
     if (!m_query.exec())
         throw DbError::fromSql(m_query.lastError());
     const QSqlRecord record = m_query.record();
-    const int keyColumn = record.indexOf(m_keyField);
-    const int textColumn = record.indexOf(m_displayField);
+    const int keyColumn = record.indexOf(m_names.keyField);
+    const int textColumn = record.indexOf(m_names.displayField);
     if (keyColumn < 0 || textColumn < 0)
-        throw DbError(
-            QStringLiteral("Field '%1' not found").arg(keyColumn < 0 ? m_keyField : m_displayField));
+        throw DbError(QStringLiteral("Field '%1' not found")
+                          .arg(keyColumn < 0 ? m_names.keyField : m_names.displayField));
     std::vector<Row> rows;
     while (m_query.next())
         rows.push_back({m_query.value(keyColumn), m_query.value(textColumn)});
@@ -47,11 +43,11 @@ std::vector<ClassTable::Row> ClassTable::children(int key) {
 }
 
 int ClassTable::keyOf(const Row& row) const {
-    return FieldConvert::toInteger(row.key, m_keyField);
+    return FieldConvert::toInteger(row.key, m_names.keyField);
 }
 
 QString ClassTable::textOf(const Row& row) const {
-    return FieldConvert::toText(row.text, FieldType::Text, m_displayField);
+    return FieldConvert::toText(row.text, FieldType::Text, m_names.displayField);
 }
 
 void ClassTable::walk(int key, const std::function<void(const Visit&)>& visit,

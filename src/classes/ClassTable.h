@@ -20,7 +20,16 @@ public:
         QVariant text;
     };
 
-    ClassTable(QSqlDatabase db, QString table, QString keyField, QString parentField, QString displayField);
+    // Where the tree is stored: its table, and the fields of a class's key, its parent's key and its
+    // text.
+    struct Names {
+        QString table;
+        QString keyField;
+        QString parentField;
+        QString displayField;
+    };
+
+    ClassTable(QSqlDatabase db, Names names);
 
     // Rows whose parent field equals key; raises DbError.
     std::vector<Row> children(int key);
@@ -46,10 +55,7 @@ public:
 
 private:
     QSqlDatabase m_db;
-    QString m_table;
-    QString m_keyField;
-    QString m_parentField;
-    QString m_displayField;
+    Names m_names;
     QSqlQuery m_query;
     bool m_prepared = false;
 };

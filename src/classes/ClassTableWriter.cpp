@@ -53,7 +53,8 @@ void ClassTableWriter::deleteSubtree(int key) {
     // disk once. The first statement that fails ends the transaction: the engine may have rolled
     // it back already (a full disk does), and a statement after that would be stored on its own.
     const QList<int> keys =
-        ClassTable(m_connection.database(), m_table, m_keyField, m_parentField, m_displayField).subtree(key);
+        ClassTable(m_connection.database(), {m_table, m_keyField, m_parentField, m_displayField})
+            .subtree(key);
     m_connection.undoableTransaction([&] {
         for (auto it = keys.crbegin(); it != keys.crend(); ++it)
             m_connection.exec(QStringLiteral("Delete from ") + m_table + QStringLiteral(" where ") +

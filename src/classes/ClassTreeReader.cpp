@@ -1,25 +1,20 @@
 #include "ClassTreeReader.h"
 
 #include "AppError.h"
-#include "ClassTable.h"
 #include "DbConnection.h"
 
 namespace zanvoro {
 
-ClassTreeReader::ClassTreeReader(QString filePath, QString table, QString keyField, QString parentField,
-                                 QString displayField)
+ClassTreeReader::ClassTreeReader(QString filePath, ClassTable::Names names)
     : m_filePath(std::move(filePath))
-    , m_table(std::move(table))
-    , m_keyField(std::move(keyField))
-    , m_parentField(std::move(parentField))
-    , m_displayField(std::move(displayField)) {}
+    , m_names(std::move(names)) {}
 
 void ClassTreeReader::read(TreeFillResult& result, const std::function<bool()>& stop) const {
     result.complete = false;
     bool stopped = false;
     try {
         DbConnection connection(m_filePath);
-        ClassTable table(connection.database(), m_table, m_keyField, m_parentField, m_displayField);
+        ClassTable table(connection.database(), m_names);
         table.walk(
             0,
             [&](const ClassTable::Visit& v) {

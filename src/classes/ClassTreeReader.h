@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClassTable.h"
 #include "TreeFillResult.h"
 
 #include <QString>
@@ -12,8 +13,7 @@ namespace zanvoro {
 // engine's order. Made for a worker thread; touches nothing but the file.
 class ClassTreeReader {
 public:
-    ClassTreeReader(QString filePath, QString table, QString keyField, QString parentField,
-                    QString displayField);
+    ClassTreeReader(QString filePath, ClassTable::Names names);
 
     // Adds the classes to result.nodes; result.complete tells whether every class was read. The
     // reading stops early when stop returns true, and at the first error (a file that cannot be
@@ -23,10 +23,7 @@ public:
 
 private:
     QString m_filePath;
-    QString m_table;
-    QString m_keyField;
-    QString m_parentField;
-    QString m_displayField;
+    ClassTable::Names m_names;
 };
 
 } // namespace zanvoro

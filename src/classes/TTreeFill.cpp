@@ -46,16 +46,7 @@ TTreeFill::TTreeFill(QTreeWidget* tree, QString filePath, QString table, QString
     connect(this, &TTreeFill::nodesRead, notifier, &TreeFillNotifier::apply, Qt::QueuedConnection);
     connect(notifier, &TreeFillNotifier::superseded, this, &QThread::requestInterruption);
     connect(notifier, &QObject::destroyed, this, &QThread::requestInterruption);
-    // Runs on the finishing thread, which marks the hand-over before it asks for the deletion
-    // (deleteLater may be called from any thread).
-    connect(
-        this, &QThread::finished, this,
-        [this] {
-            QObject* const self = this;
-            ThreadHandOver::handOver(self);
-            self->deleteLater();
-        },
-        Qt::DirectConnection);
+    ThreadHandOver::deleteWhenFinished(this);
     static const bool stopAtExit = (qAddPostRoutine(stopLiveFills), true);
     Q_UNUSED(stopAtExit);
     liveFills().insert(this);
@@ -78,7 +69,7 @@ void TTreeFill::run() {
     TreeFillResult result;
     result.generation = m_generation;
     result.rootCaption = m_rootCaption;
-    ClassTreeReader(m_filePath, m_table, m_keyField, m_parentField, m_displayField).read(result, [this] {
+    ClassTreeReader(m_filePath, {m_table, m_keyField, m_parentField, m_displayField}).read(result, [this] {
         return isInterruptionRequested();
     });
     if (!isInterruptionRequested())

@@ -44,7 +44,7 @@ bool TTreeUtils::isRoot(const QTreeWidgetItem* node) const {
 QList<int> TTreeUtils::GetClassKeys(QTreeWidgetItem* node) {
     if (!node || isRoot(node))
         return {};
-    ClassTable table(m_connection.database(), m_table, m_keyField, m_parentField, m_displayField);
+    ClassTable table(m_connection.database(), {m_table, m_keyField, m_parentField, m_displayField});
     return table.subtree(TNodeData::of(node).NodeID);
 }
 

@@ -37,16 +37,7 @@ struct ProgressWorker::Shared {
 ProgressWorker::ProgressWorker(QProgressBar* bar)
     : m_shared(std::make_shared<Shared>()) {
     m_shared->bar = bar;
-    // Runs on the finishing thread, which marks the hand-over before it asks for the deletion
-    // (deleteLater may be called from any thread).
-    connect(
-        this, &QThread::finished, this,
-        [this] {
-            QObject* const self = this;
-            ThreadHandOver::handOver(self);
-            self->deleteLater();
-        },
-        Qt::DirectConnection);
+    ThreadHandOver::deleteWhenFinished(this);
     static const bool stopAtExit = (qAddPostRoutine(stopLiveWorkers), true);
     Q_UNUSED(stopAtExit);
     liveWorkers().insert(this);

@@ -28,6 +28,7 @@
 #endif
 #endif
 
+#include <QThread>
 #include <utility>
 
 #ifdef ZANVORO_THREAD_SANITIZER
@@ -62,6 +63,19 @@ template <typename Post> void queue(const void* tag, Post&& post) {
     } lookingAway;
 #endif
     std::forward<Post>(post)();
+}
+
+// Deletes a thread object once its thread has finished, in the event loop of the thread the object
+// lives in. The finishing thread marks the hand-over before it asks for the deletion (deleteLater
+// may be called from any thread); the object's destructor calls takeOver(this).
+inline void deleteWhenFinished(QThread* thread) {
+    QObject::connect(
+        thread, &QThread::finished, thread,
+        [thread] {
+            handOver(thread);
+            thread->deleteLater();
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace zanvoro::ThreadHandOver

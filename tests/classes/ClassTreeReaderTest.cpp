@@ -11,8 +11,8 @@ protected:
     TreeFillResult read(const QString& table = QStringLiteral("ClassSet"),
                         const std::function<bool()>& stop = {}) const {
         TreeFillResult result;
-        ClassTreeReader(connection.filePath(), table, QStringLiteral("ID"), QStringLiteral("PID"),
-                        QStringLiteral("Name"))
+        ClassTreeReader(connection.filePath(),
+                        {table, QStringLiteral("ID"), QStringLiteral("PID"), QStringLiteral("Name")})
             .read(result, stop);
         return result;
     }
