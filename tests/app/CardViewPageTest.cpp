@@ -334,9 +334,9 @@ TEST_F(CardView, TheMailAndHomePageButtonsHandTheAddressToTheShell) {
     MessageBoxes::clearShown();
     type(box("dbedt8"), QStringLiteral("无"));
     the<QToolButton>("btn2")->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("没有主页地址！无法访问！"));
-    EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("错误"));
+    const ShownMessage& shownBox = test::oneBoxShown();
+    EXPECT_EQ(shownBox.text, QStringLiteral("没有主页地址！无法访问！"));
+    EXPECT_EQ(shownBox.caption, QStringLiteral("错误"));
     DesktopShell::setScripted(true);
     type(box("dbedt8"), QStringLiteral("www.example.cn"));
     the<QToolButton>("btn2")->click();

@@ -128,9 +128,9 @@ TEST_F(ChangePassword, TheNextLoginNeedsTheNewPasswordExactly) {
 TEST_F(ChangePassword, AnUnreadablePasswordReachesTheGeneralErrorDisplay) {
     storePassword(QVariant());
     confirm("secret", "new", "new");
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
-    EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Critical);
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_EQ(box.caption, appTitle());
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_TRUE(storedPassword().isNull());
     EXPECT_TRUE(dialog->isVisible());
 
@@ -203,8 +203,8 @@ TEST_F(ChangePassword, EnterInAnEditConfirms) {
 TEST_F(ChangePassword, ANewDatabasesEmptyPasswordIsChangedWithAnEmptyOldPassword) {
     storePassword(QString(""));
     confirm("", "", "");
-    ASSERT_EQ(MessageBoxes::shown().size(), 1); // the other checks still come in their order
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("新密码不能为空！"));
+    const ShownMessage& box = test::oneBoxShown(); // the other checks still come in their order
+    EXPECT_EQ(box.text, QStringLiteral("新密码不能为空！"));
 
     MessageBoxes::clearShown();
     confirm("", "first", "first");

@@ -199,10 +199,10 @@ TEST_F(ExportDialog, AFileThatCannotBeCreatedIsReportedAndTheDialogStaysOpen) {
     dialog->selectFormat(2);
     browse(path);
     button("RzBtnOK")->click();
-    EXPECT_TRUE(test::oneBoxShown().text.startsWith(QStringLiteral("Cannot create file \"") + path +
-                                                    QStringLiteral("\". ")));
-    EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
-    EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Critical);
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". ")));
+    EXPECT_EQ(box.caption, appTitle());
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(savePlace(), path);
 }

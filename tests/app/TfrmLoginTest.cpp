@@ -97,9 +97,9 @@ TEST_F(LoginTest, ANullPasswordRejectsEveryEntryThroughTheGeneralErrorDisplay) {
         MessageBoxes::clearShown();
         const auto login = tryLogin(entry);
         EXPECT_TRUE(login->isVisible());
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
-        EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
-        EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Critical);
+        const ShownMessage& box = test::oneBoxShown();
+        EXPECT_EQ(box.caption, appTitle());
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
     }
     EXPECT_EQ(firstRunChecks, 0);
 }

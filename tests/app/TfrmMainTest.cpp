@@ -279,16 +279,16 @@ TEST_F(MainWindow, DeletingACardAsksByNameAndTakesItsNotesWithIt) {
 TEST_F(MainWindow, DeletingFromAnEmptyListOrACardWithoutANameDeletesNothing) {
     nameSearch()->setText(QStringLiteral("nobody"));
     click("itmDeleteCard");
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("当前没有可删除的信息"));
-    EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("提示"));
-    EXPECT_EQ(MessageBoxes::shown().first().icon, QMessageBox::Warning);
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_EQ(box.text, QStringLiteral("当前没有可删除的信息"));
+    EXPECT_EQ(box.caption, QStringLiteral("提示"));
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
 
     MessageBoxes::clearShown();
     companySearch()->setText(QStringLiteral("Nameless"));
     click("itmDeleteCard");
-    ASSERT_EQ(MessageBoxes::shown().size(), 1); // the conversion error, nothing asked
-    EXPECT_EQ(MessageBoxes::shown().first().caption, QStringLiteral("Zanvoro名片管理系统 V2.0"));
+    EXPECT_EQ(test::oneBoxShown().caption,
+              QStringLiteral("Zanvoro名片管理系统 V2.0")); // the conversion error
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 7);
 }
 
@@ -296,9 +296,9 @@ TEST_F(MainWindow, CtrlDeleteInTheGridAsksTheGridsOwnQuestion) {
     cardList()->moveTo(1);
     MessageBoxes::setNextAnswer(QMessageBox::Cancel);
     QTest::keyClick(cardGrid(), Qt::Key_Delete, Qt::ControlModifier);
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("Delete record?"));
-    EXPECT_EQ(MessageBoxes::shown().first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_EQ(box.text, QStringLiteral("Delete record?"));
+    EXPECT_EQ(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard")), 7);
 
     MessageBoxes::setNextAnswer(QMessageBox::Ok);
@@ -339,9 +339,9 @@ TEST_F(MainWindow, AConfirmedDeleteDeletesTheCardItAskedAboutWhateverTheListShow
             click("itmDeleteCard");
         MessageBoxes::setWhileShown(nullptr);
 
-        ASSERT_EQ(MessageBoxes::shown().size(), 1);
+        const ShownMessage& box = test::oneBoxShown();
         if (!c.fromGrid) {
-            EXPECT_EQ(MessageBoxes::shown().first().text, u"您真的要删除 " + asked + u" 的名片吗？");
+            EXPECT_EQ(box.text, u"您真的要删除 " + asked + u" 的名片吗？");
         }
         const QVariantMap id{{QStringLiteral("id"), c.deleted}};
         EXPECT_EQ(dm.conn.scalar(QStringLiteral("select count(*) from NameCard where ID = :id"), id).toInt(),

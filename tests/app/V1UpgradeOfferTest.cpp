@@ -7,6 +7,7 @@
 #include "JetTestHelper.h"
 #include "MaintenanceFixture.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "SqlDataset.h"
 #include "TfrmLogin.h"
 #include "TfrmSjsj.h"
@@ -160,9 +161,9 @@ TEST_F(FirstRunCheck, AtLoginAnErrorKeepsTheLoginOpenAndTheOfferComesBack) {
     whenOffered([](TfrmSjsj& dialog) { click(dialog, "qx"); });
     test::control<QPushButton>(&login, "RzBtnOk")->click();
     EXPECT_TRUE(login.isVisible());
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text, QStringLiteral("flag kept."));
-    EXPECT_EQ(MessageBoxes::shown().first().caption, appTitle());
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_EQ(box.text, QStringLiteral("flag kept."));
+    EXPECT_EQ(box.caption, appTitle());
     EXPECT_EQ(flag(), QStringLiteral("1"));
 
     run(QStringLiteral("drop trigger keep_flag"));

@@ -8,6 +8,7 @@
 #include "DrawnCards.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "TFrmAddCard.h"
 #include "TfrmScanProgress.h"
 
@@ -128,8 +129,7 @@ TEST_F(CardScanning, EachPictureReadOpensTheDialogAndOneThatIsNotIsToldAbout) {
     EXPECT_EQ(CardScanSession::run(dm, files, nullptr), 1);
 
     EXPECT_EQ(user.namesShown, (QStringList{kZhang.name, kLi.name}));
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    const ShownMessage& box = MessageBoxes::shown().first();
+    const ShownMessage& box = test::oneBoxShown();
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("图片“发票.jpg”没有读出名片：\r\n")))
         << box.text.toStdString();
     EXPECT_GT(box.text.size(), QStringLiteral("图片“发票.jpg”没有读出名片：\r\n").size()); // and why

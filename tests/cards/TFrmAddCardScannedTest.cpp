@@ -3,6 +3,7 @@
 #include "CardsFixture.h"
 #include "Controls.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 #include "ScannedCard.h"
 #include "TFrmAddCard.h"
 
@@ -178,9 +179,8 @@ TEST_F(ScannedCardDialog, AnEmailAddressReadWronglyIsRefusedUntilCorrected) {
     open({read, cardPicture(), QStringLiteral("card.png"), 1, 2});
     button("RzBitBtn2")->click();
 
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown().first().text,
-              QStringLiteral("您输入的E-Mail地址不正确！\r\n请查证后重新输入！"));
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_EQ(box.text, QStringLiteral("您输入的E-Mail地址不正确！\r\n请查证后重新输入！"));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(cardNumbers().isEmpty());
     EXPECT_EQ(field("edtEmail")->text(), read.email);

@@ -57,9 +57,9 @@ TEST_F(CardQrCodeWindowTest, ACancelledOrFailedSaveLeavesNoFile) {
     const QString nowhere = dir.path() + QStringLiteral("/no such folder/code.png");
     FileDialogs::setNextFileName(nowhere);
     the<QPushButton>("btnSave")->click();
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown()[0].text, QStringLiteral("保存图片失败！"));
-    EXPECT_FALSE(MessageBoxes::shown()[0].detail.isEmpty());
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_EQ(box.text, QStringLiteral("保存图片失败！"));
+    EXPECT_FALSE(box.detail.isEmpty());
     EXPECT_FALSE(QFile::exists(nowhere));
 }
 

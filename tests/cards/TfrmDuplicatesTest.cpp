@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "DuplicateSearch.h"
 #include "MessageBoxes.h"
+#include "OneBoxShown.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -123,8 +124,8 @@ TEST_F(DuplicatesWindowTest, MergeKeepsOneCardWithTheValuesPickedAndEveryNote) {
     MessageBoxes::setNextAnswer(QMessageBox::Yes);
     QTest::mouseClick(the<QPushButton>("btnMerge"), Qt::LeftButton);
 
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown()[0].text, QStringLiteral("您真的要把这 2 张名片合并成一张吗？"));
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_EQ(box.text, QStringLiteral("您真的要把这 2 张名片合并成一张吗？"));
     EXPECT_EQ(merged.count(), 1);
     EXPECT_EQ(cardNumbers(), (QList<int>{2, 3, 4, 5}));
     const QVariantMap kept = card(3);

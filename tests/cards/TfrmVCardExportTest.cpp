@@ -93,9 +93,9 @@ TEST_F(VCardExportTest, AFailedWriteSaysSoAndKeepsTheOlderFile) {
     the<QLineEdit>("edtSavePlace")->setText(path);
     the<QPushButton>("btnExport")->click();
 
-    ASSERT_EQ(MessageBoxes::shown().size(), 1);
-    EXPECT_EQ(MessageBoxes::shown()[0].text, QStringLiteral("导出vCard文件失败！"));
-    EXPECT_FALSE(MessageBoxes::shown()[0].detail.isEmpty());
+    const ShownMessage& box = test::oneBoxShown();
+    EXPECT_EQ(box.text, QStringLiteral("导出vCard文件失败！"));
+    EXPECT_FALSE(box.detail.isEmpty());
     EXPECT_NE(window->result(), QDialog::Accepted);
     QFile older(path);
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
