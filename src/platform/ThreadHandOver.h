@@ -67,13 +67,16 @@ template <typename Post> void queue(const void* tag, Post&& post) {
 
 // Deletes a thread object once its thread has finished, in the event loop of the thread the object
 // lives in. The finishing thread marks the hand-over before it asks for the deletion (deleteLater
-// may be called from any thread); the object's destructor calls takeOver(this).
+// may be called from any thread); the object's destructor calls takeOver(this). The slot reads
+// what it captured into a local before the mark: the deletion frees the slot with the connection,
+// so a read of the capture after the mark would race with that free.
 inline void deleteWhenFinished(QThread* thread) {
     QObject::connect(
         thread, &QThread::finished, thread,
         [thread] {
-            handOver(thread);
-            thread->deleteLater();
+            QThread* const ending = thread;
+            handOver(ending);
+            ending->deleteLater();
         },
         Qt::DirectConnection);
 }
