@@ -116,8 +116,10 @@ void DuplicateSearch::run(int generation) {
     } catch (const std::exception& error) {
         result.error = QString::fromUtf8(error.what());
     }
-    if (m_cancel)
+    if (m_cancel) {
+        ThreadHandOver::handOver(this); // stop() takes over after its wait
         return;
+    }
     m_result = std::move(result);
     ThreadHandOver::queue(this, [this, generation] {
         QMetaObject::invokeMethod(
