@@ -40,15 +40,21 @@ QString withCause(const QString& message, const std::exception_ptr& error) {
 
 CardScanWorker::CardScanWorker(QStringList files)
     : m_files(std::move(files)) {
-    // Deletes the worker when its thread ends after finish(); runs on the interface thread.
+    // Deletes the worker when its thread ends after finish(); runs on the interface thread, which
+    // alone decides when the worker goes.
     connect(this, &QThread::finished, this, [this] {
         if (m_finishing)
             deleteLater();
     });
-    // Runs on the finishing thread, after the toolkit's last look at the worker there: the
-    // destructor's wait() takes over from this point.
+    // Runs on the finishing thread, after the worker's last use there: the destructor's wait()
+    // takes over from this point.
     connect(
-        this, &QThread::finished, this, [this] { ThreadHandOver::handOver(this); }, Qt::DirectConnection);
+        this, &QThread::finished, this,
+        [this] {
+            const CardScanWorker* const ending = this;
+            ThreadHandOver::handOver(ending);
+        },
+        Qt::DirectConnection);
     static const bool stopAtExit = (qAddPostRoutine(stopLiveWorkers), true);
     Q_UNUSED(stopAtExit);
     liveWorkers().insert(this);
@@ -109,7 +115,7 @@ bool CardScanWorker::keep(CardScanResult result) {
     std::unique_lock lock(m_mutex);
     m_results.push_back(std::move(result));
     lock.unlock();
-    Q_EMIT ready();
+    announce();
     lock.lock();
     m_taken.wait(lock, [this] { return stopping() || m_results.size() < std::size_t{kReadAhead}; });
     return !stopping();
@@ -146,8 +152,13 @@ void CardScanWorker::run() {
         const std::lock_guard lock(m_mutex);
         m_ended = true;
     }
-    ThreadHandOver::handOver(this);
-    Q_EMIT ready();
+    announce();
+}
+
+void CardScanWorker::announce() {
+    // The results themselves pass under m_mutex; the signal only wakes the interface thread, and the
+    // toolkit's own bookkeeping of the queued call (the slot freed after a disconnect) is its own.
+    ThreadHandOver::queue(this, [this] { Q_EMIT ready(); });
 }
 
 } // namespace zanvoro

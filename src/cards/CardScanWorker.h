@@ -54,6 +54,8 @@ protected:
 private:
     // Keeps a result for the interface thread; false when the reading is to stop.
     bool keep(CardScanResult result);
+    // Emits ready(), a hand-over to the interface thread.
+    void announce();
     bool stopping() const { return m_stop.load(std::memory_order_relaxed); }
 
     const QStringList m_files;
