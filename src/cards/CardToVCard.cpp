@@ -2,6 +2,7 @@
 
 #include "NoteDate.h"
 #include "PersonName.h"
+#include "Utf8Text.h"
 
 #include <QChar>
 
@@ -13,22 +14,6 @@ constexpr QByteArrayView kNoneUtf8("\xE6\x97\xA0");
 
 enum Field { Name, Company, Post, Telephone, Address, Zip, Email, Http, Fax, Mobile, CardMemo };
 
-// The code point that starts at `at` of valid UTF-8, and the place after it.
-char32_t codePoint(QByteArrayView utf8, qsizetype& at) {
-    const auto byte = [&](qsizetype i) { return char32_t(static_cast<unsigned char>(utf8[i])); };
-    const char32_t first = byte(at);
-    if (first < 0x80) {
-        ++at;
-        return first;
-    }
-    const int length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : 2;
-    char32_t c = first & (0x7F >> length);
-    for (int i = 1; i < length && at + i < utf8.size(); ++i)
-        c = (c << 6) | (byte(at + i) & 0x3F);
-    at += length;
-    return c;
-}
-
 } // namespace
 
 bool CardToVCard::holds(const QString& field) {
@@ -36,15 +21,7 @@ bool CardToVCard::holds(const QString& field) {
 }
 
 bool CardToVCard::holds(QByteArrayView utf8) {
-    if (utf8 == kNoneUtf8)
-        return false;
-    // Not blank: a character that is no white space, as the toolkit's trimming judges it.
-    for (qsizetype at = 0; at < utf8.size();) {
-        const char32_t c = codePoint(utf8, at);
-        if (c > 0xFFFF || !QChar::isSpace(c))
-            return true;
-    }
-    return false;
+    return utf8 != kNoneUtf8 && !Utf8Text::isBlank(utf8);
 }
 
 void CardToVCard::write(VCardWriter& writer, const CardRecord& card, const QString& uid) {
