@@ -10,33 +10,22 @@
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
-#include "TFrmAddCard.h"
 #include "TTreeUtils.h"
-#include "Tf_sjhy.h"
-#include "TfrmClassSet.h"
 #include "TfrmDuplicates.h"
 #include "TfrmSjsj.h"
-#include "TfrmVCardImport.h"
-#include "Tfrmcsh.h"
 #include "TreeFillNotifier.h"
 #include "V1File.h"
 #include "V20JetFile.h"
 #include "WindowsDatabaseStartup.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <functional>
 
 using namespace zanvoro;
@@ -56,27 +45,6 @@ protected:
     void TearDown() override {
         JetReader::setHelperProgram(QString());
         MainWindowFixture::TearDown();
-    }
-
-    // Runs work on the modal dialog of type Dialog as soon as a command has opened it, then
-    // closes the dialog.
-    template <typename Dialog> static void onModalDialog(std::function<void(Dialog&)> work) {
-        QTimer::singleShot(0, [work] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            work(*dialog);
-            dialog->close();
-        });
-    }
-
-    void restoreFrom(const QString& archive) {
-        onModalDialog<Tf_sjhy>([&archive](Tf_sjhy& dialog) {
-            FileDialogs::setNextFileName(archive);
-            test::control<QPushButton>(&dialog, "ex")->click();
-            test::control<QPushButton>(&dialog, "hy")->click();
-        });
-        click("itmRestore");
-        ASSERT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据还原成功."));
     }
 
     void pickClassForCurrentCard(const QString& text) {
@@ -106,16 +74,7 @@ TEST_F(CardWriters, EveryWriterKeepsTheQuickSearchTrue) {
     v1File.write(v1);
 
     const std::vector<std::pair<const char*, std::function<void()>>> writers{
-        {"a new card",
-         [this] {
-             QTimer::singleShot(0, [] {
-                 auto* dialog = qobject_cast<TFrmAddCard*>(QApplication::activeModalWidget());
-                 ASSERT_NE(dialog, nullptr);
-                 test::control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("三丰有限公司"));
-                 test::control<QPushButton>(dialog, "RzBitBtn1")->click();
-             });
-             click("itmAddCard");
-         }},
+        {"a new card", [this] { addCard(QStringLiteral("三丰有限公司")); }},
         {"an edit in the card view",
          [this] {
              cardList()->first();
@@ -142,21 +101,7 @@ TEST_F(CardWriters, EveryWriterKeepsTheQuickSearchTrue) {
              MessageBoxes::setNextAnswer(QMessageBox::Ok);
              QTest::keyClick(cardGrid(), Qt::Key_Delete, Qt::ControlModifier);
          }},
-        {"a class deleted with the classes below it",
-         [this] {
-             onModalDialog<TfrmClassSet>([](TfrmClassSet& dialog) {
-                 auto* tree = test::control<QTreeWidget>(&dialog, "tv1");
-                 QSignalSpy filled(TreeFillNotifier::of(tree), &TreeFillNotifier::treeFilled);
-                 ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
-                 const auto found =
-                     tree->findItems(QStringLiteral("客户"), Qt::MatchExactly | Qt::MatchRecursive);
-                 ASSERT_EQ(found.size(), 1);
-                 tree->setCurrentItem(found.first());
-                 MessageBoxes::setNextAnswer(QMessageBox::Yes);
-                 test::control<QPushButton>(&dialog, "RzBtnDel")->click();
-             });
-             click("itmClassSet");
-         }},
+        {"a class deleted with the classes below it", [this] { deleteClass(QStringLiteral("客户")); }},
         {"a restore", [this, &archive] { restoreFrom(archive); }},
         {"a restore of an archive of the Windows program",
          [this, &windowsArchive] { restoreFrom(windowsArchive); }},
@@ -171,16 +116,8 @@ TEST_F(CardWriters, EveryWriterKeepsTheQuickSearchTrue) {
          }},
         {"a vCard import, matches updated",
          [this] {
-             const QString file = dir.file(QStringLiteral("phone.vcf"));
-             QFile vcf(file);
-             ASSERT_TRUE(vcf.open(QIODevice::WriteOnly));
-             vcf.write("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:赵七\r\nORG:新有限公司\r\nEND:VCARD\r\n"
-                       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:王小ann\r\nORG:Ltd.\r\nEND:VCARD\r\n");
-             vcf.close();
-             TfrmVCardImport preview(dm.conn, {file});
-             test::control<QRadioButton>(&preview, "rbUpdate")->setChecked(true);
-             test::control<QPushButton>(&preview, "btnImport")->click();
-             ASSERT_EQ(preview.result(), QDialog::Accepted);
+             importVCards("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:赵七\r\nORG:新有限公司\r\nEND:VCARD\r\n"
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:王小ann\r\nORG:Ltd.\r\nEND:VCARD\r\n");
          }},
         {"a merge of duplicate cards",
          [this] {
@@ -202,14 +139,7 @@ TEST_F(CardWriters, EveryWriterKeepsTheQuickSearchTrue) {
              window->close();
              ASSERT_EQ(count(QStringLiteral("select count(*) from NameCard where ID in (90, 91)")), 1);
          }},
-        {"an initialisation",
-         [this] {
-             onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
-                 MessageBoxes::setNextAnswer(QMessageBox::Yes);
-                 test::control<QPushButton>(&dialog, "csh")->click();
-             });
-             click("itmInit");
-         }},
+        {"an initialisation", [this] { initialise(); }},
     };
     for (const auto& [what, write] : writers) {
         SCOPED_TRACE(what);

@@ -5,16 +5,24 @@
 #include "ClassPicker.h"
 #include "DBGrid.h"
 #include "DatabaseRows.h"
+#include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
+#include "TFrmAddCard.h"
 #include "TTreeUtils.h"
+#include "Tf_sjhy.h"
+#include "TfrmClassSet.h"
 #include "TfrmLogin.h"
+#include "TfrmVCardImport.h"
+#include "Tfrmcsh.h"
 #include "TreeFillNotifier.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +129,60 @@ void MainWindowFixture::selectClass(const QString& text) {
     const QList<QTreeWidgetItem*> found = classTree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
     clickNode(classTree(), found.first());
+}
+
+void MainWindowFixture::addCard(const QString& name) {
+    onModalDialog<TFrmAddCard>([name](TFrmAddCard& dialog) {
+        control<QLineEdit>(&dialog, "edtName")->setText(name);
+        control<QPushButton>(&dialog, "RzBitBtn1")->click();
+    });
+    click("itmAddCard");
+}
+
+void MainWindowFixture::deleteClass(const QString& name) {
+    onModalDialog<TfrmClassSet>([name](TfrmClassSet& dialog) {
+        auto* tree = control<QTreeWidget>(&dialog, "tv1");
+        QSignalSpy filled(TreeFillNotifier::of(tree), &TreeFillNotifier::treeFilled);
+        ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+        const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        tree->setCurrentItem(found.first());
+        MessageBoxes::setNextAnswer(QMessageBox::Yes);
+        control<QPushButton>(&dialog, "RzBtnDel")->click();
+    });
+    QSignalSpy filled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
+    click("itmClassSet");
+    ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
+}
+
+void MainWindowFixture::importVCards(const QByteArray& cards) {
+    const QString file = dir.file(QStringLiteral("phone.vcf"));
+    QFile vcf(file);
+    ASSERT_TRUE(vcf.open(QIODevice::WriteOnly));
+    vcf.write(cards);
+    vcf.close();
+    TfrmVCardImport preview(dm.conn, {file});
+    control<QRadioButton>(&preview, "rbUpdate")->setChecked(true);
+    control<QPushButton>(&preview, "btnImport")->click();
+    ASSERT_EQ(preview.result(), QDialog::Accepted);
+}
+
+void MainWindowFixture::restoreFrom(const QString& archive) {
+    onModalDialog<Tf_sjhy>([archive](Tf_sjhy& dialog) {
+        FileDialogs::setNextFileName(archive);
+        control<QPushButton>(&dialog, "ex")->click();
+        control<QPushButton>(&dialog, "hy")->click();
+    });
+    click("itmRestore");
+    ASSERT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据还原成功."));
+}
+
+void MainWindowFixture::initialise() {
+    onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
+        MessageBoxes::setNextAnswer(QMessageBox::Yes);
+        control<QPushButton>(&dialog, "csh")->click();
+    });
+    click("itmInit");
 }
 
 void clickNode(QTreeWidget* tree, QTreeWidgetItem* node) {

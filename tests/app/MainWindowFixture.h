@@ -5,7 +5,10 @@
 #include "TempDir.h"
 #include "TfrmMain.h"
 
+#include <QApplication>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -61,6 +64,28 @@ protected:
     void selectClass(const QString& text);
     // Processes events until the quick search under way has been shown.
     void waitForQuickSearch();
+
+    // Runs work on the modal dialog of type Dialog as soon as a command has opened it, then
+    // closes the dialog.
+    template <typename Dialog> static void onModalDialog(std::function<void(Dialog&)> work) {
+        QTimer::singleShot(0, [work] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            work(*dialog);
+            dialog->close();
+        });
+    }
+    // 增加名片: a card of that name saved.
+    void addCard(const QString& name);
+    // 名片分类设置: the class of that name deleted with the classes below it; returns once the
+    // class tree has been filled again.
+    void deleteClass(const QString& name);
+    // 导入vCard: a file of these cards imported through the preview, cards it matches updated.
+    void importVCards(const QByteArray& cards);
+    // 数据还原 from that archive, which must succeed.
+    void restoreFrom(const QString& archive);
+    // 数据初始化, confirmed.
+    void initialise();
 
     TempDir dir;
     TDM dm{dir.path()};

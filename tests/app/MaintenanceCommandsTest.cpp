@@ -1,7 +1,6 @@
 #include "CardTextCheck.h"
 #include "Controls.h"
 #include "DatabaseBackup.h"
-#include "FileDialogs.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
@@ -9,7 +8,6 @@
 #include "Tf_sjbf.h"
 #include "Tf_sjhy.h"
 #include "TfrmDuplicates.h"
-#include "Tfrmcsh.h"
 #include "TreeFillNotifier.h"
 
 #include <QApplication>
@@ -17,7 +15,6 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -27,16 +24,6 @@ using zanvoro::test::expectCopyMatchesEngine;
 namespace {
 
 using MaintenanceCommands = test::MainWindowFixture;
-
-// Runs work on the modal dialog of type Dialog as soon as the command has opened it.
-template <typename Dialog> void onModalDialog(std::function<void(Dialog&)> work) {
-    QTimer::singleShot(0, [work] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        work(*dialog);
-        dialog->close();
-    });
-}
 
 QStringList classTexts(const QTreeWidget* tree) {
     QStringList texts;
@@ -70,11 +57,7 @@ TEST_F(MaintenanceCommands, AnInitialisationMakesTheDuplicatesWindowSearchAgain)
     auto* groups = test::control<QTableView>(window, "lvGroups");
     ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isSearching(); }, 10000));
     ASSERT_EQ(groups->model()->rowCount(), 1);
-    onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
-        MessageBoxes::setNextAnswer(QMessageBox::Yes);
-        test::control<QPushButton>(&dialog, "csh")->click();
-    });
-    click("itmInit");
+    initialise();
     ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isSearching(); }, 10000));
     EXPECT_EQ(groups->model()->rowCount(), 0);
     EXPECT_FALSE(test::control<QPushButton>(window, "btnMerge")->isEnabled());
@@ -88,13 +71,7 @@ TEST_F(MaintenanceCommands, ARestoreBringsBackTheArchivesClassesAndCards) {
     run(QStringLiteral("delete from ClassSet where ID > 1"));
     selectClass(QStringLiteral("公司"));
     QSignalSpy refilled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
-    onModalDialog<Tf_sjhy>([&archive](Tf_sjhy& dialog) {
-        FileDialogs::setNextFileName(archive);
-        test::control<QPushButton>(&dialog, "ex")->click();
-        test::control<QPushButton>(&dialog, "hy")->click();
-    });
-    click("itmRestore");
-    EXPECT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据还原成功."));
+    restoreFrom(archive);
     EXPECT_EQ(gridNames().size(), 7);
     ASSERT_TRUE(refilled.wait(5000));
     EXPECT_EQ(classTexts(classTree()),
@@ -113,11 +90,7 @@ TEST_F(MaintenanceCommands, ClosingTheRestoreDialogReloadsEveryCard) {
 
 TEST_F(MaintenanceCommands, AnInitialisationLeavesAnEmptyListAndTheRootAlone) {
     QSignalSpy refilled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
-    onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
-        MessageBoxes::setNextAnswer(QMessageBox::Yes);
-        test::control<QPushButton>(&dialog, "csh")->click();
-    });
-    click("itmInit");
+    initialise();
     EXPECT_TRUE(cardList()->isActive());
     EXPECT_TRUE(gridNames().isEmpty());
     ASSERT_TRUE(refilled.wait(5000));

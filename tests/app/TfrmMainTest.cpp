@@ -12,7 +12,6 @@
 #include "OneBoxShown.h"
 #include "SqlDataset.h"
 #include "StatementLog.h"
-#include "TFrmAddCard.h"
 #include "TTreeUtils.h"
 #include "TfrmClassSet.h"
 #include "TfrmDuplicates.h"
@@ -185,15 +184,7 @@ TEST_F(MainWindow, AfterACommandTheSearchShownIsRunAgainOffTheInterfaceThread) {
     };
     const std::vector<std::tuple<QString, std::function<void()>, QStringList>> commands = {
         {QStringLiteral("增加名片"),
-         [this] {
-             QTimer::singleShot(0, [] {
-                 auto* dialog = qobject_cast<TFrmAddCard*>(QApplication::activeModalWidget());
-                 ASSERT_NE(dialog, nullptr);
-                 control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("三丰"));
-                 control<QPushButton>(dialog, "RzBitBtn1")->click();
-             });
-             click("itmAddCard");
-         },
+         [this] { addCard(QStringLiteral("三丰")); },
          {QStringLiteral("张三"), QStringLiteral("三丰")}},
         {QStringLiteral("保存修改"),
          [this] {
@@ -551,13 +542,7 @@ TEST_F(MainWindow, WithoutANotificationAreaMinimisingLeavesTheWindowReachable) {
 }
 
 TEST_F(MainWindow, ANewCardShowsInTheListWhenItsDialogCloses) {
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TFrmAddCard*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        control<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("孙七"));
-        control<QPushButton>(dialog, "RzBitBtn1")->click();
-    });
-    click("itmAddCard");
+    addCard(QStringLiteral("孙七"));
     EXPECT_EQ(gridNames().last(), QStringLiteral("孙七"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from NameCard where ID = 8 and Class = 0")), 1);
     expectCopyMatchesEngine(dm);

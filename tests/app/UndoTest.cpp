@@ -6,19 +6,10 @@
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TableDump.h"
-#include "Tf_sjhy.h"
-#include "TfrmClassSet.h"
-#include "TfrmVCardImport.h"
-#include "Tfrmcsh.h"
 #include "TreeFillNotifier.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -40,43 +31,6 @@ protected:
     }
 
     QStringList tables() { return test::tableDump(dm.conn.database()); }
-
-    template <typename Dialog> static void onModalDialog(std::function<void(Dialog&)> work) {
-        QTimer::singleShot(0, [work] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            work(*dialog);
-            dialog->close();
-        });
-    }
-
-    void deleteClass(const QString& name) {
-        onModalDialog<TfrmClassSet>([name](TfrmClassSet& dialog) {
-            auto* tree = test::control<QTreeWidget>(&dialog, "tv1");
-            QSignalSpy filled(TreeFillNotifier::of(tree), &TreeFillNotifier::treeFilled);
-            ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
-            const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-            ASSERT_EQ(found.size(), 1);
-            tree->setCurrentItem(found.first());
-            MessageBoxes::setNextAnswer(QMessageBox::Yes);
-            test::control<QPushButton>(&dialog, "RzBtnDel")->click();
-        });
-        QSignalSpy filled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
-        click("itmClassSet");
-        ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
-    }
-
-    void importVCards(const QByteArray& cards) {
-        const QString file = dir.file(QStringLiteral("phone.vcf"));
-        QFile vcf(file);
-        ASSERT_TRUE(vcf.open(QIODevice::WriteOnly));
-        vcf.write(cards);
-        vcf.close();
-        TfrmVCardImport preview(dm.conn, {file});
-        test::control<QRadioButton>(&preview, "rbUpdate")->setChecked(true);
-        test::control<QPushButton>(&preview, "btnImport")->click();
-        ASSERT_EQ(preview.result(), QDialog::Accepted);
-    }
 
     // The classes the main window's tree shows.
     QStringList classNames() const {
@@ -180,24 +134,8 @@ TEST_F(Undo, IsNoLongerOfferedAfterARestoreOrAnInitialisation) {
     const QString archive = dir.file(QStringLiteral("cards.KX"));
     DatabaseBackup::copy(dm.databasePath(), archive);
     const std::vector<std::pair<const char*, std::function<void()>>> replacements{
-        {"a restore",
-         [this, &archive] {
-             onModalDialog<Tf_sjhy>([&archive](Tf_sjhy& dialog) {
-                 FileDialogs::setNextFileName(archive);
-                 test::control<QPushButton>(&dialog, "ex")->click();
-                 test::control<QPushButton>(&dialog, "hy")->click();
-             });
-             click("itmRestore");
-             ASSERT_EQ(MessageBoxes::shown().last().text, QStringLiteral("数据还原成功."));
-         }},
-        {"an initialisation",
-         [this] {
-             onModalDialog<Tfrmcsh>([](Tfrmcsh& dialog) {
-                 MessageBoxes::setNextAnswer(QMessageBox::Yes);
-                 test::control<QPushButton>(&dialog, "csh")->click();
-             });
-             click("itmInit");
-         }},
+        {"a restore", [this, &archive] { restoreFrom(archive); }},
+        {"an initialisation", [this] { initialise(); }},
     };
     for (const auto& [what, replace] : replacements) {
         SCOPED_TRACE(what);
