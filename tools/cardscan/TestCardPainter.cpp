@@ -45,13 +45,16 @@ public:
     }
 
     // Draws a line with its top-left at (x, top) (or centred on x, or ending at x); gives its bottom.
+    // A line set left ends before `end` where one is given (a rule beside it), else before the
+    // card's right margin.
     int text(const QString& line, int x, int top, int pixels, Qt::Alignment align = Qt::AlignLeft,
-             bool bold = false) {
+             bool bold = false, int end = 0) {
         if (line.isEmpty())
             return top;
-        // A line too long for the card is set smaller until it fits.
+        // A line too long for its room is set smaller until it fits.
         const int room = align & Qt::AlignHCenter ? 2 * std::min(x, m_width - x) - 2 * kMargin / 3
                          : align & Qt::AlignRight ? x - kMargin / 2
+                         : end > 0                ? end - x
                                                   : m_width - x - kMargin / 2;
         while (pixels > 16 &&
                QFontMetrics(font(pixels, bold), m_painter.device()).horizontalAdvance(line) > room)
@@ -182,9 +185,11 @@ void centred(Page& page, const TestCardContent& card, bench::Random& random) {
 
 void twoColumns(Page& page, const TestCardContent& card, bench::Random& random) {
     const int split = kWidth * 2 / 5;
+    // Name and title stay left of the rule, a gap clear of it: a long name is set smaller.
+    const int end = split - 30;
     int y = 150;
-    y = page.text(card.name, kMargin, y, random.between(64, 76), Qt::AlignLeft, true);
-    y = page.text(card.post, kMargin, y + 10, random.between(32, 36));
+    y = page.text(card.name, kMargin, y, random.between(64, 76), Qt::AlignLeft, true, end);
+    y = page.text(card.post, kMargin, y + 10, random.between(32, 36), Qt::AlignLeft, false, end);
     if (card.qrCode)
         page.image(qrPicture(card), QRect(kMargin, y + 30, 200, 200));
     page.rule(split, kMargin, split, kHeight - kMargin);

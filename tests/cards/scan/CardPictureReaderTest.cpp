@@ -166,7 +166,7 @@ TEST_P(CardsWithACode, AreReadFromTheirCode) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, CardsWithACode,
                          ::testing::Values(CodeCase{"a clean scan read with another threshold", 119, false},
-                                           CodeCase{"a photo read before it is laid flat", 115, true},
+                                           CodeCase{"a photo read before it is laid flat", 195, true},
                                            CodeCase{"a photo read twice the size", 127, true}));
 
 // A camera-like copy of a card set top to bottom: its columns are told apart though the photo's
