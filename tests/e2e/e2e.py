@@ -366,13 +366,14 @@ def tree_item(tree, name, timeout=TIMEOUT):
 _template = None
 
 
-def draw_card(path, name, company, mobile, scale=1):
+def draw_card(path, name, company, mobile, scale=1, on_a_desk=False):
     """Draws a business card's picture with the test tool: the fields as text and the card's QR
-    code, at 300 dots an inch times the scale."""
+    code, at 300 dots an inch times the scale; or, on_a_desk, a photo of the card without its code
+    lying turned on a desk, seen a little from the side (1500 x 1100 pixels)."""
     tool = os.path.join(os.environ["ZANVORO_E2E_BUILD"], "tests", "cards", "draw_test_card")
     if not os.path.exists(tool):
         raise AssertionError("%s is missing: build the target draw_test_card" % tool)
-    subprocess.run([tool, path, name, company, mobile, str(scale)], check=True)
+    subprocess.run([tool, path, name, company, mobile, "desk" if on_a_desk else str(scale)], check=True)
 
 
 def _template_database():
