@@ -1,10 +1,9 @@
 #include "CardOutline.h"
 #include "DeskPhoto.h"
+#include "Landscape.h"
 #include "TestCardContent.h"
 #include "TestCardPainter.h"
 
-#include <QLinearGradient>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace zanvoro {
@@ -90,23 +89,13 @@ TEST(CardOutline, FindsNoCardWhereNoneStandsClear) {
         drawnCard(), QPolygonF({{500, 200}, {1563, 200}, {1563, 838}, {500, 838}}), QSize(1300, 1100));
     QImage small = test::photographed(
         drawnCard(), QPolygonF({{700, 500}, {850, 500}, {850, 590}, {700, 590}}), QSize(1500, 1100));
-    QImage landscape(1200, 800, QImage::Format_Grayscale8);
-    {
-        QPainter painter(&landscape);
-        QLinearGradient sky(0, 0, 0, 800);
-        sky.setColorAt(0, QColor(90, 140, 220));
-        sky.setColorAt(1, QColor(40, 120, 60));
-        painter.fillRect(landscape.rect(), sky);
-        painter.setBrush(QColor(250, 220, 90));
-        painter.drawEllipse(QPoint(600, 400), 250, 250);
-    }
     const struct {
         const char* what;
         QImage picture;
     } cases[] = {{"a scan, the card filling the picture", card},
                  {"a card cut off by the picture's edge", cutOff},
                  {"a card far too small to read", small},
-                 {"a round sun in a sky", landscape}};
+                 {"a round sun in a sky", test::landscape().convertToFormat(QImage::Format_Grayscale8)}};
     for (const auto& c : cases)
         EXPECT_TRUE(CardOutline::corners(c.picture).isEmpty()) << c.what;
 }

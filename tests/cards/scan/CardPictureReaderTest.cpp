@@ -2,13 +2,13 @@
 #include "CameraLook.h"
 #include "CardPictureFile.h"
 #include "DeskPhoto.h"
+#include "Landscape.h"
 #include "ScanPrinters.h"
 #include "TempDir.h"
 #include "TestCardPainter.h"
 #include "TestCardSet.h"
 
 #include <QFile>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace zanvoro {
@@ -25,6 +25,19 @@ CardPictureReader& reader() {
     return shared;
 }
 
+// The card read is the card drawn, with no error: every field the same but the remark, which must
+// hold as many lines (the English side a line each, its letters as well as the engine reads them).
+void expectCardRead(const CardScanResult& result, const CardRecord& expected, const char* what) {
+    EXPECT_EQ(result.error, QString()) << what;
+    const auto lines = [](const CardRecord& card) {
+        return card.cardMemo.split(QStringLiteral("\r\n")).size();
+    };
+    EXPECT_EQ(lines(result.card), lines(expected)) << what << ": " << result.card.cardMemo.toStdString();
+    CardRecord fields = result.card;
+    fields.cardMemo = expected.cardMemo;
+    EXPECT_EQ(fields, expected) << what;
+}
+
 struct DrawnCase {
     const char* what;
     CardLayout layout;
@@ -35,21 +48,12 @@ struct DrawnCase {
 
 class DrawnCards : public ::testing::TestWithParam<DrawnCase> {};
 
-// A clean scan of a drawn card gives the card it shows, every field; the English side of a card in
-// both languages goes to the remark a line each (its letters as well as the engine reads them).
+// A clean scan of a drawn card gives the card it shows, every field.
 TEST_P(DrawnCards, AreReadWhole) {
     const DrawnCase& c = GetParam();
     const TestCardContent content = TestCardContent::make(c.seed, c.language, c.layout, c.qrCode);
     const CardScanResult result = reader().read(TestCardPainter::paint(content, c.seed));
-    EXPECT_EQ(result.error, QString()) << c.what;
-    CardRecord fields = result.card;
-    CardRecord expected = content.expected;
-    EXPECT_EQ(fields.cardMemo.split(QStringLiteral("\r\n")).size(),
-              expected.cardMemo.split(QStringLiteral("\r\n")).size())
-        << c.what << ": " << fields.cardMemo.toStdString();
-    fields.cardMemo.clear();
-    expected.cardMemo.clear();
-    EXPECT_EQ(fields, expected) << c.what;
+    expectCardRead(result, content.expected, c.what);
     EXPECT_EQ(result.codeRead, c.qrCode) << c.what;
     EXPECT_FALSE(result.picture.isNull());
 }
@@ -75,15 +79,7 @@ class CardsOfTheSet : public ::testing::TestWithParam<SetCase> {};
 TEST_P(CardsOfTheSet, AreReadWhole) {
     const SetCase& c = GetParam();
     const TestCardContent content = cardscan::TestCardSet::card(c.number);
-    const CardScanResult result = reader().read(cardscan::TestCardSet::clean(c.number));
-    CardRecord fields = result.card;
-    CardRecord expected = content.expected;
-    EXPECT_EQ(fields.cardMemo.split(QStringLiteral("\r\n")).size(),
-              expected.cardMemo.split(QStringLiteral("\r\n")).size())
-        << c.what << ": " << fields.cardMemo.toStdString();
-    fields.cardMemo.clear();
-    expected.cardMemo.clear();
-    EXPECT_EQ(fields, expected) << c.what;
+    expectCardRead(reader().read(cardscan::TestCardSet::clean(c.number)), content.expected, c.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,16 +203,7 @@ TEST(CardPictureReader, AFileThatIsNoPictureIsRefusedWithItsName) {
 }
 
 TEST(CardPictureReader, APictureWithoutTextSaysSo) {
-    QImage landscape(1200, 800, QImage::Format_RGB32);
-    QPainter painter(&landscape);
-    QLinearGradient sky(0, 0, 0, 800);
-    sky.setColorAt(0, QColor(90, 140, 220));
-    sky.setColorAt(1, QColor(40, 120, 60));
-    painter.fillRect(landscape.rect(), sky);
-    painter.setBrush(QColor(250, 220, 90));
-    painter.drawEllipse(QPoint(900, 200), 90, 90);
-    painter.end();
-    const CardScanResult result = reader().read(landscape);
+    const CardScanResult result = reader().read(test::landscape());
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_EQ(result.card, CardRecord());
 }
