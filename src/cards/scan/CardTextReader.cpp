@@ -1,5 +1,6 @@
 #include "CardTextReader.h"
 
+#include "InkProfile.h"
 #include "LargeLines.h"
 #include "ScanText.h"
 
@@ -92,46 +93,19 @@ QList<QRect> partsOf(const QImage& grey, const QRect& line) {
 
 // The columns of a card set top to bottom: runs of inked picture columns, each drawn tight to its ink.
 QList<QRect> columnsOf(const QImage& grey) {
-    const int threshold = 128;
-    QList<int> ink(grey.width(), 0);
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
-            if (row[x] < threshold)
-                ++ink[x];
-    }
-    const int gap = std::max(6, grey.width() / 100);
+    QList<int> ink = InkProfile::columns(grey, grey.rect());
     // A few dark specks (a photo's grain) down a picture column do not make it part of a column.
     const int specks = std::max(2, grey.height() / 300);
+    for (int& count : ink)
+        count = count > specks ? count : 0;
     QList<QRect> columns;
-    int start = -1;
-    int blank = 0;
-    for (int x = 0; x <= grey.width(); ++x) {
-        const bool inked = x < grey.width() && ink[x] > specks;
-        if (inked) {
-            if (start < 0)
-                start = x;
-            blank = 0;
-            continue;
-        }
-        ++blank;
-        if (start >= 0 && (blank >= gap || x == grey.width())) {
-            const int end = x - blank;
-            int top = grey.height();
-            int bottom = -1;
-            for (int y = 0; y < grey.height(); ++y) {
-                const uchar* row = grey.constScanLine(y);
-                for (int cx = start; cx <= end; ++cx)
-                    if (row[cx] < threshold) {
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                        break;
-                    }
-            }
-            if (bottom > top && end - start >= 8)
-                columns.append(QRect(start, top, end - start + 1, bottom - top + 1));
-            start = -1;
-        }
+    for (const auto& [left, right] : InkProfile::runs(ink, std::max(6, grey.width() / 100))) {
+        const QRect strip(left, 0, right - left + 1, grey.height());
+        const QList<std::pair<int, int>> rows =
+            InkProfile::runs(InkProfile::rows(grey, strip), grey.height());
+        if (!rows.isEmpty() && rows.front().second > rows.front().first && right - left >= 8)
+            columns.append(QRect(left, rows.front().first, right - left + 1,
+                                 rows.front().second - rows.front().first + 1));
     }
     std::reverse(columns.begin(), columns.end()); // read from the right
     return columns;
@@ -141,23 +115,9 @@ QList<QRect> columnsOf(const QImage& grey) {
 // them (pieces of one character, as in 三, joined again while they fit a square) and set side by
 // side, upright as they stand.
 QImage laidAcross(const QImage& grey, const QRect& column) {
-    const int threshold = 128;
     QList<std::pair<int, int>> runs; // first and last inked row
-    int start = -1;
-    for (int y = column.top(); y <= column.bottom() + 1; ++y) {
-        bool inked = false;
-        if (y <= column.bottom()) {
-            const uchar* row = grey.constScanLine(y);
-            for (int x = column.left(); x <= column.right() && !inked; ++x)
-                inked = row[x] < threshold;
-        }
-        if (inked && start < 0)
-            start = y;
-        if (!inked && start >= 0) {
-            runs.append({start, y - 1});
-            start = -1;
-        }
-    }
+    for (const auto& [first, last] : InkProfile::runs(InkProfile::rows(grey, column), 1))
+        runs.append({column.top() + first, column.top() + last});
     QList<std::pair<int, int>> cells;
     const int square = column.width() * 11 / 10;
     for (const auto& run : runs) {
@@ -190,47 +150,15 @@ QImage laidAcross(const QImage& grey, const QRect& column) {
     return line;
 }
 
-// Runs of indices whose count is above zero, parted by at least `gap` zeros: first and last of each.
-QList<std::pair<int, int>> runsOf(const QList<int>& counts, int gap) {
-    QList<std::pair<int, int>> runs;
-    int start = -1;
-    int last = -1;
-    for (int i = 0; i < counts.size(); ++i) {
-        if (counts[i] == 0)
-            continue;
-        if (start >= 0 && i - last - 1 >= gap) {
-            runs.append({start, last});
-            start = -1;
-        }
-        if (start < 0)
-            start = i;
-        last = i;
-    }
-    if (start >= 0)
-        runs.append({start, last});
-    return runs;
-}
-
 // The blocks of a card set across: bands parted by wide blank rows, each cut where a wide blank
 // gutter parts its columns (a name and title on the left, the numbers on the right), in reading
 // order. The engine reads the lines of two such columns as one where they stand level.
 QList<QRect> blocksOf(const QImage& grey) {
-    const int threshold = 128;
-    QList<int> rows(grey.height(), 0);
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
-            rows[y] += row[x] < threshold;
-    }
     QList<QRect> blocks;
-    for (const auto& [top, bottom] : runsOf(rows, std::max(40, grey.height() / 20))) {
-        QList<int> columns(grey.width(), 0);
-        for (int y = top; y <= bottom; ++y) {
-            const uchar* row = grey.constScanLine(y);
-            for (int x = 0; x < grey.width(); ++x)
-                columns[x] += row[x] < threshold;
-        }
-        for (const auto& [left, right] : runsOf(columns, std::max(60, grey.width() / 12)))
+    for (const auto& [top, bottom] :
+         InkProfile::runs(InkProfile::rows(grey, grey.rect()), std::max(40, grey.height() / 20))) {
+        const QList<int> columns = InkProfile::columns(grey, QRect(0, top, grey.width(), bottom - top + 1));
+        for (const auto& [left, right] : InkProfile::runs(columns, std::max(60, grey.width() / 12)))
             blocks.append(QRect(QPoint(left, top), QPoint(right, bottom)));
     }
     return blocks;
@@ -239,15 +167,8 @@ QList<QRect> blocksOf(const QImage& grey) {
 // The runs of inked rows of a block that no line found covers, each drawn tight to its ink; runs
 // too small for text (specks, a rule's remains) are left out.
 QList<QRect> uncovered(const QImage& grey, const QRect& block, const QList<TextLine>& lines, int tallest) {
-    const int threshold = 128;
-    QList<int> rows(block.height(), 0);
-    for (int y = block.top(); y <= block.bottom(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = block.left(); x <= block.right(); ++x)
-            rows[y - block.top()] += row[x] < threshold;
-    }
     QList<QRect> missed;
-    for (const auto& [first, last] : runsOf(rows, 4)) {
+    for (const auto& [first, last] : InkProfile::runs(InkProfile::rows(grey, block), 4)) {
         const int top = block.top() + first;
         const int bottom = block.top() + last;
         if (bottom - top + 1 < 16 || bottom - top + 1 > tallest)
@@ -260,13 +181,9 @@ QList<QRect> uncovered(const QImage& grey, const QRect& block, const QList<TextL
         }
         if (covered)
             continue;
-        QList<int> columns(block.width(), 0);
-        for (int y = top; y <= bottom; ++y) {
-            const uchar* row = grey.constScanLine(y);
-            for (int x = block.left(); x <= block.right(); ++x)
-                columns[x - block.left()] += row[x] < threshold;
-        }
-        const QList<std::pair<int, int>> spans = runsOf(columns, block.width());
+        const QList<int> columns =
+            InkProfile::columns(grey, QRect(block.left(), top, block.width(), bottom - top + 1));
+        const QList<std::pair<int, int>> spans = InkProfile::runs(columns, block.width());
         if (spans.isEmpty())
             continue;
         const QRect box(QPoint(block.left() + spans.front().first, top),
@@ -286,6 +203,24 @@ struct Piece {
     QString text;
     float confidence = 0;
 };
+
+// The line a piece of the picture, read on its own, gives.
+TextLine lineFrom(const Piece& piece, const QRect& box) {
+    TextLine line;
+    line.text = piece.text;
+    line.box = box;
+    line.size = box.height();
+    line.confidence = piece.confidence;
+    return line;
+}
+
+// Where a line found at `box` stands among the lines, top to bottom: before the first line below
+// its middle.
+qsizetype placeOf(const QList<TextLine>& lines, const QRect& box) {
+    return std::find_if(lines.begin(), lines.end(),
+                        [&box](const TextLine& line) { return line.box.top() > box.center().y(); }) -
+           lines.begin();
+}
 
 // Reads a small picture of one line. Characters much larger than body text are read worse (a
 // name set large is taken for Latin letters), so a tall line is first scaled to body size.
@@ -543,17 +478,7 @@ QList<TextLine> CardTextReader::read(tesseract::TessBaseAPI& engine, const QImag
                     grey.copy(missed.adjusted(-8, -8, 8, 8).intersected(grey.rect())), missed.height());
                 if (piece.text.isEmpty() || piece.confidence < 60)
                     continue;
-                TextLine found;
-                found.text = piece.text;
-                found.box = missed;
-                found.size = missed.height();
-                found.confidence = piece.confidence;
-                // In its place among the lines, before the first line below it.
-                const auto below =
-                    std::find_if(result.begin(), result.end(), [&missed](const TextLine& line) {
-                        return line.box.top() > missed.center().y();
-                    });
-                result.insert(below, found);
+                result.insert(placeOf(result, missed), lineFrom(piece, missed));
             }
     }
     // Specks the engine took for a letter or two: far smaller than the card's text.
@@ -601,14 +526,8 @@ QList<TextLine> CardTextReader::readAgain(tesseract::TessBaseAPI& engine, const 
             const int margin = part.height() / 4 + 2;
             const QRect area = part.adjusted(-margin, -margin, margin, margin).intersected(grey.rect());
             const Piece piece = readLine({&engine, m_chinese.get()}, grey.copy(area), part.height());
-            if (piece.text.isEmpty())
-                continue;
-            TextLine found;
-            found.text = piece.text;
-            found.box = part;
-            found.size = part.height();
-            found.confidence = piece.confidence;
-            again.append(found);
+            if (!piece.text.isEmpty())
+                again.append(lineFrom(piece, part));
         }
         // The parts replace the line only when read with less doubt.
         float sum = 0;
@@ -661,11 +580,6 @@ QList<TextLine> CardTextReader::readLarge(const QImage& grey, const QList<QRect>
                 piece = readAtOwnSize(*m_horizontal, picture, part.height());
             if (piece.text.isEmpty() || piece.confidence < 50)
                 continue;
-            TextLine found;
-            found.text = piece.text;
-            found.box = part;
-            found.size = part.height();
-            found.confidence = piece.confidence;
             // In place of the engine's lines it stands for, or before the first line below it.
             // A line that ran on beside it (a title, a number in the next column) is read again
             // without it.
@@ -698,12 +612,7 @@ QList<TextLine> CardTextReader::readLarge(const QImage& grey, const QList<QRect>
                 line.size = std::min(line.size, body);
                 line.confidence = again.confidence;
             }
-            if (at < 0)
-                at = std::find_if(
-                         result.begin(), result.end(),
-                         [&part](const TextLine& line) { return line.box.top() > part.center().y(); }) -
-                     result.begin();
-            result.insert(at, found);
+            result.insert(at < 0 ? placeOf(result, part) : at, lineFrom(piece, part));
         }
     return result;
 }

@@ -1,56 +1,25 @@
 #include "LargeLines.h"
 
+#include "InkProfile.h"
+
 #include <algorithm>
 
 namespace zanvoro {
 namespace {
 
-constexpr int kInk = 128;
-
 // Runs of indices whose count is above zero, parted by more than `gap` zeros: first and last.
 QList<std::pair<int, int>> runs(const QList<int>& counts, int gap) {
-    QList<std::pair<int, int>> found;
-    int start = -1;
-    int last = -1;
-    for (int i = 0; i < counts.size(); ++i) {
-        if (counts[i] == 0)
-            continue;
-        if (start >= 0 && i - last - 1 > gap) {
-            found.append({start, last});
-            start = -1;
-        }
-        if (start < 0)
-            start = i;
-        last = i;
-    }
-    if (start >= 0)
-        found.append({start, last});
-    return found;
+    return InkProfile::runs(counts, gap + 1);
 }
 
 // A row with fewer inked pixels is blank: specks of a camera's grain do not join lines.
 constexpr int kSpeck = 3;
 
 QList<int> inkedRows(const QImage& grey, const QRect& box) {
-    QList<int> rows(box.height(), 0);
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = box.left(); x <= box.right(); ++x)
-            rows[y - box.top()] += row[x] < kInk;
-    }
+    QList<int> rows = InkProfile::rows(grey, box);
     for (int& count : rows)
         count = count < kSpeck ? 0 : count;
     return rows;
-}
-
-QList<int> inkedColumns(const QImage& grey, const QRect& box) {
-    QList<int> columns(box.width(), 0);
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = box.left(); x <= box.right(); ++x)
-            columns[x - box.left()] += row[x] < kInk;
-    }
-    return columns;
 }
 
 // Two sure lines of body size, one above the other, inside the part.
@@ -87,7 +56,7 @@ void partsOf(const QImage& grey, const QRect& box, int bodySize, const QList<Tex
         const QRect row(box.left(), box.top() + first, box.width(), last - first + 1);
         if (row.height() > most && depth < 3) {
             // Rows of two columns that run into each other: each column on its own.
-            const QList<std::pair<int, int>> columns = runs(inkedColumns(grey, row), bodySize * 2);
+            const QList<std::pair<int, int>> columns = runs(InkProfile::columns(grey, row), bodySize * 2);
             if (columns.size() > 1)
                 for (const auto& [left, right] : columns)
                     partsOf(grey, QRect(row.left() + left, row.top(), right - left + 1, row.height()),
@@ -98,7 +67,7 @@ void partsOf(const QImage& grey, const QRect& box, int bodySize, const QList<Tex
             continue;
         QList<QRect> parts;
         bool joinable = false; // the last part is one large line
-        for (const auto& [left, right] : runs(inkedColumns(grey, row), row.height() / 2)) {
+        for (const auto& [left, right] : runs(InkProfile::columns(grey, row), row.height() / 2)) {
             const QRect part(row.left() + left, row.top(), right - left + 1, row.height());
             const bool single = runs(inkedRows(grey, part), 2).size() == 1;
             const QRect ink = tight(grey, part);
