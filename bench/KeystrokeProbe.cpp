@@ -1,6 +1,7 @@
 #include "KeystrokeProbe.h"
 
 #include "CardListProbe.h"
+#include "CardListQueries.h"
 #include "CardSearch.h"
 #include "CardTextCopy.h"
 #include "DbConnection.h"
@@ -23,7 +24,8 @@ KeystrokeProbe::KeystrokeProbe(DbConnection& connection, CardListProbe& screen)
     : m_connection(connection)
     , m_screen(screen)
     , m_copy(std::make_unique<CardTextCopy>(connection))
-    , m_search(std::make_unique<CardSearch>(*m_copy, connection)) {}
+    , m_search(std::make_unique<CardSearch>(*m_copy, connection))
+    , m_list(std::make_unique<SqlDataset>(connection)) {}
 
 KeystrokeProbe::~KeystrokeProbe() = default;
 
@@ -63,35 +65,31 @@ void KeystrokeProbe::measure(const QString& column, const QString& text, int run
 
 double KeystrokeProbe::byCopy(const QString& column, const QString& text, bool pinyin, double& busyMs,
                               int& rows) {
-    SqlDataset list(m_connection);
-    std::vector<qint64> keys;
     bool done = false;
     bool fromCopy = false;
-    double deliveredMs = 0;
+    double shownMs = 0;
+    // The answer is taken on the interface thread as the main window takes it: its keys handed
+    // to the one list, which lets go of the previous answer's.
     const auto connection =
-        QObject::connect(m_search.get(), &CardSearch::finished, [&](const CardSearch::Result& result) {
-            // The answer is taken on the interface thread, as the main window takes it.
+        QObject::connect(m_search.get(), &CardSearch::finished, [&](const CardSearch::Answer& answer) {
             const auto delivered = Samples::Clock::now();
-            keys = result.keys;
-            fromCopy = result.fromCopy;
             done = true;
-            deliveredMs = Samples::millisecondsSince(delivered);
+            fromCopy = answer->fromCopy;
+            if (!fromCopy)
+                return;
+            CardListQueries::showSearchResult(*m_list, column, text, std::move(answer->keys));
+            shownMs = Samples::millisecondsSince(delivered);
         });
     const auto start = Samples::Clock::now();
-    m_search->start(column, u'%' + text + u'%', pinyin ? text : QString());
+    m_search->start(column, CardListQueries::searchPattern(text), pinyin ? text : QString());
     busyMs = Samples::millisecondsSince(start);
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!fromCopy)
         throw std::runtime_error("the copy did not answer");
-    const auto shown = Samples::Clock::now();
-    list.setSql(statement(column));
-    list.setParam(QStringLiteral("text"), QString(u'%' + text + u'%'));
-    list.openWithKeys(std::move(keys));
-    m_screen.timeScreen(list, 0);
-    busyMs += deliveredMs + Samples::millisecondsSince(shown);
+    busyMs += shownMs + m_screen.timeScreen(*m_list, 0);
     QObject::disconnect(connection);
-    rows = list.recordCount();
+    rows = m_list->recordCount();
     return Samples::millisecondsSince(start);
 }
 

@@ -10,6 +10,7 @@ namespace zanvoro {
 class CardSearch;
 class CardTextCopy;
 class DbConnection;
+class SqlDataset;
 } // namespace zanvoro
 
 namespace zanvoro::bench {
@@ -17,8 +18,8 @@ namespace zanvoro::bench {
 class CardListProbe;
 
 // Times quick-search keystrokes the way the main window runs them: with the in-memory copy (the
-// search off the interface thread, its keys then opened in the list) and with the engine's
-// statement alone, each up to the list's first screen read.
+// search off the interface thread, its keys then handed to the one list the keystrokes share, as
+// the window's) and with the engine's statement alone, each up to the list's first screen read.
 class KeystrokeProbe {
 public:
     struct Timing {
@@ -47,6 +48,7 @@ private:
     CardListProbe& m_screen;
     std::unique_ptr<CardTextCopy> m_copy;
     std::unique_ptr<CardSearch> m_search;
+    std::unique_ptr<SqlDataset> m_list; // the window's card list
 };
 
 } // namespace zanvoro::bench

@@ -278,19 +278,21 @@ bool TfrmMain::showsQuickSearch() const {
     return qryCardList->isActive() && m_shownOpening != 0 && qryCardList->openCount() == m_shownOpening;
 }
 
-void TfrmMain::showQuickSearch(const CardSearch::Result& result) {
+void TfrmMain::showQuickSearch(const CardSearch::Answer& answer) {
     if (qryCardList->openCount() != m_searchOpening)
         return;
     ErrorDisplay::guard([&] {
-        if (!result.error.isEmpty()) {
+        if (!answer->error.isEmpty()) {
             qryCardList->close();
-            throw DbError(result.error);
+            throw DbError(answer->error);
         }
+        // The list takes the answer's keys as they are: no copy of a long answer here.
         if (m_searchRefreshes) {
-            qryCardList->refreshWithKeys(result.keys);
+            qryCardList->refreshWithKeys(std::move(answer->keys));
             return;
         }
-        CardListQueries::showSearchResult(*qryCardList, m_searchColumn, m_searchText, result.keys);
+        CardListQueries::showSearchResult(*qryCardList, m_searchColumn, m_searchText,
+                                          std::move(answer->keys));
         m_shownColumn = m_searchColumn;
         m_shownText = m_searchText;
         m_shownOpening = qryCardList->openCount();

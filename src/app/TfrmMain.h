@@ -106,7 +106,7 @@ private:
     void FormClose();
     void tmr1Timer();
     void refreshCardList();
-    void showQuickSearch(const CardSearch::Result& result);
+    void showQuickSearch(const CardSearch::Answer& answer);
     bool showsQuickSearch() const;
 
     SqlDataset* qryCardList = nullptr;

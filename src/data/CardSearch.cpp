@@ -63,12 +63,14 @@ void CardSearch::start(const QString& column, const QString& pattern, const QStr
     job->writes = m_copy.writes();
     m_running = job;
     const auto answer = [this, job](Result result) {
+        // Made here, on the search's thread: the interface thread only passes it on.
+        Answer delivered = std::make_shared<Result>(std::move(result));
         ThreadHandOver::queue(this, [&] {
             QMetaObject::invokeMethod(
                 this,
-                [this, job, result = std::move(result)]() mutable {
+                [this, job, delivered = std::move(delivered)] {
                     ThreadHandOver::takeOver(this);
-                    deliver(job, std::move(result));
+                    deliver(job, delivered);
                 },
                 Qt::QueuedConnection);
         });
@@ -153,7 +155,7 @@ void CardSearch::startAgain() {
         start(job->column, job->pattern, job->pinyin);
 }
 
-void CardSearch::deliver(const std::shared_ptr<Job>& job, Result result) {
+void CardSearch::deliver(const std::shared_ptr<Job>& job, const Answer& answer) {
     if (job != m_running)
         return; // superseded
     m_running.reset();
@@ -167,7 +169,7 @@ void CardSearch::deliver(const std::shared_ptr<Job>& job, Result result) {
         start(column, pattern, pinyin);
         return;
     }
-    Q_EMIT finished(result);
+    Q_EMIT finished(answer);
 }
 
 } // namespace zanvoro

@@ -19,8 +19,8 @@ class TDM;
 // can answer, otherwise by the engine on a connection of its own. Each start supersedes the
 // search before it (which is told to stop and whose answer is never delivered), so typing is
 // never held up and the last text typed is the one answered. The answer comes back on the
-// interface thread as plain keys; a search during which cards were written is run again, and so is
-// one that was under way while the database file was replaced.
+// interface thread as plain keys, handed over without a copy; a search during which cards were written is run
+// again, and so is one that was under way while the database file was replaced.
 class CardSearch : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +32,9 @@ public:
         QString error;
         bool fromCopy = false; // answered by the copy, otherwise by the engine
     };
+    // An answer as delivered: shared, not copied, so that the list can take its keys (moving them
+    // out) and a long answer costs the interface thread no copy.
+    using Answer = std::shared_ptr<Result>;
 
     CardSearch(CardTextCopy& copy, DbConnection& connection, QObject* parent = nullptr);
     // Searches the cards of the data module: its copy, or its database.
@@ -56,11 +59,11 @@ public:
     static int scanThreads();
 
 Q_SIGNALS:
-    void finished(const zanvoro::CardSearch::Result& result);
+    void finished(const zanvoro::CardSearch::Answer& answer);
 
 private:
     struct Job;
-    void deliver(const std::shared_ptr<Job>& job, Result result);
+    void deliver(const std::shared_ptr<Job>& job, const Answer& answer);
     void stopForReplacement();
     void startAgain();
     void startWaiting();
@@ -76,4 +79,4 @@ private:
 
 } // namespace zanvoro
 
-Q_DECLARE_METATYPE(zanvoro::CardSearch::Result)
+Q_DECLARE_METATYPE(zanvoro::CardSearch::Answer)

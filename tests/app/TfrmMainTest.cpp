@@ -1,4 +1,5 @@
 #include "CardListQueries.h"
+#include "CardSearch.h"
 #include "CardTextCheck.h"
 #include "CardViewPage.h"
 #include "CommandBar.h"
@@ -237,6 +238,24 @@ TEST_F(MainWindow, OnlyTheLastOfQuickKeystrokesIsShown) {
     EXPECT_EQ(gridNames(), QStringList{QStringLiteral("王五")});
     QCoreApplication::processEvents();
     EXPECT_EQ(gridNames(), QStringList{QStringLiteral("王五")});
+}
+
+// An answer of many cards is handed to the list as it is, not copied on the interface thread: the
+// list takes its keys, and what it lists is what the search found.
+TEST_F(MainWindow, TheListTakesASearchsAnswerWithoutACopy) {
+    auto* search = main->findChild<CardSearch*>();
+    ASSERT_NE(search, nullptr);
+    std::vector<std::size_t> left; // keys the answer still held once the window had it
+    const QObject listening;
+    QObject::connect(search, &CardSearch::finished, &listening,
+                     [&](const CardSearch::Answer& answer) { left.push_back(answer->keys.size()); });
+    nameSearch()->setText(QStringLiteral("三"));
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("张三")});
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    click("itmFindCard"); // the search shown is answered again and refreshes the list
+    waitForQuickSearch();
+    EXPECT_EQ(gridNames(), QStringList{QStringLiteral("张三")});
+    EXPECT_EQ(left, (std::vector<std::size_t>{0, 0}));
 }
 
 TEST_F(MainWindow, AClassSelectedWhileASearchRunsWins) {

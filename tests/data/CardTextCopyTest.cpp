@@ -214,7 +214,7 @@ TEST(CardTextCopy, IsNotMadeWhenTheCardNumberIsNotTheRowKey) {
     QSignalSpy finished(&search, &CardSearch::finished);
     search.start(QStringLiteral("Name"), QStringLiteral("%a%"));
     ASSERT_TRUE(finished.wait(5000));
-    const auto result = finished.first().first().value<CardSearch::Result>();
+    const auto result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_FALSE(result.fromCopy);
     EXPECT_EQ(result.keys, (std::vector<qint64>{2, 1})); // the row keys, in number order
 }
@@ -278,7 +278,7 @@ TEST_F(CardTextCopyTest, OnlyTheLastOfQuickSearchesIsAnswered) {
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_FALSE(finished.wait(200));
     ASSERT_EQ(finished.size(), 1);
-    const auto result = finished.first().first().value<CardSearch::Result>();
+    const auto result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_EQ(result.pattern, QStringLiteral("%王小明%"));
     EXPECT_TRUE(result.fromCopy);
     EXPECT_EQ(result.keys, std::vector<qint64>{1});
@@ -292,7 +292,7 @@ TEST_F(CardTextCopyTest, AQuickSearchWhoseCardsChangedMeanwhileIsRunAgain) {
     search.start(QStringLiteral("Company"), QStringLiteral("%有限%"));
     dm.conn.exec(QStringLiteral("update NameCard set Company = 'gone' where ID = 1")); // before the answer
     ASSERT_TRUE(finished.wait(5000));
-    const auto result = finished.first().first().value<CardSearch::Result>();
+    const auto result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_TRUE(result.fromCopy);
     EXPECT_EQ(result.keys, std::vector<qint64>{12});
 }
@@ -305,7 +305,7 @@ TEST_F(CardTextCopyTest, AQuickSearchWhoseCopyIsGoneIsLeftToTheEngine) {
     dm.cardText.rebuild();
     dm.cardText.stop(); // the copy stays unread
     ASSERT_TRUE(finished.wait(5000));
-    const auto result = finished.first().first().value<CardSearch::Result>();
+    const auto result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_FALSE(result.fromCopy);
     EXPECT_EQ(result.keys, (std::vector<qint64>{1, 12}));
 }
@@ -327,7 +327,7 @@ TEST_F(CardTextCopyTest, BeforeTheCopyIsReadTheEngineAnswersOnAConnectionOfItsOw
                 ASSERT_TRUE(finished.wait(5000));
                 EXPECT_EQ(onConn.holding(QStringLiteral("like")), QStringList());
             }
-            const auto result = finished.first().first().value<CardSearch::Result>();
+            const auto result = *finished.first().first().value<CardSearch::Answer>();
             EXPECT_FALSE(result.fromCopy);
             EXPECT_EQ(result.error, QString());
             EXPECT_EQ(result.keys, engineSearch(dm, column, text));
@@ -343,7 +343,7 @@ TEST_F(CardTextCopyTest, TheEnginesSearchIsSupersededAndItsRefusalIsPassedOn) {
     const QString tooLong = QStringLiteral("%") + QString(16667, QChar(0x738B)) + QStringLiteral("%");
     search.start(QStringLiteral("Name"), tooLong);
     ASSERT_TRUE(finished.wait(5000));
-    auto result = finished.first().first().value<CardSearch::Result>();
+    auto result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_EQ(result.error, QStringLiteral("LIKE or GLOB pattern too complex"));
     EXPECT_TRUE(result.keys.empty());
 
@@ -353,7 +353,7 @@ TEST_F(CardTextCopyTest, TheEnginesSearchIsSupersededAndItsRefusalIsPassedOn) {
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_FALSE(finished.wait(200));
     ASSERT_EQ(finished.size(), 1);
-    result = finished.first().first().value<CardSearch::Result>();
+    result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_EQ(result.pattern, QStringLiteral("%Ann%"));
     EXPECT_EQ(result.keys, (std::vector<qint64>{3, 4}));
     EXPECT_FALSE(search.isBusy());
@@ -371,7 +371,7 @@ TEST_F(CardTextCopyTest, AnEngineSearchWhoseCardsChangedMeanwhileIsRunAgain) {
         QThread::msleep(300); // the search reads what was stored before
     });
     ASSERT_TRUE(finished.wait(5000));
-    const auto result = finished.first().first().value<CardSearch::Result>();
+    const auto result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_EQ(result.keys, std::vector<qint64>{12});
 }
 
@@ -385,7 +385,7 @@ TEST_F(CardTextCopyTest, PinyinFindsCardsByTheirTextOrItsReadings) {
         finished.clear();
         search.start(column, u'%' + typed + u'%', typed);
         EXPECT_TRUE(finished.wait(5000));
-        const auto result = finished.first().first().value<CardSearch::Result>();
+        const auto result = *finished.first().first().value<CardSearch::Answer>();
         EXPECT_TRUE(result.fromCopy);
         return result.keys;
     };
@@ -427,7 +427,7 @@ TEST_F(CardTextCopyTest, PinyinWaitsForTheCopyOrIsLeftOut) {
     search.start(QStringLiteral("Name"), QStringLiteral("%wxm%"), QStringLiteral("wxm"));
     EXPECT_TRUE(search.isBusy());
     ASSERT_TRUE(finished.wait(5000));
-    auto result = finished.first().first().value<CardSearch::Result>();
+    auto result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_TRUE(result.fromCopy);
     EXPECT_EQ(result.keys, std::vector<qint64>{1});
 
@@ -436,7 +436,7 @@ TEST_F(CardTextCopyTest, PinyinWaitsForTheCopyOrIsLeftOut) {
     search.start(QStringLiteral("Name"), QStringLiteral("%ann%"), QStringLiteral("ann"));
     dm.cardText.stop(); // the copy stays unread
     ASSERT_TRUE(finished.wait(5000));
-    result = finished.first().first().value<CardSearch::Result>();
+    result = *finished.first().first().value<CardSearch::Answer>();
     EXPECT_FALSE(result.fromCopy);
     EXPECT_EQ(result.keys, (std::vector<qint64>{3, 4}));
 }

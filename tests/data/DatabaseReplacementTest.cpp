@@ -108,7 +108,7 @@ TEST_F(DatabaseReplacement, ReadingsUnderWayAnswerFromTheNewFile) {
     list.last();
     EXPECT_EQ(list.fieldByName(QStringLiteral("ID")).asInteger(), 14);
     ASSERT_TRUE(finished.wait(5000));
-    EXPECT_EQ(finished.last().first().value<CardSearch::Result>().keys,
+    EXPECT_EQ(finished.last().first().value<CardSearch::Answer>()->keys,
               (std::vector<qint64>{10, 11, 12, 13, 14}));
 }
 
