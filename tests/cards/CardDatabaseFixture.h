@@ -5,6 +5,7 @@
 #include "CardRecord.h"
 #include "CardToVCard.h"
 #include "CardUid.h"
+#include "CardWrites.h"
 #include "DbConnection.h"
 #include "StoredCards.h"
 #include "VCardImport.h"
@@ -44,6 +45,14 @@ public:
         return connection.scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(table))
             .toLongLong();
     }
+    // The cards stored in one transaction, in their order, with the classes of their paths.
+    void add(const QList<CardRecord>& cards) {
+        connection.transaction([&] {
+            CardWrites writes(connection);
+            for (const CardRecord& card : cards)
+                writes.add(card);
+        });
+    }
     QList<CardRecord> cards() {
         QList<CardRecord> cards;
         StoredCards stored(connection);
@@ -60,6 +69,22 @@ private:
 public:
     DbConnection connection;
 };
+
+// A card as the new-card dialog stores it: "无" in every field but these.
+inline CardRecord filledCard(const char* name, const char* company, const char* telephone, const char* mobile,
+                             const char* email, QStringList classPath = {}, QList<CardNote> notes = {}) {
+    CardRecord card;
+    for (const CardRecord::Column& column : CardRecord::textColumns())
+        card.*column.field = QStringLiteral("无");
+    card.name = QString::fromUtf8(name);
+    card.company = QString::fromUtf8(company);
+    card.telephone = QString::fromUtf8(telephone);
+    card.mobile = QString::fromUtf8(mobile);
+    card.email = QString::fromUtf8(email);
+    card.classPath = std::move(classPath);
+    card.notes = std::move(notes);
+    return card;
+}
 
 inline void writeVcf(const QString& path, const QList<CardRecord>& cards, const QString& identity) {
     QFile file(path);

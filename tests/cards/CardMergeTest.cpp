@@ -1,7 +1,6 @@
 // Cards of one person merged into one in a real card database.
 #include "CardMerge.h"
 #include "CardDatabaseFixture.h"
-#include "CardWrites.h"
 #include "DbError.h"
 #include "FullDisk.h"
 
@@ -13,21 +12,6 @@ using namespace zanvoro::test;
 
 namespace {
 
-CardRecord card(const char* name, const char* company, const char* telephone, const char* mobile,
-                const char* email, QStringList classPath, QList<CardNote> notes) {
-    CardRecord c;
-    for (const CardRecord::Column& column : CardRecord::textColumns())
-        c.*column.field = QStringLiteral("无");
-    c.name = QString::fromUtf8(name);
-    c.company = QString::fromUtf8(company);
-    c.telephone = QString::fromUtf8(telephone);
-    c.mobile = QString::fromUtf8(mobile);
-    c.email = QString::fromUtf8(email);
-    c.classPath = std::move(classPath);
-    c.notes = std::move(notes);
-    return c;
-}
-
 CardNote note(const char* date, const char* text) {
     return {QString::fromUtf8(date), QString::fromUtf8(text)};
 }
@@ -38,19 +22,16 @@ const QStringList kBeijing{QStringLiteral("客户"), QStringLiteral("北京客�
 // Cards 1 to 3 are one person, card 4 another; classes 1 客户 and 2 北京客户.
 QList<CardRecord> storeCards(Database& db) {
     const QList<CardRecord> cards{
-        card("张三", "旧公司", "010-1111", "无", "zhang@old.com", kCustomers,
-             {note("2024-05-01 09:30:00", "初次拜访"), note("", "没有日期的记事")}),
-        card("张三", "新公司", "无", "13800138000", "无", kBeijing, {note("2024-06-12 14:00:00", "回访")}),
-        card("张 三", "无", "", "+86 138 0013 8000", "zhang@new.com", {},
-             {note("2024-05-01 09:30:00", "初次拜访")}),
-        card("李四", "海风贸易", "无", "13900000000", "无", kCustomers,
-             {note("2024-01-02 08:00:00", "李四的记事")}),
+        filledCard("张三", "旧公司", "010-1111", "无", "zhang@old.com", kCustomers,
+                   {note("2024-05-01 09:30:00", "初次拜访"), note("", "没有日期的记事")}),
+        filledCard("张三", "新公司", "无", "13800138000", "无", kBeijing,
+                   {note("2024-06-12 14:00:00", "回访")}),
+        filledCard("张 三", "无", "", "+86 138 0013 8000", "zhang@new.com", {},
+                   {note("2024-05-01 09:30:00", "初次拜访")}),
+        filledCard("李四", "海风贸易", "无", "13900000000", "无", kCustomers,
+                   {note("2024-01-02 08:00:00", "李四的记事")}),
     };
-    db.connection.transaction([&] {
-        CardWrites writes(db.connection);
-        for (const CardRecord& c : cards)
-            writes.add(c);
-    });
+    db.add(cards);
     return cards;
 }
 

@@ -1,7 +1,6 @@
 // The cards of a group side by side, and the values first taken of each field.
 #include "MergeSheet.h"
 #include "CardDatabaseFixture.h"
-#include "CardWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +8,6 @@ using namespace zanvoro;
 using namespace zanvoro::test;
 
 namespace {
-
-CardRecord card(const char* name, const char* company, const char* mobile, const char* email,
-                QStringList classPath) {
-    CardRecord c;
-    for (const CardRecord::Column& column : CardRecord::textColumns())
-        c.*column.field = QStringLiteral("无");
-    c.name = QString::fromUtf8(name);
-    c.company = QString::fromUtf8(company);
-    c.mobile = QString::fromUtf8(mobile);
-    c.email = QString::fromUtf8(email);
-    c.classPath = std::move(classPath);
-    return c;
-}
 
 int row(const char* title) {
     const QList<MergeSheet::Row>& rows = MergeSheet::rows();
@@ -34,13 +20,10 @@ int row(const char* title) {
 
 // Cards 1 to 3, one person; classes 1 客户, 2 北京客户.
 void store(Database& db) {
-    db.connection.transaction([&] {
-        CardWrites writes(db.connection);
-        writes.add(card("张三", "旧公司", "无", "zhang@old.com", {QStringLiteral("客户")}));
-        writes.add(
-            card("张三", "新公司", "13800138000", "", {QStringLiteral("客户"), QStringLiteral("北京客户")}));
-        writes.add(card("张三", "", "13800138000", "无", {}));
-    });
+    db.add({filledCard("张三", "旧公司", "无", "无", "zhang@old.com", {QStringLiteral("客户")}),
+            filledCard("张三", "新公司", "无", "13800138000", "",
+                       {QStringLiteral("客户"), QStringLiteral("北京客户")}),
+            filledCard("张三", "", "无", "13800138000", "无")});
 }
 
 } // namespace
