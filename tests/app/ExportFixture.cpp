@@ -3,13 +3,10 @@
 #include "Controls.h"
 #include "DBGrid.h"
 #include "DatabaseRows.h"
+#include "MainWindowFixture.h"
 #include "MessageBoxes.h"
-#include "TfrmLogin.h"
 
-#include <QApplication>
 #include <QHeaderView>
-#include <QPushButton>
-#include <QTimer>
 
 namespace zanvoro::test {
 namespace {
@@ -40,9 +37,7 @@ void ExportFixture::SetUp() {
              {QStringLiteral("Email"), QStringLiteral("zhang@example.com")},
              {QStringLiteral("Zip"), QStringLiteral("010020")},
              {QStringLiteral("Http"), QStringLiteral("http://www.example.com/?a=1&b=2")},
-             {QStringLiteral("Address"), QStringLiteral("北京市\t海淀区\n中关村大街1号")},
-             {QStringLiteral("Class"), 0},
-             {QStringLiteral("ClassName"), QStringLiteral("所有名片")}});
+             {QStringLiteral("Address"), QStringLiteral("北京市\t海淀区\n中关村大街1号")}});
     addCard({{QStringLiteral("ID"), 2},
              {QStringLiteral("Name"), QStringLiteral("李四")},
              {QStringLiteral("Post"), QStringLiteral("&amp;")},
@@ -56,17 +51,11 @@ void ExportFixture::SetUp() {
              {QStringLiteral("Post"), QStringLiteral("  经理 ")},
              {QStringLiteral("Company"), QStringLiteral("Quote \"in\" middle; 无")},
              {QStringLiteral("Fax"), QStringLiteral("𠀀𪚥 가À")},
-             {QStringLiteral("Address"), longAddress(3000)},
-             {QStringLiteral("Class"), 0},
-             {QStringLiteral("ClassName"), QStringLiteral("所有名片")}});
+             {QStringLiteral("Address"), longAddress(3000)}});
     MessageBoxes::clearShown();
 
     main = std::make_unique<TfrmMain>(dm);
-    QTimer::singleShot(0, [] {
-        if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
-            test::control<QPushButton>(login, "RzBtnOk")->click();
-    });
-    ASSERT_TRUE(main->ShowWindow());
+    ASSERT_TRUE(showPastTheLogin(*main));
 }
 
 DBGrid* ExportFixture::cardGrid() const {
@@ -77,7 +66,11 @@ void ExportFixture::TearDown() {
     main.reset();
 }
 
-void ExportFixture::addCard(const QVariantMap& columns) {
+void ExportFixture::addCard(QVariantMap columns) {
+    if (!columns.contains(QStringLiteral("Class"))) {
+        columns.insert(QStringLiteral("Class"), 0);
+        columns.insert(QStringLiteral("ClassName"), QStringLiteral("所有名片"));
+    }
     DatabaseRows::addCard(dm.conn, columns);
 }
 

@@ -24,7 +24,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void addCard(const QVariantMap& columns);
+    // A card of these columns, in the root class unless they name another.
+    void addCard(QVariantMap columns);
     // The main window's card list, as the user sees it.
     DBGrid* cardGrid() const;
     // What the card grid shows: the titles, then every row, in the grid's column order.

@@ -54,11 +54,7 @@ void MainWindowFixture::SetUp() {
     for (QLineEdit* box : {nameSearch(), companySearch()})
         QObject::connect(box, &QLineEdit::textChanged, main.get(), [this] { waitForQuickSearch(); });
     QSignalSpy filled(TreeFillNotifier::of(classTree()), &TreeFillNotifier::treeFilled);
-    QTimer::singleShot(0, [] {
-        if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
-            control<QPushButton>(login, "RzBtnOk")->click();
-    });
-    ASSERT_TRUE(main->ShowWindow());
+    ASSERT_TRUE(showPastTheLogin(*main));
     ASSERT_TRUE(filled.count() > 0 || filled.wait(5000));
     // Focus moves (the notes grid drops an untouched new row when it loses the focus) need an
     // active window.
@@ -183,6 +179,14 @@ void MainWindowFixture::initialise() {
         control<QPushButton>(&dialog, "csh")->click();
     });
     click("itmInit");
+}
+
+bool showPastTheLogin(TfrmMain& main) {
+    QTimer::singleShot(0, [] {
+        if (auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget()))
+            control<QPushButton>(login, "RzBtnOk")->click();
+    });
+    return main.ShowWindow();
 }
 
 void clickNode(QTreeWidget* tree, QTreeWidgetItem* node) {

@@ -26,6 +26,10 @@ class SqlDataset;
 
 namespace zanvoro::test {
 
+// Shows the main window, answering its login (the empty password of a new database) with 确定;
+// false when it did not open.
+bool showPastTheLogin(TfrmMain& main);
+
 // Clicks a node of a tree view with the left mouse button, as a user does.
 void clickNode(QTreeWidget* tree, QTreeWidgetItem* node);
 
