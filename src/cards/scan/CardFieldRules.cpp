@@ -1,6 +1,7 @@
 #include "CardFieldRules.h"
 
 #include "CardNumbers.h"
+#include "PinyinSpelling.h"
 #include "PostalTable.h"
 #include "ScanText.h"
 
@@ -264,8 +265,11 @@ private:
         case Field::Telephone: {
             const QString mobile = CardNumbers::mobile(text);
             const QString line = landline(text);
-            if (!line.isEmpty())
+            if (!line.isEmpty()) {
+                // A mobile number after it on the line, its label misread ("FHL:" for "手机:").
+                put(card.mobile, mobile);
                 return put(card.telephone, line), QString();
+            }
             if (!mobile.isEmpty())
                 return put(card.mobile, mobile), QString();
             if (!local(text).isEmpty())
@@ -336,7 +340,8 @@ private:
             static const QRegularExpression ending(QStringLiteral("[号室楼层座栋]$"));
             return looksLikeAddress(text) || ending.match(text).hasMatch();
         }
-        return text.front().isLower() || looksLikeAddress(text);
+        // A line broken after a comma goes on with the rest ("..., Wensan Road," / "Zhengzhou, China").
+        return text.front().isLower() || card.address.endsWith(QLatin1Char(',')) || looksLikeAddress(text);
     }
 
     void address(QString text) {
@@ -442,7 +447,8 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
     Filler filler(checks, chineseCard);
     QList<Rest> rests;
     for (const TextLine& line : lines) {
-        const QString rest = filler.takeValues(withoutStrayMarks(ScanText::tidy(line.text)));
+        const QString rest =
+            filler.takeValues(withoutStrayMarks(PinyinSpelling::mended(ScanText::tidy(line.text))));
         if (!rest.isEmpty())
             rests.append({rest, line.size});
     }

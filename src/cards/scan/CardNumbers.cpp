@@ -82,6 +82,14 @@ QString CardNumbers::email(const QString& line) {
         return {};
     QString address = match.captured(0);
     address.remove(QLatin1Char(' '));
+    // An address printed in small letters whose only capitals are O and I: digits 0 and letters l
+    // the engine read so ("IvqO@" for "lvq0@").
+    static const QRegularExpression otherCapitals(QStringLiteral("[A-HJ-NP-Z]"));
+    static const QRegularExpression small(QStringLiteral("[a-z]"));
+    if (!address.contains(otherCapitals) && address.contains(small)) {
+        address.replace(QLatin1Char('O'), QLatin1Char('0'));
+        address.replace(QLatin1Char('I'), QLatin1Char('l'));
+    }
     return address;
 }
 
