@@ -164,6 +164,12 @@ std::vector<QPointF> largestPatchOutline(const Grid& grid, const std::vector<boo
     return outline;
 }
 
+bool reachesEdge(const std::vector<QPointF>& outline, const Grid& grid) {
+    return std::any_of(outline.cbegin(), outline.cend(), [&grid](const QPointF& point) {
+        return point.x() <= 0 || point.y() <= 0 || point.x() >= grid.width || point.y() >= grid.height;
+    });
+}
+
 double cross(const QPointF& o, const QPointF& a, const QPointF& b) {
     return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
 }
@@ -305,8 +311,9 @@ QPolygonF CardOutline::corners(const QImage& grey) {
     int area = 0;
     const std::vector<QPointF> outline = largestPatchOutline(grid, background(grid), area);
     const double whole = double(grid.width) * grid.height;
-    // A card fills a fair part of its photo but leaves the desk showing all round.
-    if (area < whole * 0.12 || area > whole * 0.97)
+    // A card fills a fair part of its photo but leaves the desk showing all round. (On a desk of
+    // many edges, a patterned cloth, the patch runs on over the pattern to the picture's edge.)
+    if (area < whole * 0.12 || area > whole * 0.97 || reachesEdge(outline, grid))
         return {};
     const std::vector<QPointF> hull = convexHull(outline);
     if (hull.size() < 4)

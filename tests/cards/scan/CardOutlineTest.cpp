@@ -1,6 +1,7 @@
 #include "CardOutline.h"
 #include "DeskPhoto.h"
 #include "Landscape.h"
+#include "ScanPrinters.h"
 #include "TestCardContent.h"
 #include "TestCardPainter.h"
 
@@ -80,6 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
         SeenCase{"turned 12 degrees", QPolygonF({{260, 110}, {1300, 330}, {1168, 953}, {128, 733}})},
         SeenCase{"seen from below", QPolygonF({{260, 200}, {1240, 200}, {1320, 880}, {180, 880}})},
         SeenCase{"turned back and tilted", QPolygonF({{150, 320}, {1180, 130}, {1330, 790}, {250, 960}})}));
+
+// A card is found where it lies when it stands out from its desk, and otherwise not at all (it is
+// read as the photo it is): never cut short nor cut with a piece of the desk.
+TEST(CardOutline, NeverCutsACardWrong) {
+    QImage dark = drawnCard();
+    dark.invertPixels();
+    const QPolygonF seen({{260, 110}, {1300, 330}, {1168, 953}, {128, 733}});
+    const struct {
+        const char* what;
+        QImage card;
+        test::Desk desk;
+        bool standsOut;
+    } cases[] = {{"a dark card on a white table", dark, test::Desk::White, true},
+                 {"a white card on a white table", drawnCard(), test::Desk::White, false},
+                 {"a white card on a checked cloth", drawnCard(), test::Desk::Checked, false},
+                 {"a dark card on a checked cloth", dark, test::Desk::Checked, false}};
+    for (const auto& c : cases) {
+        const QPolygonF found =
+            CardOutline::corners(test::photographed(c.card, seen, QSize(1500, 1100), c.desk));
+        if (c.standsOut) {
+            EXPECT_EQ(found.size(), 4) << c.what;
+        }
+        if (!found.isEmpty()) {
+            EXPECT_LT(farthest(found, seen), 6.0) << c.what << ": " << ::testing::PrintToString(found);
+        }
+    }
+}
 
 // Pictures in which no card stands clear of a desk all round give no corners: they are read as
 // they are.

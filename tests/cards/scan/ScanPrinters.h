@@ -3,7 +3,13 @@
 #include "CardRecord.h"
 #include "QtPrinters.h"
 
+#include <QPolygonF>
 #include <ostream>
+
+// Corners found in a failed expectation, as points.
+inline void PrintTo(const QPointF& point, std::ostream* os) {
+    *os << "(" << point.x() << ", " << point.y() << ")";
+}
 
 namespace zanvoro {
 
