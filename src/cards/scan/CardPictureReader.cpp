@@ -119,6 +119,10 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
         grey = colour.convertToFormat(QImage::Format_Grayscale8);
     }
 
+    // Light print on dark paper read as dark print on light: the picture kept is as it was.
+    if (PictureCleaner::darkPaper(grey))
+        grey.invertPixels();
+
     std::optional<CardRecord> codeCard;
     QList<CardQrReader::Code> codes = CardQrReader::readThoroughly(grey);
     if (codes.isEmpty() && !outline.isEmpty()) {

@@ -9,6 +9,12 @@
 #include <leptonica/allheaders.h>
 
 namespace zanvoro {
+namespace {
+
+// Paper darker than this grey level is dark paper. A white card in a dim photo stays well above.
+constexpr int kDarkPaper = 100;
+
+} // namespace
 
 QImage PictureCleaner::evenLight(const QImage& picture) {
     const LeptPicture grey = LeptPicture::fromGrey(picture);
@@ -20,6 +26,19 @@ QImage PictureCleaner::evenLight(const QImage& picture) {
     // The background comes out a light grey: made white, and the ink kept dark.
     const LeptPicture stretched(pixGammaTRC(nullptr, even.get(), 1.0f, 60, 190));
     return stretched ? stretched.toGrey() : even.toGrey();
+}
+
+bool PictureCleaner::darkPaper(const QImage& grey) {
+    if (grey.isNull())
+        return false;
+    // Print, however heavy, covers far less than a quarter of a card; a white card on a dark desk
+    // in a photo read whole leaves more than a quarter light.
+    qint64 dark = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        dark += std::count_if(row, row + grey.width(), [](uchar level) { return level < kDarkPaper; });
+    }
+    return dark * 4 > qint64(grey.width()) * grey.height() * 3;
 }
 
 QImage PictureCleaner::withoutRules(const QImage& grey) {

@@ -11,6 +11,9 @@ class PictureCleaner {
 public:
     // The picture in grey with its background made even.
     static QImage evenLight(const QImage& picture);
+    // Whether the grey picture is of a card printed light on dark paper (three quarters of it
+    // dark): the text engine reads dark print on light paper only.
+    static bool darkPaper(const QImage& grey);
     // The grey picture with long straight rules (a line between two columns, under a name) taken
     // out: the text engine takes them for letters or joins the columns they part.
     static QImage withoutRules(const QImage& grey);

@@ -134,6 +134,28 @@ TEST(CardPictureReader, ACardSeenFromTheSideOnADeskIsLaidFlatAndReadWhole) {
     EXPECT_LT(result.picture.width(), 1200);
 }
 
+// A card printed light on dark paper, scanned or photographed on a light table, is read as a card
+// printed dark on light is; the picture kept is the card as it is, dark.
+TEST(CardPictureReader, ACardPrintedLightOnDarkPaperIsReadWhole) {
+    const TestCardContent content =
+        TestCardContent::make(61, CardLanguage::Chinese, CardLayout::Classic, false);
+    QImage dark = TestCardPainter::paint(content, 61);
+    dark.invertPixels();
+    const struct {
+        const char* what;
+        QImage picture;
+    } cases[] = {{"a scan", dark},
+                 {"a photo on a white table",
+                  test::photographed(dark, QPolygonF({{260, 110}, {1300, 330}, {1168, 953}, {128, 733}}),
+                                     QSize(1500, 1100), test::Desk::White)}};
+    for (const auto& c : cases) {
+        const CardScanResult result = reader().read(c.picture);
+        expectCardRead(result, content.expected, c.what);
+        EXPECT_LT(result.picture.convertToFormat(QImage::Format_Grayscale8).pixelColor(20, 20).value(), 100)
+            << c.what;
+    }
+}
+
 struct CodeCase {
     const char* what;
     int card; // of the test card set, which has a QR code on these
