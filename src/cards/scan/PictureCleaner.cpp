@@ -13,6 +13,10 @@ namespace {
 
 // Paper darker than this grey level is dark paper. A white card in a dim photo stays well above.
 constexpr int kDarkPaper = 100;
+// A slant is taken when the sweep is sure of it, or fairly sure of one of a few degrees at least.
+constexpr float kSureSlant = 2.5f;
+constexpr float kFairSlant = 1.2f;
+constexpr float kClearSlant = 4.0f;
 
 } // namespace
 
@@ -76,7 +80,11 @@ double PictureCleaner::slant(const QImage& grey) {
     // A sweep over +-20 degrees at a quarter of the size, then a search down to 0.05 degrees.
     if (pixFindSkewSweepAndSearch(binary.get(), &angle, &confidence, 4, 2, 20.0f, 1.0f, 0.05f) != 0)
         return 0;
-    return confidence >= 2.5f ? angle : 0;
+    // A few lines on a large picture (a card turned on a table it cannot be cut from) give a
+    // clear angle at a lower confidence; on a straight card such a reading stays within a degree.
+    const bool sure =
+        confidence >= kSureSlant || (confidence >= kFairSlant && std::abs(angle) >= kClearSlant);
+    return sure ? angle : 0;
 }
 
 QImage PictureCleaner::turned(const QImage& picture, double degrees) {

@@ -18,7 +18,7 @@ public:
     // out: the text engine takes them for letters or joins the columns they part.
     static QImage withoutRules(const QImage& grey);
     // The slant of the text lines in degrees (positive: the lines rise to the right), up to about
-    // 20 degrees either way; 0 when no lines are found.
+    // 20 degrees either way; 0 when no lines are found, or a slight slant not surely.
     static double slant(const QImage& grey);
     // The picture turned by `degrees` about its centre, the corners that come in filled with white,
     // enlarged so that nothing is cut off.

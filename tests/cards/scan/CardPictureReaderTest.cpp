@@ -156,6 +156,27 @@ TEST(CardPictureReader, ACardPrintedLightOnDarkPaperIsReadWhole) {
     }
 }
 
+// A card turned on a table it cannot be told from (white on white, or a checked cloth) is not cut
+// out of the photo, but its few lines are still set straight and read.
+TEST(CardPictureReader, ACardTurnedOnATableItCannotBeCutFromIsRead) {
+    const QPolygonF seen({{260, 110}, {1300, 330}, {1168, 953}, {128, 733}});
+    const struct {
+        const char* what;
+        std::uint32_t seed;
+        test::Desk desk;
+    } cases[] = {{"a white table", 61, test::Desk::White}, {"a checked cloth", 62, test::Desk::Checked}};
+    for (const auto& c : cases) {
+        const TestCardContent content =
+            TestCardContent::make(c.seed, CardLanguage::Chinese, CardLayout::Classic, false);
+        const CardScanResult result = reader().read(
+            test::photographed(TestCardPainter::paint(content, c.seed), seen, QSize(1500, 1100), c.desk));
+        EXPECT_EQ(result.error, QString()) << c.what;
+        EXPECT_EQ(result.card.name, content.expected.name) << c.what;
+        EXPECT_EQ(result.card.mobile, content.expected.mobile) << c.what;
+        EXPECT_EQ(result.card.telephone, content.expected.telephone) << c.what;
+    }
+}
+
 struct CodeCase {
     const char* what;
     int card; // of the test card set, which has a QR code on these
