@@ -5,7 +5,9 @@ A scenario is a method of a `Scenario` subclass; `self.start()` gives it a runni
 prefix of its own. Windows and controls are found by role and name on the accessibility bus
 (`find`), pressed with the real pointer (`click`, `double_click`) or keys (`type_keys`, `press`),
 and read back through the bus (`node.text`, `grid_rows`, `tree_items`, `message_box`). Text is
-typed, Chinese characters on the fixed keys the runner gives them (FIXED_KEYS).
+typed, Chinese characters on the fixed keys the runner gives them (FIXED_KEYS). Steps many
+scenarios take are methods of `Scenario`: a command of the command bar (`command`), a message box
+checked and answered (`answer`), a card deleted through 删除名片 (`delete_card`).
 """
 
 import itertools
@@ -186,10 +188,11 @@ class App:
         wait_for(lambda: window.name not in [w.name for w in self.windows()],
                  "the window %r to close" % window.name, timeout)
 
-    def message_box(self, caption, timeout=TIMEOUT):
+    def message_box(self, caption, role=None, timeout=TIMEOUT):
         """Waits for a message box with this caption to be up and active (so that keys reach it);
-        returns it and the texts it shows."""
-        box = self.window(caption, timeout=timeout)
+        returns it and the texts it shows. A box whose caption is the program's title is told
+        from the main window by its role ("alert")."""
+        box = self.window(caption, role=role, timeout=timeout)
         wait_for(lambda: box.active, "the message box %r to be active" % caption, timeout)
         texts = [n.name for n in box.walk() if n.role == "label" and n.name]
         return box, texts
@@ -468,6 +471,27 @@ class Scenario(unittest.TestCase):
     def start_logged_in(self, password=""):
         app = self.start()
         return app, self.login(app, password)
+
+    def command(self, main, group, item):
+        """Clicks a group of the main window's command bar, then one of its items."""
+        click(main.find("push button", group))
+        click(main.find("push button", item))
+
+    def answer(self, app, caption, text, button="OK", role=None):
+        """Waits for the message box with this caption, checks that it shows this text and
+        presses a button; returns once the box is gone."""
+        box, texts = app.message_box(caption, role=role)
+        self.assertIn(text, texts)
+        click(box.find("push button", button))
+        app.wait_window_gone(box)
+
+    def delete_card(self, app, main, row, name, button="Yes"):
+        """删除名片 on the card in this row of the list: the question names the card and is
+        answered with this button."""
+        click(main.find("push button", "名片操作"))
+        click(grid_cell(main.find("table", "名片列表"), row, 0))
+        click(main.find("push button", "删除名片"))
+        self.answer(app, "确定", "您真的要删除 %s 的名片吗？" % name, button)
 
     def screenshot(self, what):
         name = "%s-%s.png" % (self.id().rsplit(".", 2)[-2] + "." + self.id().rsplit(".", 1)[-1], what)

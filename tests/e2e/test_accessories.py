@@ -8,10 +8,6 @@ from e2e import Scenario, click, focus, grid_rows, press, type_keys, wait_for
 
 
 class Accessories(Scenario):
-    def command(self, main, group, item):
-        click(main.find("push button", group))
-        click(main.find("push button", item))
-
     def test_a_region_typed_key_by_key_shows_its_postal_and_area_code(self):
         app, main = self.start_logged_in()
         self.command(main, "附加功能", "邮编区号查询")

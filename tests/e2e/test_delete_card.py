@@ -1,6 +1,6 @@
 """Deleting a card: asked first, then the card goes with its notes."""
 
-from e2e import Scenario, click, grid_cell, grid_column
+from e2e import Scenario, grid_column
 
 CARDS_AND_NOTES = """
     insert into NameCard (ID, Name, Company) values (1, '张三', 'ACME'), (2, '李四', '星河贸易'),
@@ -16,18 +16,11 @@ class DeleteCard(Scenario):
         self.seed(CARDS_AND_NOTES)
         app, main = self.start_logged_in()
         grid = main.find("table", "名片列表")
-        click(grid_cell(grid, 1, 0))
 
-        click(main.find("push button", "删除名片"))
-        box, texts = app.message_box("确定")
-        self.assertEqual(texts, ["您真的要删除 李四 的名片吗？"])
-        click(box.find("push button", "No"))
-        app.wait_window_gone(box)
+        self.delete_card(app, main, 1, "李四", "No")
         self.assertEqual(grid_column(grid, 0), ["张三", "李四", "王五"])
 
-        click(main.find("push button", "删除名片"))
-        box, _ = app.message_box("确定")
-        click(box.find("push button", "Yes"))
+        self.delete_card(app, main, 1, "李四")
         self.assertEventually(lambda: grid_column(grid, 0), ["张三", "王五"], "the list without 李四")
         self.assertEqual(app.query("select ID from NameCard order by ID"), [(1,), (3,)])
         self.assertEqual(app.query("select Card_ID, Note_Txt from NoteCard order by Card_ID"),

@@ -12,15 +12,7 @@ CARDS = """
 
 
 class CancelledFileDialogs(Scenario):
-    def command(self, main, group, item):
-        click(main.find("push button", group))
-        click(main.find("push button", item))
 
-    def answer(self, app, caption, text, button="OK"):
-        box, texts = app.message_box(caption)
-        self.assertIn(text, texts)
-        click(box.find("push button", button))
-        app.wait_window_gone(box)
 
     def write(self, name, content):
         """A file beside the program: the folder a file dialog opens on."""

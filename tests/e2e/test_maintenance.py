@@ -4,9 +4,8 @@ import os
 import sqlite3
 import subprocess
 
-from e2e import Scenario, click, focus, grid_cell, grid_column, tree_items, type_keys, wait_for
+from e2e import MAIN, Scenario, click, focus, grid_column, tree_items, type_keys
 
-TITLE = "Zanvoro名片管理系统 V2.0"
 CARDS = """
     update UserName set Passwordchk = 'abc';
     insert into ClassSet (ID, PID, Name) values (1, 0, '公司'), (2, 0, '朋友');
@@ -17,19 +16,6 @@ CARDS = """
 
 
 class Maintenance(Scenario):
-    def command(self, main, group, item):
-        click(main.find("push button", group))
-        click(main.find("push button", item))
-
-    def answer(self, app, caption, text, button="OK", role="alert"):
-        """Waits for the message box with this caption (a box whose caption is the program's
-        title is told from the main window by its role), checks its text and presses a button."""
-        box = app.window(caption, role=role)
-        wait_for(lambda: box.active, "the message box %r to be active" % caption)
-        self.assertIn(text, [n.name for n in box.walk() if n.role == "label"])
-        click(box.find("push button", button))
-        app.wait_window_gone(box)
-
     def restore_from(self, app, main, archive, last_backup=None):
         """Restores the archive through the restore dialog, picking it in the file dialog."""
         self.command(main, "数据库", "数据库恢复")
@@ -41,7 +27,7 @@ class Maintenance(Scenario):
         app.choose_file(archive)
         self.assertEqual(restore.find("text", "请指定已备份的文件：").text, archive)
         click(restore.find("push button", "还原"))
-        self.answer(app, TITLE, self.prefix)
+        self.answer(app, MAIN, self.prefix, role="alert")
         self.answer(app, "提示", "数据还原成功.")
         click(restore.find("push button", "关闭"))
         app.wait_window_gone(restore)
@@ -68,10 +54,7 @@ class Maintenance(Scenario):
         self.assertEqual(os.stat(archive).st_mode & 0o777, 0o600)
 
         grid = main.find("table", "名片列表")
-        click(main.find("push button", "名片操作"))
-        click(grid_cell(grid, 1, 0))
-        click(main.find("push button", "删除名片"))
-        self.answer(app, "确定", "您真的要删除 李四 的名片吗？", "Yes")
+        self.delete_card(app, main, 1, "李四")
         self.assertEventually(lambda: grid_column(grid, 0), ["张三", "王五"], "the list without 李四")
 
         self.restore_from(app, main, archive, last_backup=archive)

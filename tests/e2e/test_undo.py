@@ -31,12 +31,7 @@ class Undo(Scenario):
         undo = main.find("push button", "撤销")
         self.assertFalse(undo.enabled)
 
-        click(grid_cell(grid, 1, 0))
-        click(main.find("push button", "删除名片"))
-        box, texts = app.message_box("确定")
-        self.assertEqual(texts, ["您真的要删除 李四 的名片吗？"])
-        click(box.find("push button", "Yes"))
-        app.wait_window_gone(box)
+        self.delete_card(app, main, 1, "李四")
         self.assertEventually(lambda: grid_column(grid, 0), ["张三", "王五"], "the list without 李四")
         self.assertEventually(lambda: main.find("push button", "撤销").enabled, True, "撤销 offered")
 

@@ -36,23 +36,30 @@ class VCards(Scenario):
         return prefix
 
     def import_file(self, app, main, path, report):
-        click(main.find("push button", "数据库"))
-        click(main.find("push button", "导入vCard..."))
-        app.choose_file(path, "Open")
-        preview = app.window("导入vCard")
+        preview = self.open_preview(app, main, path)
         self.screenshot("the import preview: " + report)
         click(preview.find("push button", "导入"))
-        box, texts = app.message_box("提示")
-        self.assertIn(report, texts)
-        click(box.find("push button", "OK"))
-        app.wait_window_gone(box)
+        self.answer(app, "提示", report)
         app.wait_window_gone(preview)
 
     def open_preview(self, app, main, path):
-        click(main.find("push button", "数据库"))
-        click(main.find("push button", "导入vCard..."))
+        self.command(main, "数据库", "导入vCard...")
         app.choose_file(path, "Open")
         return app.window("导入vCard")
+
+    def open_qr_code(self):
+        """The QR code window of the first card, 张三, opened from its view."""
+        self.seed(CARDS)
+        app, main = self.start_logged_in()
+        double_click(grid_cell(main.find("table", "名片列表"), 0, 2))
+        click(main.find("filler", "视图显示").find("push button", "二维码"))
+        return app, app.window("名片二维码 - 张三")
+
+    def read_qr_code(self, picture):
+        """The text of the QR code in the picture, as a QR reader gives it."""
+        read = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sbinary", picture], capture_output=True)
+        self.assertEqual(read.returncode, 0, read.stderr)
+        return read.stdout.decode("utf-8")
 
     def write_file(self, name, text):
         path = os.path.join(self.prefix, name)
@@ -71,16 +78,13 @@ class VCards(Scenario):
         self.assertEqual(len(shown), 3)
 
         path = os.path.join(self.prefix, "名片.vcf")
-        click(main.find("push button", "数据库"))
-        click(main.find("push button", "导出vCard..."))
+        self.command(main, "数据库", "导出vCard...")
         dialog = app.window("导出vCard")
         click(dialog.find("push button", "浏览..."))
         app.choose_file(path, "Save As")
         self.screenshot("the vCard export dialog")
         click(dialog.find("push button", "导出"))
-        box, texts = app.message_box("提示")
-        self.assertIn("成功导出3张名片到" + path + "！", texts)
-        click(box.find("push button", "OK"))
+        self.answer(app, "提示", "成功导出3张名片到" + path + "！")
         app.wait_window_gone(dialog)
         app.stop()
 
@@ -99,16 +103,8 @@ class VCards(Scenario):
         self.assertEqual(grid_rows(grid), shown)
 
     def test_a_cards_qr_code_on_the_screen_reads_back_as_its_vcard(self):
-        self.seed(CARDS)
-        app, main = self.start_logged_in()
-        double_click(grid_cell(main.find("table", "名片列表"), 0, 2))
-        view = main.find("filler", "视图显示")
-        click(view.find("push button", "二维码"))
-        window = app.window("名片二维码 - 张三")
-        shot = self.screenshot("the QR code of a card")
-        read = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sbinary", shot], capture_output=True)
-        self.assertEqual(read.returncode, 0, read.stderr)
-        text = read.stdout.decode("utf-8")
+        app, window = self.open_qr_code()
+        text = self.read_qr_code(self.screenshot("the QR code of a card"))
         self.assertIn("FN:张三\r\n", text)
         self.assertIn("13800138000", text)
         click(window.find("push button", "关 闭"))
@@ -150,25 +146,15 @@ class VCards(Scenario):
         self.assertEqual(self.stored(app), before)
 
     def test_a_cards_qr_code_saved_as_a_picture_reads_back_as_its_vcard(self):
-        self.seed(CARDS)
-        app, main = self.start_logged_in()
-        double_click(grid_cell(main.find("table", "名片列表"), 0, 2))
-        view = main.find("filler", "视图显示")
-        click(view.find("push button", "二维码"))
-        window = app.window("名片二维码 - 张三")
+        app, window = self.open_qr_code()
         path = os.path.join(self.prefix, "qr.png")
         click(window.find("push button", "保存图片..."))
         app.choose_file(path, "Save As")
-        box, texts = app.message_box("提示")
-        self.assertIn("成功保存图片到" + path + "!", texts)
-        click(box.find("push button", "OK"))
-        app.wait_window_gone(box)
+        self.answer(app, "提示", "成功保存图片到" + path + "!")
         click(window.find("push button", "关 闭"))
         app.wait_window_gone(window)
 
-        read = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sbinary", path], capture_output=True)
-        self.assertEqual(read.returncode, 0, read.stderr)
-        text = read.stdout.decode("utf-8")
+        text = self.read_qr_code(path)
         self.assertTrue(text.startswith("BEGIN:VCARD\r\nVERSION:3.0\r\n"), text)
         self.assertNotIn("X-ZANVORO-NOTE", text)  # the dated notes stay out of the code
         card = vobject.readOne(text)
