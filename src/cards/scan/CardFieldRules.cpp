@@ -156,6 +156,14 @@ bool looksLikeName(const QString& text) {
     return chinese.match(text).hasMatch() || latin.match(text).hasMatch();
 }
 
+// A Latin name whose words the engine ran together ("YiLuo"): a space before each capital that
+// follows a small letter; other text as it is.
+QString wordsApart(const QString& text) {
+    static const QRegularExpression runTogether(QStringLiteral("^[A-Z][a-z]+(?:[A-Z][a-z]+){1,2}$"));
+    static const QRegularExpression capital(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
+    return runTogether.match(text).hasMatch() ? QString(text).replace(capital, QStringLiteral(" ")) : text;
+}
+
 // Letters of a Latin text (a line of the English side), not counting labels and values.
 bool hasWords(const QString& text) {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
@@ -428,6 +436,21 @@ QString withoutStrayMarks(const QString& text) {
     return QString(text).remove(marks);
 }
 
+// A Chinese name checked against the pinyin of the English side's name: a character at either end
+// that none of its syllables spells, where the others spell them all, is a stroke or a mark the
+// engine read as a character ("和尹敏超" beside "Minchao Yin").
+QString latinNameChecked(const QString& name, const QStringList& english) {
+    if (!ScanText::hasHan(name))
+        return name;
+    const auto latin = std::find_if(english.cbegin(), english.cend(), looksLikeName);
+    if (latin == english.cend() || PinyinSpelling::spellsName(name, *latin))
+        return name;
+    for (const QString& shorter : {name.mid(1), name.left(name.size() - 1)})
+        if (PinyinSpelling::spellsName(shorter, *latin))
+            return shorter;
+    return name;
+}
+
 } // namespace
 
 CardFieldRules::Checks CardFieldRules::postalTableChecks() {
@@ -498,6 +521,8 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
         }
         if (looksLikeName(rest.text))
             names.append(rest);
+        else if (const QString spaced = wordsApart(rest.text); looksLikeName(spaced))
+            names.append({spaced, rest.size});
     }
     if (strongCompany)
         company = strongCompany;
@@ -506,7 +531,7 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
     const auto largest = std::max_element(names.cbegin(), names.cend(),
                                           [](const Rest& a, const Rest& b) { return a.size < b.size; });
     if (largest != names.cend())
-        card.name = largest->text;
+        card.name = latinNameChecked(largest->text, memo);
     for (const QString& address : filler.foreignAddress)
         memo.append(address);
     card.cardMemo = memo.join(QStringLiteral("\r\n")); // line breaks as the card view writes them

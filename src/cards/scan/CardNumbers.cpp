@@ -82,13 +82,19 @@ QString CardNumbers::email(const QString& line) {
         return {};
     QString address = match.captured(0);
     address.remove(QLatin1Char(' '));
-    // An address printed in small letters whose only capitals are O and I: digits 0 and letters l
-    // the engine read so ("IvqO@" for "lvq0@").
+    // An address printed in small letters, but for capitals the engine reads for other marks: a
+    // capital first letter (a small one read large; "I" there is an "l"), O and I for the digit 0
+    // and the letter l ("IvqO@" for "lvq0@"), and a Q before the @ (the tail of the @ read apart).
+    static const QRegularExpression tailOfAt(QStringLiteral("Q(?=@)"));
     static const QRegularExpression otherCapitals(QStringLiteral("[A-HJ-NP-Z]"));
     static const QRegularExpression small(QStringLiteral("[a-z]"));
-    if (!address.contains(otherCapitals) && address.contains(small)) {
-        address.replace(QLatin1Char('O'), QLatin1Char('0'));
-        address.replace(QLatin1Char('I'), QLatin1Char('l'));
+    QString rest = address.mid(1);
+    rest.remove(tailOfAt);
+    if (!rest.contains(otherCapitals) && rest.contains(small)) {
+        const QChar first = address.front();
+        rest.replace(QLatin1Char('O'), QLatin1Char('0'));
+        rest.replace(QLatin1Char('I'), QLatin1Char('l'));
+        address = (first == QLatin1Char('I') ? QChar(u'l') : first.toLower()) + rest;
     }
     return address;
 }

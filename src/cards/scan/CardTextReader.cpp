@@ -304,6 +304,18 @@ bool headingOnly(const QList<TextLine>& lines, const QRect& part) {
     return any;
 }
 
+// Whether the engine read lines inside a part, each with less confidence than this.
+bool readWithMoreDoubt(const QList<TextLine>& lines, const QRect& part, float confidence) {
+    bool any = false;
+    for (const TextLine& line : lines)
+        if (LargeLines::within(line.box, part)) {
+            if (line.confidence >= confidence)
+                return false;
+            any = true;
+        }
+    return any;
+}
+
 } // namespace
 
 CardTextReader::CardTextReader()
@@ -578,7 +590,10 @@ QList<TextLine> CardTextReader::readLarge(const QImage& grey, const QList<QRect>
             // Latin letters (the name of the English side) are spaced better by the engine for both.
             if (chinese && mostlyLatin(piece.text))
                 piece = readAtOwnSize(*m_horizontal, picture, part.height());
-            if (piece.text.isEmpty() || piece.confidence < 50)
+            // A doubtful reading still goes before the engine's lines for the part when it doubted
+            // them more (a name read as Latin scraps).
+            if (piece.text.isEmpty() ||
+                (piece.confidence < 50 && !readWithMoreDoubt(result, part, piece.confidence)))
                 continue;
             // In place of the engine's lines it stands for, or before the first line below it.
             // A line that ran on beside it (a title, a number in the next column) is read again

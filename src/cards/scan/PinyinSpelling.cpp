@@ -40,7 +40,39 @@ QString swapped(const QString& word) {
 // The fewest letters of a word that is mended.
 constexpr qsizetype kShortest = 7;
 
+// Whether the characters from `at` on, one reading each, spell the letters from `from` on.
+bool spellsFrom(const QString& characters, qsizetype at, const QString& letters, qsizetype from) {
+    if (at == characters.size())
+        return from == letters.size();
+    for (const std::uint16_t reading : PinyinTable::readings(characters.at(at).unicode())) {
+        const std::string_view syllable = PinyinTable::syllable(reading);
+        const QString spelled = QString::fromLatin1(syllable.data(), static_cast<qsizetype>(syllable.size()));
+        if (QStringView(letters).mid(from).startsWith(spelled) &&
+            spellsFrom(characters, at + 1, letters, from + spelled.size()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool PinyinSpelling::spellsName(const QString& chinese, const QString& latin) {
+    QString letters;
+    for (const QChar c : latin)
+        if (c.unicode() < 0x80 && c.isLetter())
+            letters.append(c.toLower());
+    if (chinese.size() < 2 || letters.isEmpty())
+        return false;
+    // The family name (one character or two) first, as in Chinese, or last, as in English.
+    for (const qsizetype family : {0, 1, 2}) {
+        if (family >= chinese.size())
+            break;
+        const QString order = chinese.mid(family) + chinese.left(family);
+        if (spellsFrom(order, 0, letters, 0))
+            return true;
+    }
+    return false;
+}
 
 bool PinyinSpelling::spellsSyllables(const QString& letters) {
     // reach[i]: the fewest syllables that spell the first i letters, -1 for none.

@@ -109,6 +109,17 @@ TEST(CardPictureReader, ALineTheEngineMuchDoubtedIsReadAgain) {
         << result.card.address.toStdString();
 }
 
+// A large name with a character the engines cannot read, which the engine read among the other
+// lines as two Latin letters it much doubted, gives way to its reading on its own, doubtful too:
+// no scraps go to the remark, and the name has the characters that could be read.
+TEST(CardPictureReader, ALargeLineTheEngineReadAsScrapsGivesWayToItsOwnReading) {
+    const int number = 7042; // of the test card set: classic, both languages, the name 曾辉鑫
+    const TestCardContent content = cardscan::TestCardSet::card(number);
+    const CardScanResult result = reader().read(cardscan::TestCardSet::clean(number));
+    EXPECT_EQ(result.card.cardMemo, content.expected.cardMemo);
+    EXPECT_TRUE(result.card.name.startsWith(content.expected.name.left(2))) << result.card.name.toStdString();
+}
+
 TEST(CardPictureReader, ACameraLikeCopyTurnedAndUnevenlyLitGivesTheNameAndNumbers) {
     const TestCardContent content =
         TestCardContent::make(21, CardLanguage::Chinese, CardLayout::Classic, false);
