@@ -436,6 +436,21 @@ QString withoutStrayMarks(const QString& text) {
     return QString(text).remove(marks);
 }
 
+// The numbers of a Chinese address without the marks the engine reads among them: a "]" or "|"
+// is a 1 (or nothing, beside the 1 it was read with), a "?" a speck, an "S" after the number
+// that ends the address its 号.
+QString numbersMended(const QString& address) {
+    if (!ScanText::hasHan(address))
+        return address;
+    static const QRegularExpression stray(QStringLiteral("(?<=\\d)(?:[\\]|](?=1)|[?？](?=[\\d号室]))"));
+    static const QRegularExpression one(QStringLiteral("(?<=\\d)[\\]|](?=[\\d号室]|$)"));
+    static const QRegularExpression house(QStringLiteral("(?<=\\d)S$"));
+    return QString(address)
+        .remove(stray)
+        .replace(one, QStringLiteral("1"))
+        .replace(house, QStringLiteral("号"));
+}
+
 // A Chinese name checked against the pinyin of the English side's name: a character at either end
 // that none of its syllables spells, where the others spell them all, is a stroke or a mark the
 // engine read as a character ("和尹敏超" beside "Minchao Yin").
@@ -532,6 +547,7 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
                                           [](const Rest& a, const Rest& b) { return a.size < b.size; });
     if (largest != names.cend())
         card.name = latinNameChecked(largest->text, memo);
+    card.address = numbersMended(card.address);
     for (const QString& address : filler.foreignAddress)
         memo.append(address);
     card.cardMemo = memo.join(QStringLiteral("\r\n")); // line breaks as the card view writes them

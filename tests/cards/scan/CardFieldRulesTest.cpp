@@ -176,6 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"an English name whose two words the engine ran together",
              {line("Sales Manager", 29), line("YiLuo", 50), line("Tel: 0518-8844144", 23)},
              fields({{&R::name, "Yi Luo"}, {&R::post, "Sales Manager"}, {&R::telephone, "0518-8844144"}})},
+        Case{"a mark read beside a 1 among the numbers of a Chinese address",
+             {line("冯磊", 64), line("地址：泰安市人民路8]1号")},
+             fields({{&R::name, "冯磊"}, {&R::address, "泰安市人民路81号"}})},
+        Case{"a 1 read as a mark and a speck read among the numbers of a Chinese address",
+             {line("冯磊", 64), line("地址：邵东市长江路7]号2?03室")},
+             fields({{&R::name, "冯磊"}, {&R::address, "邵东市长江路71号203室"}})},
+        Case{"the 号 after the number that ends a Chinese address read as an S",
+             {line("冯磊", 64), line("地址：赣州市朝阳路131S")},
+             fields({{&R::name, "冯磊"}, {&R::address, "赣州市朝阳路131号"}})},
         Case{"no card at all", {line("Hello", 30)}, CardRecord()}));
 
 TEST(CardFieldRules, ATelephoneWhoseAreaCodeTheTableDoesNotKnowIsLeftOut) {
