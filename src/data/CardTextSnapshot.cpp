@@ -51,9 +51,9 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     std::optional<PinyinAutomaton> automaton;
     if (pinyin)
         automaton.emplace(*pinyin, CardTextTable::holdsNames(column));
-    // Where the column's texts repeat, the pinyin reads each text once first, in pieces taken in
+    // Where the column's texts repeat, each distinct text is read once first, in pieces taken in
     // turn as the rows are, and every row then takes its text's answer.
-    const int texts = automaton ? m_table->repeatedTextCount(column) : 0;
+    const int texts = m_table->repeatedTextCount(column);
     std::vector<std::uint8_t> matchedTexts(static_cast<std::size_t>(texts));
     const int textPieces = texts == 0 ? 0 : pieces;
     std::atomic_int nextText{0};
@@ -62,7 +62,8 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
         for (int piece = nextText++; piece < textPieces && !stopped; piece = nextText++) {
             const auto begin = static_cast<int>(qint64{texts} * piece / textPieces);
             const auto end = static_cast<int>(qint64{texts} * (piece + 1) / textPieces);
-            if (!m_table->findPinyinTexts(column, *automaton, begin, end, cancelled, matchedTexts))
+            if (!m_table->findTexts(column, &pattern, automaton ? &*automaton : nullptr, begin, end,
+                                    cancelled, matchedTexts))
                 stopped = true;
             ++textPiecesDone;
             textPiecesDone.notify_all();
@@ -76,13 +77,16 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
             // Filled here and moved out at the end: vectors side by side share a cache line,
             // which every push_back of both threads would otherwise write.
             std::vector<quint32> keys; // rows, made keys at the end
-            if (!m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys))
+            if (texts > 0) {
+                if (!m_table->findRowsOfTexts(column, matchedTexts, begin, end, m_hidden, cancelled, keys))
+                    stopped = true;
+            } else if (!m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys)) {
                 stopped = true;
-            if (automaton && !stopped) {
+            }
+            if (automaton && texts == 0 && !stopped) {
                 // Both answers are in row order: merged, each card once.
                 std::vector<quint32> byPinyin;
-                if (!m_table->findPinyin(column, *automaton, begin, end, m_hidden, cancelled, byPinyin,
-                                         texts == 0 ? nullptr : &matchedTexts))
+                if (!m_table->findPinyin(column, *automaton, begin, end, m_hidden, cancelled, byPinyin))
                     stopped = true;
                 if (keys.empty()) {
                     keys = std::move(byPinyin);
@@ -113,7 +117,7 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     for (std::vector<quint32>& piece : found) {
         for (const quint32 row : piece)
             keys.push_back(m_table->key(static_cast<int>(row)));
-        piece = {}; // freed once copied
+        std::vector<quint32>().swap(piece); // freed once copied
     }
     if (m_changed.empty())
         return keys;

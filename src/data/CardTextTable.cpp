@@ -180,13 +180,16 @@ std::shared_ptr<const CardTextTable> CardTextTable::read(QSqlDatabase database,
 }
 
 void CardTextTable::Column::append(const QVariant& value) {
-    const std::u16string folded = LikePattern::foldText(value.toString());
+    appendFolded(LikePattern::foldText(value.toString()), value.isNull());
+}
+
+void CardTextTable::Column::appendFolded(std::u16string_view folded, bool isNull) {
     for (char16_t unit : folded)
         ++unitCounts[unit];
     text.insert(text.end(), folded.begin(), folded.end());
     text.push_back(0);
     starts.push_back(static_cast<quint32>(text.size()));
-    nulls.push_back(value.isNull());
+    nulls.push_back(isNull);
     startLetters.push_back(PinyinTable::startLetters(folded, names));
 }
 
@@ -195,10 +198,31 @@ void CardTextTable::Column::numberRepeatedTexts() {
     repeated = RepeatedTexts::of(text.data(), starts.data(), nulls.size(), startLetters);
     if (repeated.isEmpty())
         return;
-    startLetters = {};
-    startLetters.reserve(repeated.firstRows().size());
-    for (const std::uint32_t row : repeated.firstRows())
-        startLetters.push_back(PinyinTable::startLetters(rowText(*this, static_cast<int>(row)), names));
+    const std::vector<std::uint32_t>& firstRows = repeated.firstRows();
+    auto texts = std::make_unique<Column>();
+    texts->names = names;
+    std::size_t units = 0;
+    for (const std::uint32_t row : firstRows)
+        units += starts[row + 1] - starts[row];
+    texts->text.reserve(units);
+    texts->starts.reserve(firstRows.size() + 1);
+    texts->starts.push_back(0);
+    texts->nulls.reserve(firstRows.size());
+    texts->unitCounts.assign(0x10000, 0);
+    texts->startLetters.reserve(firstRows.size());
+    for (const std::uint32_t row : firstRows) {
+        const std::u16string_view value = rowText(*this, static_cast<int>(row));
+        if (value.empty())
+            emptyText = texts->rowCount();
+        texts->appendFolded(value, false); // a row without a value has the empty text
+    }
+    distinct = std::move(texts);
+    // A row's text is now its number's: the rows' own are given up.
+    // Swapped out, not assigned {}: an assignment keeps the memory.
+    std::vector<char16_t>().swap(text);
+    std::vector<quint32>().swap(starts);
+    std::vector<quint32>().swap(unitCounts);
+    std::vector<quint32>().swap(startLetters);
 }
 
 int CardTextTable::rowOf(qint64 key) const {
@@ -214,8 +238,11 @@ std::u16string_view CardTextTable::rowText(const Column& column, int row) {
 
 std::optional<std::u16string_view> CardTextTable::text(int column, int row) const {
     const Column& data = m_columns.at(static_cast<std::size_t>(column));
-    if (data.nulls[static_cast<std::size_t>(row)])
+    const auto r = static_cast<std::size_t>(row);
+    if (data.nulls[r])
         return std::nullopt;
+    if (data.distinct)
+        return rowText(*data.distinct, static_cast<int>(data.repeated.textOf()[r]));
     return rowText(data, row);
 }
 
@@ -223,9 +250,17 @@ bool CardTextTable::find(int column, const LikePattern& pattern, int begin, int 
                          const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                          std::vector<quint32>& found) const {
     const Column& data = m_columns.at(static_cast<std::size_t>(column));
+    if (data.distinct)
+        return findAllTexts(column, &pattern, nullptr, begin, end, hidden, cancelled, found);
+    return find(data, pattern, begin, end, hidden, cancelled, found);
+}
+
+bool CardTextTable::find(const Column& column, const LikePattern& pattern, int begin, int end,
+                         const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                         std::vector<quint32>& found) const {
     if (pattern.isWildcardsOnly())
-        return findWildcards(data, pattern, begin, end, hidden, cancelled, found);
-    return findLiteral(data, pattern, begin, end, hidden, cancelled, found);
+        return findWildcards(column, pattern, begin, end, hidden, cancelled, found);
+    return findLiteral(column, pattern, begin, end, hidden, cancelled, found);
 }
 
 bool CardTextTable::holdsNames(int column) {
@@ -233,70 +268,71 @@ bool CardTextTable::holdsNames(int column) {
 }
 
 int CardTextTable::repeatedTextCount(int column) const {
-    return static_cast<int>(m_columns.at(static_cast<std::size_t>(column)).repeated.firstRows().size());
+    const Column& data = m_columns.at(static_cast<std::size_t>(column));
+    return data.distinct ? data.distinct->rowCount() : 0;
 }
 
-bool CardTextTable::findPinyinTexts(int column, const PinyinAutomaton& pinyin, int begin, int end,
-                                    const std::atomic_bool& cancelled,
-                                    std::vector<std::uint8_t>& matched) const {
-    const Column& data = m_columns.at(static_cast<std::size_t>(column));
-    const std::vector<std::uint32_t>& firstRows = data.repeated.firstRows();
-    // The first row of each text that holds the letters the typed text needs.
-    const std::uint32_t needed = pinyin.neededLetters();
-    std::vector<std::uint32_t> listed;
-    for (int t = begin; t < end; ++t) {
-        const auto text = static_cast<std::size_t>(t);
-        matched[text] = 0;
-        if ((data.startLetters[text] & needed) == needed)
-            listed.push_back(firstRows[text]);
-    }
-    std::vector<std::uint32_t> rows;
-    if (!pinyin.scanListed({data.text.data(), data.starts.data(), nullptr}, listed, cancelled, rows))
+bool CardTextTable::findTexts(int column, const LikePattern* pattern, const PinyinAutomaton* pinyin,
+                              int begin, int end, const std::atomic_bool& cancelled,
+                              std::vector<std::uint8_t>& matched) const {
+    const Column& texts = *m_columns.at(static_cast<std::size_t>(column)).distinct;
+    std::fill(matched.begin() + begin, matched.begin() + end, std::uint8_t{0});
+    // The distinct texts are a column of their own, read as every column is.
+    static const std::vector<bool> noneHidden;
+    std::vector<quint32> found;
+    if (pattern && !find(texts, *pattern, begin, end, noneHidden, cancelled, found))
         return false;
-    // First rows rise with the texts' numbers.
-    auto t = static_cast<std::size_t>(begin);
-    for (const std::uint32_t row : rows) {
-        while (firstRows[t] != row)
-            ++t;
-        matched[t] = 1;
-    }
+    if (pinyin && !pinyin->scan({texts.text.data(), texts.starts.data(), texts.startLetters.data()}, begin,
+                                end, cancelled, found))
+        return false;
+    for (const quint32 text : found)
+        matched[text] = 1;
     return true;
+}
+
+bool CardTextTable::findRowsOfTexts(int column, const std::vector<std::uint8_t>& matched, int begin, int end,
+                                    const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                                    std::vector<quint32>& found) const {
+    const Column& data = m_columns.at(static_cast<std::size_t>(column));
+    // Each row takes its text's answer: the row written either way, kept where it matched. A row
+    // without a value has the empty text, and is left out where that matched.
+    std::array<quint32, 4096> batch{};
+    std::size_t kept = 0;
+    const std::uint8_t* const isMatched = matched.data();
+    const std::uint32_t* const textOf = data.repeated.textOf().data();
+    const int emptyText = data.emptyText;
+    const bool valuesOnly = emptyText >= 0 && isMatched[emptyText];
+    const bool noneHidden = hidden.empty();
+    found.reserve(found.size() + static_cast<std::size_t>(end - begin)); // no regrowth where most match
+    for (int row = begin; row < end; ++row) {
+        if ((row - begin) % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
+            return false;
+        const auto r = static_cast<std::size_t>(row);
+        batch[kept] = static_cast<quint32>(row);
+        kept += isMatched[textOf[r]] & (noneHidden || !hidden[r]) & (!valuesOnly || !data.nulls[r]);
+        if (kept == batch.size()) {
+            found.insert(found.end(), batch.begin(), batch.end());
+            kept = 0;
+        }
+    }
+    found.insert(found.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(kept));
+    return true;
+}
+
+bool CardTextTable::findAllTexts(int column, const LikePattern* pattern, const PinyinAutomaton* pinyin,
+                                 int begin, int end, const std::vector<bool>& hidden,
+                                 const std::atomic_bool& cancelled, std::vector<quint32>& found) const {
+    std::vector<std::uint8_t> matched(static_cast<std::size_t>(repeatedTextCount(column)));
+    return findTexts(column, pattern, pinyin, 0, repeatedTextCount(column), cancelled, matched) &&
+           findRowsOfTexts(column, matched, begin, end, hidden, cancelled, found);
 }
 
 bool CardTextTable::findPinyin(int column, const PinyinAutomaton& pinyin, int begin, int end,
                                const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                               std::vector<quint32>& found,
-                               const std::vector<std::uint8_t>* matchedTexts) const {
+                               std::vector<quint32>& found) const {
     const Column& data = m_columns.at(static_cast<std::size_t>(column));
-    if (!data.repeated.isEmpty()) {
-        std::vector<std::uint8_t> ownAnswer;
-        if (!matchedTexts) {
-            ownAnswer.resize(data.repeated.firstRows().size());
-            if (!findPinyinTexts(column, pinyin, 0, repeatedTextCount(column), cancelled, ownAnswer))
-                return false;
-            matchedTexts = &ownAnswer;
-        }
-        // Each row takes its text's answer: the row written either way, kept where it matched.
-        std::array<quint32, 4096> batch{};
-        std::size_t kept = 0;
-        const std::uint8_t* const matched = matchedTexts->data();
-        const std::uint32_t* const textOf = data.repeated.textOf().data();
-        found.reserve(found.size() + static_cast<std::size_t>(end - begin)); // no regrowth where most match
-        const bool noneHidden = hidden.empty();
-        for (int row = begin; row < end; ++row) {
-            if ((row - begin) % kRowsBetweenChecks == 0 && cancelled.load(std::memory_order_relaxed))
-                return false;
-            const auto r = static_cast<std::size_t>(row);
-            batch[kept] = static_cast<quint32>(row);
-            kept += matched[textOf[r]] & (noneHidden || !hidden[r]);
-            if (kept == batch.size()) {
-                found.insert(found.end(), batch.begin(), batch.end());
-                kept = 0;
-            }
-        }
-        found.insert(found.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(kept));
-        return true;
-    }
+    if (data.distinct)
+        return findAllTexts(column, nullptr, &pinyin, begin, end, hidden, cancelled, found);
     const std::size_t before = found.size();
     if (!pinyin.scan({data.text.data(), data.starts.data(), data.startLetters.data()}, begin, end, cancelled,
                      found))
@@ -356,11 +392,12 @@ bool CardTextTable::findLiteral(const Column& column, const LikePattern& pattern
     // A row is found at most once and the unit's count bounds the hits: reserving this part's
     // share of it spares the result's regrowth, which costs most where most rows match.
     const auto rows = static_cast<std::size_t>(end - begin);
-    found.reserve(found.size() + std::min(rows, static_cast<std::size_t>(static_cast<double>(anchorCount) *
-                                                                         static_cast<double>(rows) /
-                                                                         static_cast<double>(rowCount())) +
-                                                    rows / 64 + 16));
-    if (literal.size() <= kMaxDenseRun && static_cast<qint64>(anchorCount) * kDenseShare > rowCount())
+    found.reserve(
+        found.size() +
+        std::min(rows, static_cast<std::size_t>(static_cast<double>(anchorCount) * static_cast<double>(rows) /
+                                                static_cast<double>(column.rowCount())) +
+                           rows / 64 + 16));
+    if (literal.size() <= kMaxDenseRun && static_cast<qint64>(anchorCount) * kDenseShare > column.rowCount())
         return findDense(column, pattern, literal, begin, end, hidden, cancelled, found);
     const char16_t anchorUnit = literal[anchor];
     const char16_t* const text = column.text.data();
@@ -477,19 +514,25 @@ std::size_t CardTextTable::rowAt(const Column& column, std::size_t from, std::si
 std::size_t CardTextTable::bytes() const {
     std::size_t total = m_keys.capacity() * sizeof(qint32);
     for (const Column& column : m_columns)
-        total += column.text.capacity() * sizeof(char16_t) + column.starts.capacity() * sizeof(quint32) +
-                 column.nulls.capacity() / 8 + column.unitCounts.capacity() * sizeof(quint32) +
-                 (column.startLetters.capacity() + column.repeated.textOf().capacity() +
-                  column.repeated.firstRows().capacity()) *
-                     sizeof(quint32);
+        total += columnBytes(column);
     return total;
+}
+
+std::size_t CardTextTable::columnBytes(const Column& column) {
+    return column.text.capacity() * sizeof(char16_t) + column.starts.capacity() * sizeof(quint32) +
+           column.nulls.capacity() / 8 + column.unitCounts.capacity() * sizeof(quint32) +
+           (column.startLetters.capacity() + column.repeated.textOf().capacity() +
+            column.repeated.firstRows().capacity()) *
+               sizeof(quint32) +
+           (column.distinct ? columnBytes(*column.distinct) : 0);
 }
 
 std::size_t CardTextTable::pinyinBytes() const {
     std::size_t total = 0;
     for (const Column& column : m_columns)
         total += (column.startLetters.capacity() + column.repeated.textOf().capacity() +
-                  column.repeated.firstRows().capacity()) *
+                  column.repeated.firstRows().capacity() +
+                  (column.distinct ? column.distinct->startLetters.capacity() : 0)) *
                  sizeof(quint32);
     return total;
 }

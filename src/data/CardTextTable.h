@@ -51,19 +51,23 @@ public:
               const std::atomic_bool& cancelled, std::vector<quint32>& found) const;
 
     // As find, the rows whose text in column matches typed pinyin, made into an automaton for
-    // this column (in the Name column, a family name at the start is read as one). In a column
-    // whose texts repeat, matchedTexts holds findPinyinTexts' answer for all its texts.
+    // this column (in the Name column, a family name at the start is read as one).
     bool findPinyin(int column, const PinyinAutomaton& pinyin, int begin, int end,
                     const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
-                    std::vector<quint32>& found,
-                    const std::vector<std::uint8_t>* matchedTexts = nullptr) const;
-    // Where a column's texts repeat (RepeatedTexts), typed pinyin reads each distinct text once:
-    // their number, or 0 where every row is read.
+                    std::vector<quint32>& found) const;
+
+    // Where a column's texts repeat (RepeatedTexts) it keeps each distinct text once, and a search
+    // reads each of them once: their number, or 0 where the column keeps every row's text.
     int repeatedTextCount(int column) const;
-    // Sets matched[t] to 1 for the texts t in [begin, end) of such a column that match, and to 0
-    // for the others. False when cancelled.
-    bool findPinyinTexts(int column, const PinyinAutomaton& pinyin, int begin, int end,
-                         const std::atomic_bool& cancelled, std::vector<std::uint8_t>& matched) const;
+    // Sets matched[t] to 1 for the texts t in [begin, end) of such a column that match pattern or
+    // pinyin (either may be null), and to 0 for the others. False when cancelled.
+    bool findTexts(int column, const LikePattern* pattern, const PinyinAutomaton* pinyin, int begin, int end,
+                   const std::atomic_bool& cancelled, std::vector<std::uint8_t>& matched) const;
+    // Appends to found the rows in [begin, end) of such a column whose text has matched set, with
+    // a value, leaving out rows marked in hidden. False when cancelled.
+    bool findRowsOfTexts(int column, const std::vector<std::uint8_t>& matched, int begin, int end,
+                         const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                         std::vector<quint32>& found) const;
     // Whether column's texts are names.
     static bool holdsNames(int column);
 
@@ -77,17 +81,30 @@ private:
         std::vector<quint32> starts; // one more than the rows: the end of the last row's NUL
         std::vector<bool> nulls;
         std::vector<quint32> unitCounts; // how often each code unit occurs, to pick a rare one
-        // For a pinyin search (PinyinTable::startLetters): per row, or, where the texts repeat,
-        // per distinct text, with the number of each row's text and the first row of each text.
+        // For a pinyin search (PinyinTable::startLetters), per row.
         std::vector<quint32> startLetters;
+        // Where the texts repeat, the number of each row's text, and the distinct texts as a
+        // column of their own (with their start letters); text, starts and the start letters
+        // of this one are then left empty.
         RepeatedTexts repeated;
+        std::unique_ptr<Column> distinct;
+        int emptyText = -1; // of the distinct texts, the empty one, which rows without a value have
         bool names = false;
 
+        int rowCount() const { return static_cast<int>(nulls.size()); }
         void append(const QVariant& value);
-        // Numbers the texts where they repeat; the start letters then go per text.
+        void appendFolded(std::u16string_view folded, bool isNull);
+        // Numbers the texts where they repeat and keeps each distinct text once.
         void numberRepeatedTexts();
     };
 
+    bool find(const Column& column, const LikePattern& pattern, int begin, int end,
+              const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+              std::vector<quint32>& found) const;
+    // Every text of a column whose texts repeat, then its rows [begin, end).
+    bool findAllTexts(int column, const LikePattern* pattern, const PinyinAutomaton* pinyin, int begin,
+                      int end, const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
+                      std::vector<quint32>& found) const;
     bool findWildcards(const Column& column, const LikePattern& pattern, int begin, int end,
                        const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                        std::vector<quint32>& found) const;
@@ -98,6 +115,7 @@ private:
                    int end, const std::vector<bool>& hidden, const std::atomic_bool& cancelled,
                    std::vector<quint32>& found) const;
     static std::u16string_view rowText(const Column& column, int row);
+    static std::size_t columnBytes(const Column& column);
     // The row whose text holds the buffer position at, searching onwards from row from.
     static std::size_t rowAt(const Column& column, std::size_t from, std::size_t end, std::size_t at);
 

@@ -40,10 +40,12 @@ std::vector<qint64> foundKeys(TDM& dm, int column, const QString& typed) {
     return dm.cardText.snapshot()->find(column, like, running, 2, &pinyin).value_or(std::vector<qint64>{});
 }
 
-// Where names and company names repeat, typed pinyin reads each distinct text once: every card
-// still gets the answer of its own text, family names included, also after cards were written
-// since the copy was read (a text changed, a card gone, a new card, one no longer shared).
-TEST(CardTextTable, PinyinReadsRepeatedTextsOnceAndAnswersEveryCard) {
+// Where names and company names repeat, the copy keeps each distinct text once and a search reads
+// it once: every card still gets the answer of its own text, as the engine's like (a card without
+// a value apart from one with an empty text) and as pinyin (family names included), also after
+// cards were written since the copy was read (a text changed, a card gone, a new card, one no
+// longer shared).
+TEST(CardTextTable, RepeatedTextsAreReadOnceAndEveryCardTakesItsTextsAnswer) {
     TempDir dir;
     TDM dm{dir.path()};
     dm.DataModuleCreate();
@@ -65,7 +67,10 @@ TEST(CardTextTable, PinyinReadsRepeatedTextsOnceAndAnswersEveryCard) {
     for (qint64 id = 1; id <= 120; ++id)
         addCard(id, names[id % std::size(names)], companies[id % std::size(companies)]);
     addCard(200, QStringLiteral("王单"), QStringLiteral("单行道有限公司"));
+    dm.conn.exec(QStringLiteral("insert into NameCard (ID) values (201), (202)")); // no name, no company
+    dm.cardText.rebuild(); // every card in the copy as read, none laid over it
     waitForCardText(dm);
+    ASSERT_EQ(dm.cardText.snapshot()->changedCount(), 0u);
     const CardTextTable& table = dm.cardText.snapshot()->table();
     for (int column = 0; column < CardTextTable::columns().size(); ++column)
         ASSERT_GT(table.repeatedTextCount(column), 0) << CardTextTable::columns().at(column).toStdString();
@@ -81,6 +86,7 @@ TEST(CardTextTable, PinyinReadsRepeatedTextsOnceAndAnswersEveryCard) {
                 EXPECT_EQ(foundKeys(dm, column, text), expected)
                     << CardTextTable::columns().at(column).toStdString() << " " << text.toStdString();
             }
+        expectCopyMatchesEngine(dm);
     };
     expectAll();
     EXPECT_EQ(foundKeys(dm, 1, QStringLiteral("yxgs")).size(), 41u);
