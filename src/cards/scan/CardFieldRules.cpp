@@ -423,9 +423,21 @@ private:
     bool m_addressLast = false; // the line before gave the address
 };
 
+// Below this confidence a Latin line of a Chinese card that gives no value is left out.
+constexpr float kLeastForeignConfidence = 50;
+
+// A Chinese company name without Latin letters read on after its closing word ("...有限公司Bee":
+// marks beside it read as letters).
+QString withoutLatinTail(const QString& company) {
+    static const QRegularExpression tail(
+        QStringLiteral("(?<=有限公司|公司|集团|研究院|研究所|大学|银行|医院|事务所)\\s?[A-Za-z]{1,5}$"));
+    return QString(company).remove(tail);
+}
+
 struct Rest {
     QString text;
     int size;
+    float confidence = 100;
 };
 
 // A line without the marks the engine reads at its ends from a rule or a speck ("| Sales Manager",
@@ -488,7 +500,7 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
         const QString rest =
             filler.takeValues(withoutStrayMarks(PinyinSpelling::mended(ScanText::tidy(line.text))));
         if (!rest.isEmpty())
-            rests.append({rest, line.size});
+            rests.append({rest, line.size, line.confidence});
     }
     CardRecord& card = filler.card;
     QStringList memo;
@@ -499,7 +511,9 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
     for (const Rest& rest : rests) {
         const bool foreign = chineseCard && !ScanText::hasHan(rest.text);
         if (foreign) {
-            if (hasWords(rest.text))
+            // Latin letters the engine much doubted on a Chinese card are marks read as letters (a
+            // QR code's modules, a logo), not an English line.
+            if (hasWords(rest.text) && rest.confidence >= kLeastForeignConfidence)
                 memo.append(rest.text);
             continue;
         }
@@ -542,7 +556,7 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
     if (strongCompany)
         company = strongCompany;
     if (company)
-        card.company = company->text;
+        card.company = withoutLatinTail(company->text);
     const auto largest = std::max_element(names.cbegin(), names.cend(),
                                           [](const Rest& a, const Rest& b) { return a.size < b.size; });
     if (largest != names.cend())

@@ -7,10 +7,11 @@ namespace zanvoro {
 namespace {
 
 // A line as the text engine gives it; the size is the height of its characters.
-TextLine line(const char* text, int size = 30) {
+TextLine line(const char* text, int size = 30, float confidence = 100) {
     TextLine result;
     result.text = QString::fromUtf8(text);
     result.size = size;
+    result.confidence = confidence;
     return result;
 }
 
@@ -185,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"the 号 after the number that ends a Chinese address read as an S",
              {line("冯磊", 64), line("地址：赣州市朝阳路131S")},
              fields({{&R::name, "冯磊"}, {&R::address, "赣州市朝阳路131号"}})},
+        Case{"marks beside the company's name and a QR code's modules read as Latin letters",
+             {line("Reo pea", 26, 24), line("佛山金桥物流集团有限公司Beas", 68, 81), line("Were", 34, 18),
+              line("李国", 58, 90), line("Guo Li", 47, 94)},
+             fields(
+                 {{&R::name, "李国"}, {&R::company, "佛山金桥物流集团有限公司"}, {&R::cardMemo, "Guo Li"}})},
         Case{"no card at all", {line("Hello", 30)}, CardRecord()}));
 
 TEST(CardFieldRules, ATelephoneWhoseAreaCodeTheTableDoesNotKnowIsLeftOut) {
