@@ -126,9 +126,10 @@ CardScanResult CardPictureReader::read(const QImage& original, const std::functi
     std::optional<CardRecord> codeCard;
     QList<CardQrReader::Code> codes = CardQrReader::readThoroughly(grey);
     if (codes.isEmpty() && !outline.isEmpty()) {
-        // Laying the card flat blurs a code's small modules a little: the photo as taken may read.
+        // Laying the card flat blurs a code's small modules a little: the photo as taken may read,
+        // at its size or twice it.
         const QTransform flattening = CardOutline::flattening(outline);
-        codes = CardQrReader::read(photo);
+        codes = CardQrReader::readThoroughly(photo);
         for (CardQrReader::Code& code : codes)
             code.corners = flattening.map(code.corners);
     }

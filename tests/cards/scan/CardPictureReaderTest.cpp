@@ -198,7 +198,8 @@ class CardsWithACode : public ::testing::TestWithParam<CodeCase> {};
 
 // A card's QR code is read from a clean scan and from a camera-like copy, where its modules are two
 // or three pixels wide: these codes are not read at a first look at the picture as it is, but
-// with another threshold, in the photo before the card is laid flat, or twice the size.
+// with another threshold, in the photo before the card is laid flat, or twice the size (of the
+// card laid flat or of the photo).
 TEST_P(CardsWithACode, AreReadFromTheirCode) {
     const CodeCase& c = GetParam();
     const test::TempDir dir;
@@ -217,7 +218,9 @@ TEST_P(CardsWithACode, AreReadFromTheirCode) {
 INSTANTIATE_TEST_SUITE_P(Pictures, CardsWithACode,
                          ::testing::Values(CodeCase{"a clean scan read with another threshold", 119, false},
                                            CodeCase{"a photo read before it is laid flat", 195, true},
-                                           CodeCase{"a photo read twice the size", 127, true}));
+                                           CodeCase{"a photo read twice the size", 127, true},
+                                           CodeCase{"a photo read twice the size before it is laid flat",
+                                                    7031, true}));
 
 // A camera-like copy of a card set top to bottom: its columns are told apart though the photo's
 // grain specks the gaps between them, and no shadow of the desk along the card's edge is read as
