@@ -58,7 +58,19 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
     const int textPieces = texts == 0 ? 0 : pieces;
     std::atomic_int nextText{0};
     std::atomic_int textPiecesDone{0};
-    auto scan = [&] {
+    std::atomic_int rowPiecesDone{0};
+    // The threads wait for each other between the steps: each piece taken is counted when done,
+    // also where it stopped the search.
+    const auto waitForAll = [&stopped](std::atomic_int& done, int all) {
+        for (int seen = done; seen < all && !stopped; seen = done)
+            done.wait(seen);
+    };
+    // The answer's keys, made in place by both threads once every piece is read.
+    std::vector<qint64> keys;
+    std::vector<std::size_t> places(static_cast<std::size_t>(pieces));
+    std::atomic_bool keysMade{false};
+    std::atomic_int nextKeys{0};
+    auto scan = [&](bool first) {
         for (int piece = nextText++; piece < textPieces && !stopped; piece = nextText++) {
             const auto begin = static_cast<int>(qint64{texts} * piece / textPieces);
             const auto end = static_cast<int>(qint64{texts} * (piece + 1) / textPieces);
@@ -68,19 +80,18 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
             ++textPiecesDone;
             textPiecesDone.notify_all();
         }
-        // The pieces the other thread took.
-        for (int done = textPiecesDone; done < textPieces && !stopped; done = textPiecesDone)
-            textPiecesDone.wait(done);
+        waitForAll(textPiecesDone, textPieces); // the pieces the other thread took
         for (int piece = next++; piece < pieces && !stopped; piece = next++) {
             const auto begin = static_cast<int>(rows * piece / pieces);
             const auto end = static_cast<int>(rows * (piece + 1) / pieces);
             // Filled here and moved out at the end: vectors side by side share a cache line,
             // which every push_back of both threads would otherwise write.
-            std::vector<quint32> keys; // rows, made keys at the end
+            std::vector<quint32> rowsFound; // rows, made keys at the end
             if (texts > 0) {
-                if (!m_table->findRowsOfTexts(column, matchedTexts, begin, end, m_hidden, cancelled, keys))
+                if (!m_table->findRowsOfTexts(column, matchedTexts, begin, end, m_hidden, cancelled,
+                                              rowsFound))
                     stopped = true;
-            } else if (!m_table->find(column, pattern, begin, end, m_hidden, cancelled, keys)) {
+            } else if (!m_table->find(column, pattern, begin, end, m_hidden, cancelled, rowsFound)) {
                 stopped = true;
             }
             if (automaton && texts == 0 && !stopped) {
@@ -88,37 +99,53 @@ std::optional<std::vector<qint64>> CardTextSnapshot::find(int column, const Like
                 std::vector<quint32> byPinyin;
                 if (!m_table->findPinyin(column, *automaton, begin, end, m_hidden, cancelled, byPinyin))
                     stopped = true;
-                if (keys.empty()) {
-                    keys = std::move(byPinyin);
+                if (rowsFound.empty()) {
+                    rowsFound = std::move(byPinyin);
                 } else if (!byPinyin.empty()) {
                     std::vector<quint32> either;
-                    either.reserve(keys.size() + byPinyin.size());
-                    std::set_union(keys.begin(), keys.end(), byPinyin.begin(), byPinyin.end(),
+                    either.reserve(rowsFound.size() + byPinyin.size());
+                    std::set_union(rowsFound.begin(), rowsFound.end(), byPinyin.begin(), byPinyin.end(),
                                    std::back_inserter(either));
-                    keys = std::move(either);
+                    rowsFound = std::move(either);
                 }
             }
-            found[static_cast<std::size_t>(piece)] = std::move(keys);
+            found[static_cast<std::size_t>(piece)] = std::move(rowsFound);
+            ++rowPiecesDone;
+            rowPiecesDone.notify_all();
+        }
+        // Every piece's place in the answer is known once all are read: the first thread makes
+        // the answer that size, then each thread takes pieces again and writes their keys.
+        waitForAll(rowPiecesDone, pieces);
+        if (first) {
+            if (!stopped) {
+                std::size_t total = 0;
+                for (std::size_t piece = 0; piece < found.size(); ++piece) {
+                    places[piece] = total;
+                    total += found[piece].size();
+                }
+                keys.resize(total);
+            }
+            keysMade = true;
+            keysMade.notify_all();
+        } else {
+            keysMade.wait(false);
+        }
+        for (int piece = nextKeys++; piece < pieces && !stopped; piece = nextKeys++) {
+            std::vector<quint32>& rowsFound = found[static_cast<std::size_t>(piece)];
+            qint64* place = keys.data() + places[static_cast<std::size_t>(piece)];
+            for (const quint32 row : rowsFound)
+                *place++ = m_table->key(static_cast<int>(row));
+            std::vector<quint32>().swap(rowsFound); // freed once made keys
         }
     };
     {
         std::vector<std::jthread> started;
         for (int helper = 0; helper < helpers; ++helper)
-            started.emplace_back(scan);
-        scan();
+            started.emplace_back(scan, false);
+        scan(true);
     }
     if (stopped)
         return std::nullopt;
-    std::size_t total = 0;
-    for (const std::vector<quint32>& piece : found)
-        total += piece.size();
-    std::vector<qint64> keys;
-    keys.reserve(total);
-    for (std::vector<quint32>& piece : found) {
-        for (const quint32 row : piece)
-            keys.push_back(m_table->key(static_cast<int>(row)));
-        std::vector<quint32>().swap(piece); // freed once copied
-    }
     if (m_changed.empty())
         return keys;
     std::vector<qint64> changed;
