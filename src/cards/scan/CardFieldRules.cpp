@@ -491,14 +491,17 @@ CardFieldRules::Checks CardFieldRules::postalTableChecks() {
 }
 
 CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& checks) {
-    bool chineseCard = false;
+    // The card's Chinese lines, whose characters tell how the pinyin of its English lines is spelled.
+    QString chinese;
     for (const TextLine& line : lines)
-        chineseCard = chineseCard || ScanText::hasHan(line.text);
+        if (ScanText::hasHan(line.text))
+            chinese += line.text + QLatin1Char('\n');
+    const bool chineseCard = !chinese.isEmpty();
     Filler filler(checks, chineseCard);
     QList<Rest> rests;
     for (const TextLine& line : lines) {
         const QString rest =
-            filler.takeValues(withoutStrayMarks(PinyinSpelling::mended(ScanText::tidy(line.text))));
+            filler.takeValues(withoutStrayMarks(PinyinSpelling::mended(ScanText::tidy(line.text), chinese)));
         if (!rest.isEmpty())
             rests.append({rest, line.size, line.confidence});
     }

@@ -2,24 +2,8 @@
 
 #include "PinyinTable.h"
 
-#include <QList>
-
 namespace zanvoro {
 namespace {
-
-bool isSyllable(const QString& letters, qsizetype from, qsizetype length) {
-    if (length < 2)
-        return false; // a lone a, e, o, n or m
-    const QByteArray spelling = letters.mid(from, length).toLatin1();
-    return PinyinTable::syllableId(
-               std::string_view(spelling.constData(), static_cast<std::size_t>(spelling.size()))) >= 0;
-}
-
-// Whether the syllable at `from` starts with a vowel: within a word pinyin sets an apostrophe
-// before such a syllable (Xi'an), so without one only the word's first may.
-bool startsWithVowel(const QString& letters, qsizetype from) {
-    return QStringLiteral("aeo").contains(letters.at(from));
-}
 
 // The word with each letter the engine confuses taken for the other: "g" before "i" read "q", "v"
 // read "y" (keeping its case); the word itself when it has none.
@@ -38,7 +22,7 @@ QString swapped(const QString& word) {
 }
 
 // The fewest letters of a word that is mended.
-constexpr qsizetype kShortest = 7;
+constexpr qsizetype kShortest = 5;
 
 // Whether the characters from `at` on, one reading each, spell the letters from `from` on.
 bool spellsFrom(const QString& characters, qsizetype at, const QString& letters, qsizetype from) {
@@ -54,13 +38,28 @@ bool spellsFrom(const QString& characters, qsizetype at, const QString& letters,
     return false;
 }
 
+// The letters of a text in small letters, without spaces and marks.
+QString lettersOf(const QString& text) {
+    QString letters;
+    for (const QChar c : text)
+        if (c.unicode() < 0x80 && c.isLetter())
+            letters.append(c.toLower());
+    return letters;
+}
+
+// Whether two or more characters standing together in the text spell the letters, one reading each.
+bool spelledIn(const QString& chinese, const QString& letters) {
+    for (qsizetype at = 0; at + 1 < chinese.size(); ++at)
+        for (qsizetype count = 2; at + count <= chinese.size() && count <= letters.size(); ++count)
+            if (spellsFrom(chinese.mid(at, count), 0, letters, 0))
+                return true;
+    return false;
+}
+
 } // namespace
 
 bool PinyinSpelling::spellsName(const QString& chinese, const QString& latin) {
-    QString letters;
-    for (const QChar c : latin)
-        if (c.unicode() < 0x80 && c.isLetter())
-            letters.append(c.toLower());
+    const QString letters = lettersOf(latin);
     if (chinese.size() < 2 || letters.isEmpty())
         return false;
     // The family name (one character or two) first, as in Chinese, or last, as in English.
@@ -74,21 +73,7 @@ bool PinyinSpelling::spellsName(const QString& chinese, const QString& latin) {
     return false;
 }
 
-bool PinyinSpelling::spellsSyllables(const QString& letters) {
-    // reach[i]: the fewest syllables that spell the first i letters, -1 for none.
-    QList<int> reach(letters.size() + 1, -1);
-    reach[0] = 0;
-    constexpr qsizetype kLongest = 6; // zhuang, shuang
-    for (qsizetype end = 1; end <= letters.size(); ++end)
-        for (qsizetype length = 2; length <= std::min(kLongest, end); ++length)
-            if (reach[end - length] >= 0 && isSyllable(letters, end - length, length) &&
-                (end == length || !startsWithVowel(letters, end - length)) &&
-                (reach[end] < 0 || reach[end - length] + 1 < reach[end]))
-                reach[end] = reach[end - length] + 1;
-    return reach.back() >= 2;
-}
-
-QString PinyinSpelling::mended(const QString& text) {
+QString PinyinSpelling::mended(const QString& text, const QString& chinese) {
     QString result = text;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= result.size(); ++i) {
@@ -99,10 +84,8 @@ QString PinyinSpelling::mended(const QString& text) {
             continue;
         const QString word = result.mid(start, i - start);
         const QString other = swapped(word);
-        // Short English words spell syllables too with a letter changed ("Vice" yi-ce, "Gina"
-        // qi-na): only a word of a place or firm's length is mended.
-        if (word.size() >= kShortest && other != word && !spellsSyllables(word.toLower()) &&
-            spellsSyllables(other.toLower()))
+        if (word.size() >= kShortest && other != word && !spelledIn(chinese, lettersOf(word)) &&
+            spelledIn(chinese, lettersOf(other)))
             result.replace(start, word.size(), other);
         start = -1;
     }
