@@ -139,6 +139,8 @@ void importBenchmark(int cards, const QString& work, int repetitions) {
             // The preview window of the same file again: every card is known now.
             start = Samples::Clock::now();
             TfrmVCardImport again(connection, {vcf});
+            while (again.isReading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             window.add(Samples::millisecondsSince(start));
         }
         const QString timed = work + QStringLiteral("/shell-timed-%1.mdb").arg(i);

@@ -29,9 +29,10 @@ const Value* find(const MatchKeyTable<Value>& first, const MatchKeyTable<Value>&
 
 } // namespace
 
-CardMatcher::CardMatcher(DbConnection& connection, QString databaseIdentity)
+CardMatcher::CardMatcher(DbConnection& connection, QString databaseIdentity, const std::atomic_bool* cancel)
     : m_connection(connection)
-    , m_identity(std::move(databaseIdentity)) {}
+    , m_identity(std::move(databaseIdentity))
+    , m_cancel(cancel) {}
 
 void CardMatcher::indexContacts() {
     m_contactsRead = true;
@@ -39,7 +40,7 @@ void CardMatcher::indexContacts() {
         m_connection.database(),
         QStringLiteral("select ID, Name, Telephone, Mobile, Email from NameCard order by ID"));
     std::array<QByteArray, 4> mended;
-    while (rows.next()) {
+    while (!cancelled() && rows.next()) {
         const qint64 id = rows.integer(0);
         const QByteArrayView name = valid(rows.text(1), mended[0]);
         m_names.emplace_back(id, MatchKey::name(name));
@@ -64,7 +65,7 @@ void CardMatcher::indexSame() {
         QStringLiteral("select ID, %1 from NameCard order by ID").arg(StoredCards::textColumnList()));
     std::array<QByteArray, 11> mended;
     std::array<QByteArrayView, 11> fields;
-    while (rows.next()) {
+    while (!cancelled() && rows.next()) {
         for (std::size_t i = 0; i < fields.size(); ++i)
             fields[i] = valid(rows.text(int(i) + 1), mended[i]);
         m_databaseSame.keepFirst(MatchKey::same(fields), rows.integer(0));

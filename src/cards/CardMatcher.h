@@ -6,6 +6,7 @@
 #include "PlannedCards.h"
 
 #include <QString>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -16,11 +17,12 @@ namespace zanvoro {
 // ContactKey, else every field the same. The database is read only for what is asked: its cards'
 // names, numbers and addresses first (on the engine's own handle), their UIDs when a card with a
 // UID comes, every field when a card that matched nothing else comes. The keys are kept as
-// MatchKeys.
+// MatchKeys. Once `cancel` (if given) is true, the database is read no further: what is found then
+// is not to be trusted.
 class CardMatcher {
 public:
     // `databaseIdentity` as given to CardUid for this database's exports.
-    CardMatcher(DbConnection& connection, QString databaseIdentity);
+    CardMatcher(DbConnection& connection, QString databaseIdentity, const std::atomic_bool* cancel = nullptr);
 
     struct Found {
         PlannedCard::Match match = PlannedCard::Match::None;
@@ -34,9 +36,11 @@ private:
     void indexContacts();
     void indexUids();
     void indexSame();
+    bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
     DbConnection& m_connection;
     QString m_identity;
+    const std::atomic_bool* m_cancel;
     bool m_contactsRead = false;
     bool m_uidsRead = false;
     bool m_sameRead = false;

@@ -2,16 +2,17 @@
 
 #include "AppError.h"
 #include "AppFonts.h"
-#include "DatabaseIdentity.h"
 #include "ErrorDisplay.h"
 #include "MessageBoxes.h"
 #include "PlannedCardsModel.h"
+#include "VCardReading.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -21,22 +22,29 @@
 namespace zanvoro {
 
 TfrmVCardImport::TfrmVCardImport(DbConnection& connection, const QStringList& files, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+    , m_reading(new VCardReading(connection, files, this)) {
     buildWindow();
     connect(btnImport, &QPushButton::clicked, this, &TfrmVCardImport::importClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = ErrorDisplay::guard([&] {
-        m_import = std::make_unique<VCardImport>(connection, DatabaseIdentity::of(connection));
-        m_import->read(files);
-    });
-    QGuiApplication::restoreOverrideCursor();
-    if (!read)
-        m_import.reset();
-    showPlan();
+    connect(m_reading, &VCardReading::progressed, this, &TfrmVCardImport::showProgress);
+    connect(m_reading, &VCardReading::restarted, this, [this] { showProgress(0, 0, 0); });
+    connect(m_reading, &VCardReading::finished, this, &TfrmVCardImport::readingFinished);
+    btnImport->setEnabled(false);
+    showProgress(0, 0, 0);
+    m_reading->start();
 }
 
 TfrmVCardImport::~TfrmVCardImport() = default;
+
+bool TfrmVCardImport::isReading() const {
+    return m_reading->isBusy();
+}
+
+void TfrmVCardImport::done(int result) {
+    m_reading->stop();
+    QDialog::done(result);
+}
 
 void TfrmVCardImport::buildWindow() {
     setWindowTitle(QStringLiteral("导入vCard"));
@@ -46,7 +54,14 @@ void TfrmVCardImport::buildWindow() {
 
     lblSummary = new QLabel(this);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
-    layout->addWidget(lblSummary);
+    auto* summaryRow = new QHBoxLayout;
+    summaryRow->addWidget(lblSummary, 1);
+    ProBar1 = new QProgressBar(this);
+    ProBar1->setObjectName(QStringLiteral("ProBar1"));
+    ProBar1->setAccessibleName(QStringLiteral("读取进度"));
+    ProBar1->setFixedWidth(240);
+    summaryRow->addWidget(ProBar1);
+    layout->addLayout(summaryRow);
     lblRefused = new QLabel(this);
     lblRefused->setObjectName(QStringLiteral("lblRefused"));
     lblRefused->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
@@ -98,6 +113,20 @@ void TfrmVCardImport::buildWindow() {
     layout->addLayout(buttons);
 }
 
+void TfrmVCardImport::showProgress(qint64 cards, qint64 bytesRead, qint64 bytes) {
+    lblSummary->setText(QStringLiteral("正在读取文件，已找到%1张名片……").arg(cards));
+    ProBar1->setRange(0, 1000);
+    ProBar1->setValue(bytes > 0 ? int(bytesRead * 1000 / bytes) : 0);
+}
+
+void TfrmVCardImport::readingFinished() {
+    ProBar1->hide();
+    m_import = m_reading->take();
+    if (!m_import)
+        ErrorDisplay::show(m_reading->error());
+    showPlan();
+}
+
 void TfrmVCardImport::showPlan() {
     if (!m_import) {
         lblSummary->setText(QStringLiteral("读取文件时出错，没有可以导入的名片。"));
@@ -138,8 +167,8 @@ void TfrmVCardImport::showPlan() {
         }
         lblRefused->show();
         btnImport->setEnabled(false);
-    } else if (m_import->cardCount() == 0) {
-        btnImport->setEnabled(false);
+    } else {
+        btnImport->setEnabled(m_import->cardCount() > 0);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <functional>
 
 namespace zanvoro {
 
@@ -36,10 +38,25 @@ public:
         QList<qint64> cards; // the numbers of the cards added or updated
     };
 
-    // `databaseIdentity` as given to CardUid for this database's exports.
+    // How a read goes on a thread other than the connection's.
+    struct Reading {
+        // The database's cards are read on this connection to the same file (one of the reading
+        // thread) instead of the import's.
+        DbConnection* database = nullptr;
+        // Told every few hundred cards: the cards found so far, the bytes of the files read so far
+        // and of all of them.
+        std::function<void(qint64 cards, qint64 bytesRead, qint64 bytes)> progress;
+        // Once true, the read ends at the next card or row: what it found is no plan to apply.
+        const std::atomic_bool* cancel = nullptr;
+    };
+
+    // `databaseIdentity` as given to CardUid for this database's exports. The cards are stored on
+    // `connection`, and matched with its cards unless the read is given another connection.
     VCardImport(DbConnection& connection, QString databaseIdentity);
 
-    void read(const QStringList& paths);
+    // Reads the files, once. False when the read was cancelled: then nothing can be stored.
+    bool read(const QStringList& paths, const Reading& reading);
+    bool read(const QStringList& paths);
     // The cards found, in the order of the files.
     const PlannedCards& plan() const { return m_plan; }
     qsizetype cardCount() const { return m_plan.size(); }
@@ -47,7 +64,7 @@ public:
     // How many of the cards found are cards of the database or found earlier.
     qsizetype matchedCount() const { return m_matched; }
     const QList<ImportProblem>& problems() const { return m_problems; }
-    // False when a file was refused: then nothing is stored.
+    // False when a file was refused or the read cancelled: then nothing is stored.
     bool canApply() const;
 
     // Adds the new cards and skips or updates the matched ones (a card matching one added by this
@@ -58,13 +75,17 @@ public:
     Outcome apply(Matches matches);
 
 private:
-    void readFile(const QString& path);
+    // False when cancelled.
+    bool readFile(const QString& path, CardMatcher& matcher, const Reading& reading, qint64 bytesBefore,
+                  qint64 bytes);
 
     DbConnection& m_connection;
-    CardMatcher m_matcher;
+    QString m_identity;
     PlannedCards m_plan;
     qsizetype m_matched = 0;
     QList<ImportProblem> m_problems;
+    bool m_read = false;
+    bool m_cancelled = false;
     bool m_applied = false;
 };
 

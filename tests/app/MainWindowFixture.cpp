@@ -158,6 +158,7 @@ void MainWindowFixture::importVCards(const QByteArray& cards) {
     vcf.write(cards);
     vcf.close();
     TfrmVCardImport preview(dm.conn, {file});
+    ASSERT_TRUE(QTest::qWaitFor([&preview] { return !preview.isReading(); }, 10000));
     control<QRadioButton>(&preview, "rbUpdate")->setChecked(true);
     control<QPushButton>(&preview, "btnImport")->click();
     ASSERT_EQ(preview.result(), QDialog::Accepted);

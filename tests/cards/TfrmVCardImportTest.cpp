@@ -6,12 +6,15 @@
 #include "OneBoxShown.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace zanvoro;
 
@@ -27,6 +30,10 @@ protected:
         return path;
     }
     void open(const QStringList& files) {
+        startReading(files);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isReading(); }, 20000));
+    }
+    void startReading(const QStringList& files) {
         window = std::make_unique<TfrmVCardImport>(dm.conn, files, nullptr);
     }
     QString cell(int row, int column) {
@@ -88,6 +95,42 @@ TEST_F(VCardImportPreviewTest, AFileThatIsNoVCardNamesFileAndLineAndNothingCanBe
     the<QPushButton>("btnCancel")->click();
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_EQ(cards(), 0);
+}
+
+// The threads of this process.
+qsizetype threadCount() {
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+TEST_F(VCardImportPreviewTest, CancelWhileTheFilesAreReadEndsTheReadAndStoresNothing) {
+    QByteArray many;
+    constexpr int kCards = 100000;
+    for (int i = 0; i < kCards; ++i)
+        many += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:名片%1\r\nTEL;TYPE=CELL:139%2\r\n"
+                               "CATEGORIES:客户\r\nEND:VCARD\r\n")
+                    .arg(i)
+                    .arg(i, 8, 10, QLatin1Char('0'))
+                    .toUtf8();
+    const QString file = write("many.vcf", many);
+    dm.cardText.waitForReading();
+    const qsizetype threads = threadCount();
+
+    startReading({file});
+    // The window answers while the files are read: it shows how far the read has come.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return the<QProgressBar>("ProBar1")->value() > 0; }, 20000));
+    EXPECT_TRUE(window->isReading());
+    EXPECT_TRUE(the<QLabel>("lblSummary")->text().startsWith(QStringLiteral("正在读取文件，已找到")))
+        << qPrintable(the<QLabel>("lblSummary")->text());
+    EXPECT_FALSE(the<QPushButton>("btnImport")->isEnabled());
+
+    the<QPushButton>("btnCancel")->click();
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_FALSE(window->isReading());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() == threads; }, 2000))
+        << threadCount() << " threads, " << threads << " before";
+    QTest::qWait(50); // anything the reading thread might still have posted
+    EXPECT_EQ(cards(), 0);
+    EXPECT_EQ(dm.conn.scalar(QStringLiteral("select count(*) from ClassSet where Name = '客户'")).toInt(), 0);
 }
 
 TEST_F(VCardImportPreviewTest, CancelStoresNothing) {

@@ -6,7 +6,11 @@
 #include "SmallDisk.h"
 #include "VCardExport.h"
 
+#include <QFileInfo>
+#include <array>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace zanvoro;
 using namespace zanvoro::test;
@@ -209,4 +213,51 @@ TEST(VCardImport, AUidCountsOnlyWithTheSameNameForADeletedCardsNumberComesBack) 
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(cards[0].name, QStringLiteral("李四"));
     EXPECT_EQ(cards[1].name, QStringLiteral("张三"));
+}
+
+TEST(VCardImport, AReadOnAConnectionOfItsOwnTellsItsProgressToTheLastByte) {
+    Database db("db");
+    writeVcf(db.file("many.vcf"), manyCards(100), QStringLiteral("x"));
+    writeBytes(db.file("one.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李四\r\nEMAIL:LI@X.CN\r\nEND:VCARD\r\n");
+    db.connection.exec(
+        QStringLiteral("insert into NameCard (ID, Name, Email) values (5, '李四', 'li@x.cn')"));
+    const qint64 bytes = QFileInfo(db.file("many.vcf")).size() + QFileInfo(db.file("one.vcf")).size();
+
+    DbConnection reader(db.path());
+    VCardImport plan(db.connection, QStringLiteral("db"));
+    std::vector<std::array<qint64, 3>> reports;
+    VCardImport::Reading reading;
+    reading.database = &reader;
+    reading.progress = [&reports](qint64 cards, qint64 read, qint64 all) {
+        reports.push_back({cards, read, all});
+    };
+    ASSERT_TRUE(plan.read({db.file("many.vcf"), db.file("one.vcf")}, reading));
+    ASSERT_GT(reports.size(), 2u);
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        EXPECT_GE(reports[i][0], reports[i - 1][0]);
+        EXPECT_GE(reports[i][1], reports[i - 1][1]);
+        EXPECT_EQ(reports[i][2], bytes);
+    }
+    EXPECT_EQ(reports.back(), (std::array<qint64, 3>{plan.cardCount(), bytes, bytes}));
+    // The database's cards were read on the reader's connection.
+    EXPECT_EQ(plan.card(plan.cardCount() - 1).match, PlannedCard::Match::Contact);
+    EXPECT_EQ(plan.card(plan.cardCount() - 1).existing, 5);
+    EXPECT_EQ(plan.apply(VCardImport::Matches::Skip).added, plan.cardCount() - 1);
+}
+
+TEST(VCardImport, AReadCancelledOnTheWayStoresNothing) {
+    Database db("db");
+    writeVcf(db.file("many.vcf"), manyCards(100), QStringLiteral("x"));
+    VCardImport plan(db.connection, QStringLiteral("db"));
+    std::atomic_bool cancel{false};
+    VCardImport::Reading reading;
+    reading.cancel = &cancel;
+    reading.progress = [&cancel](qint64, qint64, qint64) { cancel = true; };
+    EXPECT_FALSE(plan.read({db.file("many.vcf")}, reading));
+    EXPECT_LT(plan.cardCount(), manyCards(100).size());
+    EXPECT_FALSE(plan.canApply());
+    EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), AppError);
+    EXPECT_EQ(db.count("NameCard"), 0);
+    EXPECT_EQ(db.count("NoteCard"), 0);
+    EXPECT_EQ(db.count("ClassSet"), 0);
 }

@@ -37,8 +37,10 @@ class VCards(Scenario):
 
     def import_file(self, app, main, path, report):
         preview = self.open_preview(app, main, path)
+        importing = preview.find("push button", "导入")
+        wait_for(lambda: importing.enabled, "导入 enabled once the file is read")
         self.screenshot("the import preview: " + report)
-        click(preview.find("push button", "导入"))
+        click(importing)
         self.answer(app, "提示", report)
         app.wait_window_gone(preview)
 
