@@ -72,9 +72,13 @@ void CardMatcher::indexSame() {
     }
 }
 
-CardMatcher::Found CardMatcher::match(const PlannedCards& plan, qsizetype place) {
+void CardMatcher::prepare() {
     if (!m_contactsRead)
         indexContacts();
+}
+
+CardMatcher::Found CardMatcher::match(const PlannedCards& plan, qsizetype place) {
+    prepare();
     std::array<QByteArrayView, 11> fields;
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i] = plan.field(place, i);

@@ -29,6 +29,8 @@ public:
         qint64 existing = 0;    // Uid, Contact, Same
         qsizetype earlier = -1; // Earlier
     };
+    // Reads the database's cards for matching now, rather than at the first card.
+    void prepare();
     // The match of card `place` of the plan, which later cards then match too.
     Found match(const PlannedCards& plan, qsizetype place);
 

@@ -33,6 +33,21 @@ qsizetype PlannedCards::append(const ImportedCardBytes& card, int file) {
     return qsizetype(m_cards.size() - 1);
 }
 
+qsizetype PlannedCards::append(const PlannedCards& cards, int file) {
+    const qsizetype first = size();
+    const qsizetype bytesBefore = qsizetype(m_bytes.size());
+    const qsizetype stringsBefore = qsizetype(m_ends.size());
+    m_bytes.insert(m_bytes.end(), cards.m_bytes.begin(), cards.m_bytes.end());
+    for (const qsizetype end : cards.m_ends)
+        m_ends.push_back(bytesBefore + end);
+    for (Entry entry : cards.m_cards) {
+        entry.firstString += stringsBefore;
+        entry.file = file;
+        m_cards.push_back(entry);
+    }
+    return first;
+}
+
 void PlannedCards::setMatch(qsizetype card, PlannedCard::Match match, qint64 existing, qsizetype earlier) {
     Entry& entry = m_cards[std::size_t(card)];
     entry.match = match;

@@ -38,6 +38,8 @@ public:
 
     // Adds a card found in the file `file` (an index into files()); its place in the plan.
     qsizetype append(const ImportedCardBytes& card, int file);
+    // Adds the cards of another plan as found in the file `file`; the place of the first.
+    qsizetype append(const PlannedCards& cards, int file);
     // The file names, each once; a new name's index.
     int addFile(const QString& name);
     void setMatch(qsizetype card, PlannedCard::Match match, qint64 existing, qsizetype earlier);

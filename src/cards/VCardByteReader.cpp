@@ -72,7 +72,7 @@ std::optional<VCardVersion> versionOf(QByteArrayView text) {
 
 } // namespace
 
-VCardByteReader::VCardByteReader(QIODevice& device, QString source)
+VCardByteReader::VCardByteReader(QIODevice& device, QString source, const std::function<bool()>& stopped)
     : m_source(std::move(source))
     , m_lines(device, m_source) {
     if (device.isSequential())
@@ -80,7 +80,7 @@ VCardByteReader::VCardByteReader(QIODevice& device, QString source)
     const qint64 start = device.pos();
     Utf8Validity validity;
     QByteArray chunk(1024 * 1024, Qt::Uninitialized);
-    for (;;) {
+    while (!stopped || !stopped()) {
         const qint64 n = device.read(chunk.data(), chunk.size());
         if (n <= 0)
             break;

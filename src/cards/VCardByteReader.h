@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,10 @@ namespace zanvoro {
 // or version, a broken quoted-printable sequence.
 class VCardByteReader {
 public:
-    // `source` names the file in messages (may be empty).
-    explicit VCardByteReader(QIODevice& device, QString source = {});
+    // `source` names the file in messages (may be empty). Once `stopped` (if given) says yes, the
+    // look at the whole file before the first card ends early.
+    explicit VCardByteReader(QIODevice& device, QString source = {},
+                             const std::function<bool()>& stopped = {});
 
     // The next card into `card`; false at the end of the file. A file without any card is not a
     // vCard file.

@@ -2,12 +2,8 @@
 
 #include "AppError.h"
 #include "CardWrites.h"
-#include "Utf8Text.h"
-#include "VCardByteReader.h"
-#include "VCardError.h"
+#include "VCardBatchReader.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <utility>
 
@@ -33,61 +29,34 @@ bool VCardImport::read(const QStringList& paths) {
 bool VCardImport::read(const QStringList& paths, const Reading& reading) {
     if (std::exchange(m_read, true))
         throw AppError(QStringLiteral("这些文件已经读过了！"));
-    qint64 bytes = 0;
-    for (const QString& path : paths)
-        bytes += QFileInfo(path).size();
-    // The matcher's tables are needed only while reading.
-    CardMatcher matcher(reading.database ? *reading.database : m_connection, m_identity, reading.cancel);
-    qint64 bytesBefore = 0;
-    for (const QString& path : paths) {
-        if (!readFile(path, matcher, reading, bytesBefore, bytes)) {
-            m_cancelled = true;
-            return false;
-        }
-        bytesBefore += QFileInfo(path).size();
-    }
-    return true;
-}
-
-bool VCardImport::readFile(const QString& path, CardMatcher& matcher, const Reading& reading,
-                           qint64 bytesBefore, qint64 bytes) {
-    constexpr qsizetype kCardsBetweenReports = 512;
     const auto cancelled = [&reading] {
         return reading.cancel && reading.cancel->load(std::memory_order_relaxed);
     };
-    const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_problems.append({name, 0, QStringLiteral("无法打开文件：%1！").arg(file.errorString()), true});
-        return !cancelled();
-    }
-    const int fileIndex = m_plan.addFile(name);
-    try {
-        VCardByteReader reader(file, name);
-        VCardBytes vcard;
-        ImportedCardBytes card;
-        qsizetype cards = 0;
-        while (reader.next(vcard)) {
+    // The matcher's tables are needed only while reading. The files are read on the batch reader's
+    // thread while this one matches.
+    CardMatcher matcher(reading.database ? *reading.database : m_connection, m_identity, reading.cancel);
+    VCardBatchReader batches(paths, reading.cancel);
+    matcher.prepare();
+    VCardBatch batch;
+    int file = -1;
+    while (batches.next(batch) && !cancelled()) {
+        if (batch.fileStart)
+            file = m_plan.addFile(batch.file);
+        m_problems.append(batch.problems);
+        for (qsizetype place = m_plan.append(batch.cards, file); place < m_plan.size(); ++place) {
             if (cancelled())
-                return false;
-            if (reading.progress && ++cards % kCardsBetweenReports == 0)
-                reading.progress(m_plan.size(), bytesBefore + file.pos(), bytes);
-            VCardToCard::convert(vcard, card);
-            for (const QString& problem : card.problems)
-                m_problems.append({name, card.line, problem, false});
-            if (Utf8Text::isBlank(QByteArrayView(card.fields[0].data(), qsizetype(card.fields[0].size()))))
-                continue;
-            const qsizetype place = m_plan.append(card, fileIndex);
+                break;
             const CardMatcher::Found found = matcher.match(m_plan, place);
             m_plan.setMatch(place, found.match, found.existing, found.earlier);
             m_matched += found.match != PlannedCard::Match::None;
         }
-    } catch (const VCardError& error) {
-        m_problems.append({name, error.line(), error.reason(), true});
+        if (cancelled())
+            break;
+        if (reading.progress)
+            reading.progress(m_plan.size(), batch.bytesRead, batches.bytes());
     }
-    if (reading.progress)
-        reading.progress(m_plan.size(), bytesBefore + file.size(), bytes);
-    return !cancelled();
+    m_cancelled = cancelled();
+    return !m_cancelled;
 }
 
 VCardImport::Outcome VCardImport::apply(Matches matches) {

@@ -2,6 +2,7 @@
 
 #include "CardMatcher.h"
 #include "DbConnection.h"
+#include "ImportProblem.h"
 #include "PlannedCards.h"
 
 #include <QList>
@@ -11,16 +12,6 @@
 #include <functional>
 
 namespace zanvoro {
-
-// Something found while reading the files, for the user to see, with its file and line (0: the
-// file as a whole). A problem that refuses its file (it is no vCard file, or cannot be read)
-// refuses the whole import.
-struct ImportProblem {
-    QString file;
-    int line = 0;
-    QString message;
-    bool refusesFile = false;
-};
 
 // The import of vCard files into a card database, in two steps: read (the files read, the cards
 // found and matched with the database's cards and with each other, so that two files of the same
@@ -75,10 +66,6 @@ public:
     Outcome apply(Matches matches);
 
 private:
-    // False when cancelled.
-    bool readFile(const QString& path, CardMatcher& matcher, const Reading& reading, qint64 bytesBefore,
-                  qint64 bytes);
-
     DbConnection& m_connection;
     QString m_identity;
     PlannedCards m_plan;

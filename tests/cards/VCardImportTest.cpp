@@ -247,17 +247,47 @@ TEST(VCardImport, AReadOnAConnectionOfItsOwnTellsItsProgressToTheLastByte) {
 
 TEST(VCardImport, AReadCancelledOnTheWayStoresNothing) {
     Database db("db");
-    writeVcf(db.file("many.vcf"), manyCards(100), QStringLiteral("x"));
+    writeVcf(db.file("many.vcf"), manyCards(300), QStringLiteral("x"));
     VCardImport plan(db.connection, QStringLiteral("db"));
     std::atomic_bool cancel{false};
     VCardImport::Reading reading;
     reading.cancel = &cancel;
     reading.progress = [&cancel](qint64, qint64, qint64) { cancel = true; };
     EXPECT_FALSE(plan.read({db.file("many.vcf")}, reading));
-    EXPECT_LT(plan.cardCount(), manyCards(100).size());
+    EXPECT_LT(plan.cardCount(), manyCards(300).size());
     EXPECT_FALSE(plan.canApply());
     EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), AppError);
     EXPECT_EQ(db.count("NameCard"), 0);
     EXPECT_EQ(db.count("NoteCard"), 0);
     EXPECT_EQ(db.count("ClassSet"), 0);
+}
+
+TEST(VCardImport, CardsAndProblemsOfFilesReadInManyBatchesKeepTheirOrder) {
+    Database db("db");
+    // Three cards without a name, each in another batch of the read.
+    QByteArray many;
+    for (int i = 0; i < 1500; ++i)
+        many +=
+            i % 600 == 7
+                ? QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:10086\r\nEND:VCARD\r\n")
+                : QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:名片%1\r\nEND:VCARD\r\n").arg(i).toUtf8();
+    writeBytes(db.file("many.vcf"), many);
+    writeBytes(db.file("broken.vcf"),
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:王五\r\nEND:VCARD\r\nBEGIN:VCARD\r\n");
+    VCardImport plan(db.connection, QStringLiteral("db"));
+    ASSERT_TRUE(plan.read({db.file("many.vcf"), db.file("broken.vcf")}));
+    ASSERT_EQ(plan.cardCount(), 1498);
+    for (qsizetype i = 0; i < plan.cardCount(); ++i) {
+        const qsizetype card = i < 1497 ? i + (i >= 7) + (i >= 606) + (i >= 1205) : 0;
+        EXPECT_EQ(plan.card(i).file, i < 1497 ? QStringLiteral("many.vcf") : QStringLiteral("broken.vcf"));
+        EXPECT_EQ(plan.card(i).line, 4 * card + 1) << i;
+    }
+    QList<std::pair<QString, int>> problems;
+    for (const ImportProblem& problem : plan.problems())
+        problems.append({problem.file, problem.line});
+    EXPECT_EQ(problems, (QList<std::pair<QString, int>>{{QStringLiteral("many.vcf"), 4 * 7 + 1},
+                                                        {QStringLiteral("many.vcf"), 4 * 607 + 1},
+                                                        {QStringLiteral("many.vcf"), 4 * 1207 + 1},
+                                                        {QStringLiteral("broken.vcf"), 5}}));
+    EXPECT_TRUE(plan.problems().last().refusesFile);
 }
