@@ -41,16 +41,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    void expectArchiveInForce() {
-        EXPECT_EQ(bytes(databasePath()), bytes(archive));
-        EXPECT_TRUE(dm.conn.isOpen());
-        EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
-                  QStringLiteral("secret"));
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), 3);
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ClassSet")).toInt(), 2);
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from Zip")).toInt(), 3148);
-    }
     void expectPreviousInForce() {
         EXPECT_EQ(bytes(databasePath()), liveBefore);
         EXPECT_TRUE(dm.conn.isOpen());
@@ -66,7 +56,7 @@ protected:
 TEST_F(Restore, PutsTheArchiveInPlaceAndKeepsThePreviousFile) {
     DatabaseRestore::checkCardDatabase(archive);
     DatabaseRestore::putInPlace(dm, archive);
-    expectArchiveInForce();
+    expectRestoredFrom(archive);
     EXPECT_EQ(bytes(kept()), liveBefore);
     EXPECT_EQ(mode(databasePath()), 0600u);
     EXPECT_EQ(databaseFolder(),
@@ -81,7 +71,7 @@ TEST_F(Restore, AnArchiveOnAnotherFileSystemIsPutInPlace) {
     const QString elsewhere = memory.filePath(QStringLiteral("cards.KX"));
     ASSERT_TRUE(QFile::copy(archive, elsewhere));
     DatabaseRestore::putInPlace(dm, elsewhere);
-    expectArchiveInForce();
+    expectRestoredFrom(archive);
 }
 
 TEST_F(Restore, KeepsOneGenerationOnly) {
@@ -167,7 +157,7 @@ TEST_F(Restore, ALeftoverJournalIsNeverAppliedToTheRestoredDatabase) {
 
     DatabaseRestore::putInPlace(dm, archive);
 
-    expectArchiveInForce();
+    expectRestoredFrom(archive);
     EXPECT_FALSE(QFileInfo::exists(journal()));
     EXPECT_EQ(scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
     // The journal went back into the file it belonged to, which is kept whole.
@@ -185,7 +175,7 @@ TEST_F(Restore, AFolderThatCannotBeFlushedAfterTheRenameStillRestores) {
         ~SyncsWorkAgain() { FileIo::failDirectorySyncs(0); }
     } syncsWorkAgain;
     EXPECT_NO_THROW(DatabaseRestore::putInPlace(dm, archive));
-    expectArchiveInForce();
+    expectRestoredFrom(archive);
     EXPECT_EQ(bytes(kept()), liveBefore);
     EXPECT_FALSE(FileIo::sameFile(databasePath(), kept()));
 }

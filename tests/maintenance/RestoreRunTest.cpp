@@ -37,12 +37,7 @@ TEST_F(RestoreRunTest, PutsACopyOfTheArchiveInPlaceAndReadsTheCardsAnew) {
     run(QStringLiteral("delete from NoteCard"));
     run(QStringLiteral("delete from NameCard where ID = 2"));
     RestoreRun::run(dm, archive);
-    EXPECT_EQ(bytes(databasePath()), bytes(archive));
-    EXPECT_TRUE(dm.conn.isOpen());
-    EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
-              QStringLiteral("secret"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
+    expectRestoredFrom(archive);
     EXPECT_EQ(mode(databasePath()), 0600u);
     test::expectCopyMatchesEngine(dm);
 }

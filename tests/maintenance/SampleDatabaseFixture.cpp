@@ -29,6 +29,17 @@ QVariant SampleDatabaseFixture::scalar(const QString& sql) {
     return DatabaseRows::scalar(dm.conn, sql);
 }
 
+void SampleDatabaseFixture::expectRestoredFrom(const QString& archive) {
+    EXPECT_EQ(bytes(databasePath()), bytes(archive));
+    EXPECT_TRUE(dm.conn.isOpen());
+    EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
+              QStringLiteral("secret"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ClassSet")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Zip")).toInt(), 3148);
+}
+
 QVariant SampleDatabaseFixture::scalarIn(const QString& path, const QString& sql) {
     return DatabaseRows::scalarIn(path, sql);
 }

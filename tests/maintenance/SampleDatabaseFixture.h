@@ -29,6 +29,9 @@ protected:
     void run(const QString& sql);
     QVariant scalar(const QString& sql);
     QString databasePath() const { return dm.databasePath(); }
+    // The database file is now the archive, byte for byte, open, and holds the sample: its
+    // password, classes, cards, notes and the regions of a new database.
+    void expectRestoredFrom(const QString& archive);
 
     TempDir dir;
     TDM dm{dir.path()};

@@ -146,12 +146,7 @@ TEST_F(RestoreDialog, BringsBackThePasswordAndEveryTable) {
     EXPECT_EQ(folder.icon, QMessageBox::NoIcon);
     EXPECT_EQ(MessageBoxes::shown().last().caption, QStringLiteral("提示"));
     EXPECT_EQ(MessageBoxes::shown().last().icon, QMessageBox::NoIcon);
-    EXPECT_EQ(bytes(databasePath()), bytes(archive));
-    EXPECT_TRUE(dm.conn.isOpen());
-    EXPECT_EQ(scalar(QStringLiteral("select Passwordchk from UserName")).toString(),
-              QStringLiteral("secret"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NameCard")).toInt(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from NoteCard")).toInt(), 2);
+    expectRestoredFrom(archive);
     // The archive was taken before its own backup was logged.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from BackDate")).toInt(), 0);
     EXPECT_EQ(lblBackDate(*openDialog())->text(), QStringLiteral("您还没有进行过数据备份！"));
