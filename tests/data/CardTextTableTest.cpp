@@ -68,6 +68,7 @@ TEST(CardTextTable, RepeatedTextsAreReadOnceAndEveryCardTakesItsTextsAnswer) {
         addCard(id, names[id % std::size(names)], companies[id % std::size(companies)]);
     addCard(200, QStringLiteral("王单"), QStringLiteral("单行道有限公司"));
     dm.conn.exec(QStringLiteral("insert into NameCard (ID) values (201), (202)")); // no name, no company
+    waitForCardText(dm);   // the writes' news delivered
     dm.cardText.rebuild(); // every card in the copy as read, none laid over it
     waitForCardText(dm);
     ASSERT_EQ(dm.cardText.snapshot()->changedCount(), 0u);
