@@ -8,6 +8,7 @@
 #include "MessageBoxes.h"
 #include "SqlDataset.h"
 #include "TFrmAddCard.h"
+#include "TableDump.h"
 #include "TfrmChangPassWd.h"
 #include "Tfrmcsh.h"
 #include "V1File.h"
@@ -18,8 +19,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <functional>
 
 using namespace zanvoro;
@@ -57,22 +56,6 @@ protected:
         JetReader::setHelperProgram(QString());
         MaintenanceFixture::TearDown();
     }
-    // Every row of the card tables, for comparing before and after.
-    QStringList contents() {
-        QStringList rows;
-        for (const char* table : {"NameCard", "NoteCard", "ClassSet", "UserName", "BackDate"}) {
-            QSqlQuery query(dm.conn.database());
-            EXPECT_TRUE(query.exec(
-                QStringLiteral("select * from %1 order by rowid").arg(QString::fromLatin1(table))));
-            while (query.next()) {
-                QStringList values;
-                for (int i = 0; i < query.record().count(); ++i)
-                    values.append(query.value(i).toString());
-                rows.append(QString::fromLatin1(table) + u':' + values.join(u'|'));
-            }
-        }
-        return rows;
-    }
     // The engine's text, raised or shown.
     QString causeOf(const std::function<void()>& write) {
         try {
@@ -95,7 +78,7 @@ class FullDiskWrites : public FullDiskWrite, public ::testing::WithParamInterfac
 
 TEST_P(FullDiskWrites, StoreNothingAndGiveTheEnginesCause) {
     const WritePath& path = GetParam();
-    const QStringList before = contents();
+    const QStringList before = test::tableDump(dm.conn.database());
     QString cause;
     {
         const test::FullDisk disk(path.room);
@@ -103,7 +86,7 @@ TEST_P(FullDiskWrites, StoreNothingAndGiveTheEnginesCause) {
         EXPECT_TRUE(test::FullDisk::refusedAny());
     }
     EXPECT_EQ(cause, QString::fromUtf8(path.shownOrRaised));
-    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(test::tableDump(dm.conn.database()), before);
     EXPECT_EQ(scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
 }
 

@@ -3,8 +3,8 @@
 #include "CardDatabaseFixture.h"
 #include "DbError.h"
 #include "FullDisk.h"
+#include "TableDump.h"
 
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace zanvoro;
@@ -33,23 +33,6 @@ QList<CardRecord> storeCards(Database& db) {
     };
     db.add(cards);
     return cards;
-}
-
-// Every row of the tables a merge touches, to compare a database with itself before.
-QStringList rows(Database& db) {
-    QStringList all;
-    for (const char* sql :
-         {"select * from NameCard order by ID", "select rowid, * from NoteCard order by rowid",
-          "select * from ClassSet order by ID"}) {
-        QSqlQuery query = db.connection.run(QString::fromLatin1(sql));
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row.append(query.value(i).toString());
-            all.append(row.join(QLatin1Char('|')));
-        }
-    }
-    return all;
 }
 
 } // namespace
@@ -115,25 +98,25 @@ TEST(CardMerge, AChoiceThatNoLongerHoldsChangesNothing) {
     for (const Case& c : cases) {
         Database db("db");
         storeCards(db);
-        const QStringList before = rows(db);
+        const QStringList before = tableDump(db.connection.database());
         MergeChoice choice = CardMerge::proposal(db.connection, {1, 2});
         choice.kept = c.kept;
         choice.classId = c.classId;
         EXPECT_THROW(CardMerge::merge(db.connection, c.cards, choice), AppError) << c.what;
-        EXPECT_EQ(rows(db), before) << c.what;
+        EXPECT_EQ(tableDump(db.connection.database()), before) << c.what;
     }
 }
 
 TEST(CardMerge, AnEngineErrorRollsEverythingBack) {
     Database db("db");
     storeCards(db);
-    const QStringList before = rows(db);
+    const QStringList before = tableDump(db.connection.database());
     // The last step fails, after the kept card was written and the notes moved.
     db.connection.exec(QStringLiteral("create trigger refuse before delete on NameCard "
                                       "begin select raise(abort, 'refused'); end"));
     const MergeChoice choice = CardMerge::proposal(db.connection, {1, 2, 3});
     EXPECT_THROW(CardMerge::merge(db.connection, {1, 2, 3}, choice), DbError);
-    EXPECT_EQ(rows(db), before);
+    EXPECT_EQ(tableDump(db.connection.database()), before);
 }
 
 TEST(CardMerge, AFullDiskKeepsEveryCardAndNote) {
@@ -148,7 +131,7 @@ TEST(CardMerge, AFullDiskKeepsEveryCardAndNote) {
                                               "(:ID, '2024-07-01 10:00:00', :Text)"),
                                {{QStringLiteral("ID"), 1 + i % 2}, {QStringLiteral("Text"), longText}});
     });
-    const QStringList before = rows(db);
+    const QStringList before = tableDump(db.connection.database());
     const MergeChoice choice = CardMerge::proposal(db.connection, {1, 2, 3});
     {
         const FullDisk disk(24 * 1024);
@@ -160,7 +143,7 @@ TEST(CardMerge, AFullDiskKeepsEveryCardAndNote) {
         }
         EXPECT_TRUE(FullDisk::refusedAny());
     }
-    EXPECT_EQ(rows(db), before);
+    EXPECT_EQ(tableDump(db.connection.database()), before);
     EXPECT_EQ(db.connection.scalar(QStringLiteral("pragma integrity_check")).toString(),
               QStringLiteral("ok"));
 }

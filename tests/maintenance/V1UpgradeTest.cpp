@@ -3,13 +3,13 @@
 #include "JetReader.h"
 #include "JetTestHelper.h"
 #include "SampleDatabaseFixture.h"
+#include "TableDump.h"
 #include "V1File.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace zanvoro;
 using namespace std::chrono_literals;
@@ -41,25 +41,9 @@ protected:
         v1.write(path);
         return V1Upgrade(dm.conn, 20s).run(path);
     }
-    // Every row of both tables, in stored order, as text.
-    QStringList contents() {
-        QStringList rows;
-        for (const char* table : {"NameCard", "NoteCard"}) {
-            QSqlQuery query(dm.conn.database());
-            EXPECT_TRUE(query.exec(QStringLiteral("select * from ") + QString::fromLatin1(table)));
-            while (query.next()) {
-                QStringList cells;
-                for (int i = 0; i < query.record().count(); ++i)
-                    cells.append(query.value(i).isNull() ? QStringLiteral("<null>")
-                                                         : query.value(i).toString());
-                rows.append(cells.join(QLatin1Char('|')));
-            }
-        }
-        return rows;
-    }
     // The attempt fails, changes nothing, and gives the cause.
     QString refused(const std::function<void()>& attempt) {
-        const QStringList before = contents();
+        const QStringList before = test::tableDump(dm.conn.database());
         QString cause;
         try {
             attempt();
@@ -67,7 +51,7 @@ protected:
         } catch (const AppError& error) {
             cause = error.message();
         }
-        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(test::tableDump(dm.conn.database()), before);
         return cause;
     }
     void expectRefused(const std::function<void()>& attempt, const QString& cause) {
