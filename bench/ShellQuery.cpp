@@ -23,10 +23,24 @@ QString ShellQuery::version() const {
 }
 
 double ShellQuery::run(const QString& sql) const {
+    return time({QStringLiteral("-batch"), m_databasePath, sql}, QProcess::nullDevice());
+}
+
+double ShellQuery::runInto(const QString& sql, const QString& file, const QStringList& options) const {
+    return time(QStringList{QStringLiteral("-batch")} + options + QStringList{m_databasePath, sql}, file);
+}
+
+double ShellQuery::feed(const QByteArray& commands) const {
+    return time({QStringLiteral("-batch"), m_databasePath}, QProcess::nullDevice(), commands);
+}
+
+double ShellQuery::time(const QStringList& arguments, const QString& output, const QByteArray& input) const {
     QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(output, QIODevice::Truncate);
     const auto start = Samples::Clock::now();
-    process.start(m_program, {QStringLiteral("-batch"), m_databasePath, sql});
+    process.start(m_program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(-1))
         throw AppError(QStringLiteral("sqlite3 did not run: ") + process.errorString());
     const double elapsed = Samples::millisecondsSince(start);

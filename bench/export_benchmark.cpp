@@ -17,12 +17,12 @@
 #include "DbConnection.h"
 #include "ProcessMemory.h"
 #include "Samples.h"
+#include "ShellQuery.h"
 #include "SqlDataset.h"
 #include "TGridExportAsCSV.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -43,20 +43,6 @@ QString shellStatement() {
         fields.append(column.field);
     return QStringLiteral("select ") + fields.join(QLatin1Char(',')) +
            QStringLiteral(" from NameCard order by ID");
-}
-
-// `sqlite3 -batch -csv db sql > file`, from start to exit, in milliseconds.
-double shellExport(const QString& database, const QString& file) {
-    QProcess process;
-    process.setStandardOutputFile(file, QIODevice::Truncate);
-    const auto start = Samples::Clock::now();
-    process.start(QStringLiteral("sqlite3"),
-                  {QStringLiteral("-batch"), QStringLiteral("-csv"), database, shellStatement()});
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        throw AppError(QStringLiteral("sqlite3 failed: ") +
-                       QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
-    return Samples::millisecondsSince(start);
 }
 
 // Processor time (user and system) of this process, and of its ended children, in milliseconds: on
@@ -89,6 +75,7 @@ int run(const BenchArguments& settings) {
     const QString ours = work.filePath(QStringLiteral("ours.csv"));
     const QString theirs = work.filePath(QStringLiteral("shell.csv"));
 
+    const ShellQuery shell(database);
     DbConnection connection(database);
     SqlDataset list(connection);
     CardListQueries::showAll(list);
@@ -109,7 +96,7 @@ int run(const BenchArguments& settings) {
         oursCpu.add(ownCpuMs() - cpuBefore);
         peakDuring = ProcessMemory::peakResidentMb();
         const double childrenBefore = childrenCpuMs();
-        shellTimes.add(shellExport(database, theirs));
+        shellTimes.add(shell.runInto(shellStatement(), theirs, {QStringLiteral("-csv")}));
         shellCpu.add(childrenCpuMs() - childrenBefore);
     }
 

@@ -17,6 +17,7 @@
 #include "DbConnection.h"
 #include "ProcessMemory.h"
 #include "Samples.h"
+#include "ShellQuery.h"
 #include "TfrmVCardImport.h"
 #include "VCardExport.h"
 #include "VCardImport.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -46,22 +46,6 @@ QList<qint64> allCards(DbConnection& connection) {
     return cards;
 }
 
-// The shell run to completion with this input, in milliseconds.
-double shell(const QStringList& arguments, const QString& output = QString(), const QByteArray& input = {}) {
-    QProcess process;
-    if (!output.isEmpty())
-        process.setStandardOutputFile(output, QIODevice::Truncate);
-    const auto start = Samples::Clock::now();
-    process.start(QStringLiteral("sqlite3"), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        throw AppError(QStringLiteral("sqlite3 failed: ") +
-                       QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
-    return Samples::millisecondsSince(start);
-}
-
 void report(const char* label, const Samples& samples) {
     std::printf("  %-44s median %9.1f ms   min %9.1f ms   max %9.1f ms\n", label, samples.median(),
                 samples.minimum(), samples.maximum());
@@ -73,6 +57,7 @@ void ratio(const char* what, const Samples& ours, const Samples& theirs, double 
 }
 
 void exportBenchmark(const QString& database, const QString& work, int repetitions) {
+    const ShellQuery shell(database);
     DbConnection connection(database);
     connection.open();
     const QList<qint64> cards = allCards(connection);
@@ -87,10 +72,9 @@ void exportBenchmark(const QString& database, const QString& work, int repetitio
         VCardExport::writeFile(connection, cards, ours, VCardVersion::V40, QStringLiteral("bench"));
         oursTimes.add(Samples::millisecondsSince(start));
         peak = ProcessMemory::peakResidentMb();
-        shellTimes.add(
-            shell({QStringLiteral("-batch"), QStringLiteral("-csv"), database,
-                   QStringLiteral("select ID, ") + kColumns + QStringLiteral(" from NameCard order by ID")},
-                  theirs));
+        shellTimes.add(shell.runInto(QStringLiteral("select ID, ") + kColumns +
+                                         QStringLiteral(" from NameCard order by ID"),
+                                     theirs, {QStringLiteral("-csv")}));
     }
     report("ours (cards -> vCard 4.0 file)", oursTimes);
     report("sqlite3 -csv (same columns)", shellTimes);
@@ -110,9 +94,9 @@ void importBenchmark(int cards, const QString& work, int repetitions) {
         VCardExport::writeFile(connection, allCards(connection), vcf, VCardVersion::V40,
                                QStringLiteral("bench"));
     }
-    shell({QStringLiteral("-batch"), QStringLiteral("-csv"), source,
-           QStringLiteral("select ") + kColumns + QStringLiteral(" from NameCard order by ID")},
-          csv);
+    ShellQuery(source).runInto(QStringLiteral("select ") + kColumns +
+                                   QStringLiteral(" from NameCard order by ID"),
+                               csv, {QStringLiteral("-csv")});
     std::printf("import: %d cards, a vCard file of %.1f MB, a CSV file of %.1f MB\n", cards,
                 QFileInfo(vcf).size() / 1048576.0, QFileInfo(csv).size() / 1048576.0);
 
@@ -146,14 +130,12 @@ void importBenchmark(int cards, const QString& work, int repetitions) {
         const QString timed = work + QStringLiteral("/shell-timed-%1.mdb").arg(i);
         CardDatabase::create(timed);
         // The same columns as a table of their own: .import fills a table column by column.
-        shell({QStringLiteral("-batch"), timed,
-               QStringLiteral("create table Imported (") +
-                   QString(kColumns).replace(QLatin1Char(','), QStringLiteral(" text,")) +
-                   QStringLiteral(" text)")});
-        const auto start = Samples::Clock::now();
-        shell({QStringLiteral("-batch"), timed}, QString(),
-              (QStringLiteral(".mode csv\n.import '") + csv + QStringLiteral("' Imported\n")).toUtf8());
-        shellTimes.add(Samples::millisecondsSince(start));
+        const ShellQuery timedShell(timed);
+        timedShell.run(QStringLiteral("create table Imported (") +
+                       QString(kColumns).replace(QLatin1Char(','), QStringLiteral(" text,")) +
+                       QStringLiteral(" text)"));
+        shellTimes.add(timedShell.feed(
+            (QStringLiteral(".mode csv\n.import '") + csv + QStringLiteral("' Imported\n")).toUtf8()));
         QFile::remove(target);
         QFile::remove(timed);
     }
