@@ -7,7 +7,8 @@ prefix of its own. Windows and controls are found by role and name on the access
 and read back through the bus (`node.text`, `grid_rows`, `tree_items`, `message_box`). Text is
 typed, Chinese characters on the fixed keys the runner gives them (FIXED_KEYS). Steps many
 scenarios take are methods of `Scenario`: a command of the command bar (`command`), a message box
-checked and answered (`answer`), a card deleted through 删除名片 (`delete_card`).
+checked and answered with a button (`answer`) or read and closed with Return (`dismiss`), a card
+deleted through 删除名片 (`delete_card`).
 """
 
 import itertools
@@ -483,6 +484,14 @@ class Scenario(unittest.TestCase):
         box, texts = app.message_box(caption, role=role)
         self.assertIn(text, texts)
         click(box.find("push button", button))
+        app.wait_window_gone(box)
+
+    def dismiss(self, app, caption, text):
+        """Waits for the message box with this caption, checks that it shows this text alone and
+        closes it with Return, as a person reading it does."""
+        box, texts = app.message_box(caption)
+        self.assertEqual(texts, [text])
+        press("Return")
         app.wait_window_gone(box)
 
     def delete_card(self, app, main, row, name, button="Yes"):

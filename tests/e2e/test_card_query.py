@@ -1,6 +1,6 @@
 """The card query: a field picked from the list and a value, searched in part or in whole."""
 
-from e2e import Scenario, click, focus, grid_column, press, type_keys
+from e2e import Scenario, click, focus, grid_column, type_keys
 
 CARDS = """
     insert into NameCard (ID, Name, Company, Telephone) values
@@ -18,10 +18,7 @@ class CardQuery(Scenario):
         dialog = app.window("名片查询")
 
         click(dialog.find("push button", "确  定"))
-        box, texts = app.message_box("错误")
-        self.assertEqual(texts, ["查询值不能为空！"])
-        press("Return")
-        app.wait_window_gone(box)
+        self.dismiss(app, "错误", "查询值不能为空！")
 
         field = dialog.find("combo box")
         click(field)

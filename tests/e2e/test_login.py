@@ -29,10 +29,7 @@ class Login(Scenario):
         type_keys("secret")
         press("Return")
 
-        error, texts = app.message_box("错误")
-        self.assertIn("您输入的密码不正确，请重新输入！", texts)
-        press("Return")
-        app.wait_window_gone(error)
+        self.dismiss(app, "错误", "您输入的密码不正确，请重新输入！")
         self.assertEqual(app.windows()[0].name, "登录")
 
         # The focus is back in the password box, which still holds what was typed.

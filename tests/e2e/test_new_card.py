@@ -1,6 +1,6 @@
 """A new card entered in its dialog: refused without a name, then stored and listed."""
 
-from e2e import Scenario, click, focus, grid_rows, press, type_keys
+from e2e import Scenario, click, focus, grid_rows, type_keys
 
 
 class NewCard(Scenario):
@@ -11,10 +11,7 @@ class NewCard(Scenario):
         dialog = app.window("新增名片")
 
         click(dialog.find("push button", "保存退出"))
-        box, texts = app.message_box("提示")
-        self.assertEqual(texts, ["请正确填写姓名！"])
-        press("Return")
-        app.wait_window_gone(box)
+        self.dismiss(app, "提示", "请正确填写姓名！")
 
         for label, text in [("姓名：", "王五"), ("职称：", "经理"), ("公司：", "星河贸易有限公司"),
                             ("电话：", "010-88886666"), ("E-mail:", "wangwu@xinghe.cn")]:

@@ -35,10 +35,7 @@ class Upgrade(Scenario):
         self.assertEqual(dialog.find("text", "请指定V1.0版的数据库文件：").text, v1)
 
         click(dialog.find("push button", "升级"))
-        box, texts = app.message_box("提示")
-        self.assertIn("数据库升级成功！", texts)
-        press("Return")
-        app.wait_window_gone(box)
+        self.dismiss(app, "提示", "数据库升级成功！")
 
         main = app.window(MAIN)
         grid = main.find("table", "名片列表")
