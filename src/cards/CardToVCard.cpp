@@ -1,5 +1,6 @@
 #include "CardToVCard.h"
 
+#include "ClassPath.h"
 #include "NoteDate.h"
 #include "PersonName.h"
 #include "Utf8Text.h"
@@ -35,7 +36,7 @@ void CardToVCard::write(VCardWriter& writer, const CardRecord& card, const QStri
         fields[i] = (card.*CardRecord::textColumns()[i].field).toUtf8();
         bytes.fields[i] = fields[i];
     }
-    const QByteArray classPath = card.classPath.join(QLatin1Char('/')).toUtf8();
+    const QByteArray classPath = ClassPath::join(card.classPath);
     bytes.inClass = !card.classPath.isEmpty();
     bytes.classPath = classPath;
     QList<QByteArray> noteTexts;

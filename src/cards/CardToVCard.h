@@ -18,14 +18,15 @@ struct CardBytes {
 
     std::array<QByteArrayView, 11> fields; // in CardRecord::textColumns() order
     bool inClass = false;                  // false: the card is under the root
-    QByteArrayView classPath;              // the class names below the root joined by "/"
+    QByteArrayView classPath;              // the class names below the root, as ClassPath joins them
     std::span<const Note> notes;
 };
 
 // Writes a card as one vCard: FN and N from the name, ORG, TITLE, a TEL for each of the office
 // telephone, mobile and fax, EMAIL, URL, ADR (street and postal code), NOTE from the remark,
-// CATEGORIES the class path joined by "/", each dated note as X-ZANVORO-NOTE with its date as
-// DATE, and the UID. A field that is empty or "无" (the placeholder of an empty field) is left out.
+// CATEGORIES the class path (ClassPath: names joined by "/", a "/" in a name escaped), each dated note as
+// X-ZANVORO-NOTE with its date as DATE, and the UID. A field that is empty or "无" (the placeholder of an
+// empty field) is left out.
 class CardToVCard {
 public:
     struct Options {

@@ -1,6 +1,7 @@
 #include "CardWrites.h"
 
 #include "CardToVCard.h"
+#include "ClassPath.h"
 #include "DbError.h"
 
 #include <QSqlError>
@@ -55,25 +56,23 @@ CardWrites::CardWrites(DbConnection& connection)
                            "and Note_Txt is :Text"));
 }
 
-qint64 CardWrites::classOf(QByteArrayView path) {
+const CardWrites::Filed& CardWrites::classOf(QByteArrayView path) {
     const std::string key(path.data(), std::size_t(path.size()));
     if (const auto found = m_classOfPath.find(key); found != m_classOfPath.end())
         return found->second;
-    const qint64 id =
-        m_classes.ensure(path.isEmpty() ? QStringList() : QString::fromUtf8(path).split(QLatin1Char('/')));
-    m_classOfPath.emplace(key, id);
-    return id;
+    Filed filed{m_classes.ensure(ClassPath::split(path)),
+                path.isEmpty() ? ClassPathTable::rootName().toUtf8() : ClassPath::last(path)};
+    return m_classOfPath.emplace(key, std::move(filed)).first->second;
 }
 
 qint64 CardWrites::add(const CardBytes& card) {
     if (m_next > std::numeric_limits<int>::max())
         throw DbError(QStringLiteral("No card number is left above %1").arg(m_next - 1));
     const qint64 id = m_next++;
-    const QByteArrayView path = card.inClass ? card.classPath : QByteArrayView();
+    const Filed& filed = classOf(card.inClass ? card.classPath : QByteArrayView());
     m_insertCard.bindInteger(1, id);
-    m_insertCard.bindInteger(2, classOf(path));
-    static const QByteArray root = ClassPathTable::rootName().toUtf8();
-    m_insertCard.bindText(3, path.isEmpty() ? QByteArrayView(root) : path.sliced(path.lastIndexOf('/') + 1));
+    m_insertCard.bindInteger(2, filed.id);
+    m_insertCard.bindText(3, filed.name);
     int position = 4;
     for (const QByteArrayView field : card.fields) {
         if (field.isNull())
@@ -111,7 +110,7 @@ qint64 CardWrites::add(const CardRecord& card) {
         fields[i] = field.toUtf8();
         bytes.fields[i] = bytesOf(fields[i], field);
     }
-    const QByteArray path = card.classPath.join(QLatin1Char('/')).toUtf8();
+    const QByteArray path = ClassPath::join(card.classPath);
     bytes.inClass = !card.classPath.isEmpty();
     bytes.classPath = path;
     QList<QByteArray> texts;

@@ -29,8 +29,15 @@ public:
     void update(qint64 id, const CardRecord& card);
 
 private:
+    // A class and its name as the card's ClassName takes it.
+    struct Filed {
+        qint64 id;
+        QByteArray name;
+    };
+
     void addNotes(qint64 id, const QList<CardNote>& notes, bool onlyMissing);
-    qint64 classOf(QByteArrayView path);
+    // The class of a path as ClassPath writes it.
+    const Filed& classOf(QByteArrayView path);
 
     DbConnection& m_connection;
     ClassPathTable m_classes;
@@ -38,7 +45,7 @@ private:
     EngineStatement
         m_insertCard; // on the engine's own handle: a card costs little more than the engine's work
     EngineStatement m_insertNoteBytes;
-    std::unordered_map<std::string, qint64> m_classOfPath; // the classes of the paths met so far
+    std::unordered_map<std::string, Filed> m_classOfPath; // the classes of the paths met so far
     QSqlQuery m_moveCard;
     QSqlQuery m_insertNote;
     QSqlQuery m_hasNote;

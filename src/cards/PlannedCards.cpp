@@ -1,5 +1,7 @@
 #include "PlannedCards.h"
 
+#include "ClassPath.h"
+
 namespace zanvoro {
 
 int PlannedCards::addFile(const QString& name) {
@@ -94,7 +96,7 @@ CardRecord PlannedCards::record(qsizetype card) const {
     for (std::size_t i = 0; i < CardRecord::textColumns().size(); ++i)
         record.*CardRecord::textColumns()[i].field = QString::fromUtf8(string(card, i));
     if (!classPath(card).isEmpty())
-        record.classPath = QString::fromUtf8(classPath(card)).split(QLatin1Char('/'));
+        record.classPath = ClassPath::split(classPath(card));
     for (int n = 0; n < m_cards[std::size_t(card)].noteCount; ++n)
         record.notes.append({QString::fromUtf8(string(card, kNotes + 2 * std::size_t(n))),
                              QString::fromUtf8(string(card, kNotes + 2 * std::size_t(n) + 1))});

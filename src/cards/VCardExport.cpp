@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "CardToVCard.h"
 #include "CardUid.h"
+#include "ClassPath.h"
 #include "ClassPathTable.h"
 #include "EngineStatement.h"
 #include "NumberedRows.h"
@@ -104,7 +105,7 @@ int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIO
             auto path = classPaths.constFind(classId);
             if (path == classPaths.constEnd()) {
                 const QStringList names = classes.path(classId);
-                path = classPaths.insert(classId, {!names.isEmpty(), names.join(QLatin1Char('/')).toUtf8()});
+                path = classPaths.insert(classId, {!names.isEmpty(), ClassPath::join(names)});
             }
             card.inClass = path->first;
             card.classPath = path->second;

@@ -1,5 +1,6 @@
 #include "VCardToCard.h"
 
+#include "ClassPath.h"
 #include "NoteDate.h"
 #include "PersonName.h"
 #include "Utf8Text.h"
@@ -382,41 +383,29 @@ private:
         }
     }
 
+    // The first category that names a class is the card's class path (ClassPath); the others go to the
+    // remark in one line.
     void categories() {
-        std::vector<std::string> items;
+        std::string others;
         for (const VCardBytes::Property& p : m_vcard.properties) {
             if (nameOf(p) != "CATEGORIES")
                 continue;
             for (const std::string& item : split(m_vcard.view(p.value), ',', m_vcard.version)) {
                 const Bytes trimmed = Utf8Text::trimmed(view(item));
-                if (!trimmed.isEmpty())
-                    items.emplace_back(trimmed.data(), std::size_t(trimmed.size()));
+                if (trimmed.isEmpty())
+                    continue;
+                if (m_card.classPath.empty()) { // an item of nothing but "/" and blanks names no class
+                    for (const std::string& name : ClassPath::names(trimmed))
+                        if (const Bytes kept = Utf8Text::trimmed(view(name)); !kept.isEmpty())
+                            ClassPath::append(m_card.classPath, kept);
+                    continue;
+                }
+                others += others.empty() ? "其他分类：" : ",";
+                append(others, trimmed);
             }
         }
-        if (items.empty())
-            return;
-        const Bytes path = view(items.front());
-        for (qsizetype from = 0; from <= path.size();) {
-            qsizetype slash = path.indexOf('/', from);
-            if (slash < 0)
-                slash = path.size();
-            const Bytes name = Utf8Text::trimmed(path.sliced(from, slash - from));
-            if (!name.isEmpty()) {
-                if (!m_card.classPath.empty())
-                    m_card.classPath += '/';
-                append(m_card.classPath, name);
-            }
-            from = slash + 1;
-        }
-        if (items.size() > 1) {
-            std::string line = "其他分类：";
-            for (std::size_t i = 1; i < items.size(); ++i) {
-                if (i > 1)
-                    line += ',';
-                line += items[i];
-            }
-            m_remark.push_back(std::move(line));
-        }
+        if (!others.empty())
+            m_remark.push_back(std::move(others));
     }
 
     void notes() {
@@ -513,7 +502,7 @@ ImportedCard VCardToCard::convert(const VCard& vcard) {
     for (std::size_t i = 0; i < made.fields.size(); ++i)
         card.*CardRecord::textColumns()[i].field = QString::fromStdString(made.fields[i]);
     if (!made.classPath.empty())
-        card.classPath = QString::fromStdString(made.classPath).split(QLatin1Char('/'));
+        card.classPath = ClassPath::split(view(made.classPath));
     for (const auto& [date, text] : made.notes)
         card.notes.append({QString::fromStdString(date), QString::fromStdString(text)});
     return imported;

@@ -24,8 +24,8 @@ struct ImportedCard {
 // The same as UTF-8, as the import keeps its cards; one is filled card after card, so its buffers
 // are made once.
 struct ImportedCardBytes {
-    std::array<std::string, 11> fields;                     // in CardRecord::textColumns() order
-    std::string classPath;                                  // the class names below the root joined by "/"
+    std::array<std::string, 11> fields; // in CardRecord::textColumns() order
+    std::string classPath;              // the class names below the root, as ClassPath joins them
     std::vector<std::pair<std::string, std::string>> notes; // date as stored (empty: none), text
     std::string uid;
     int line = 0;
@@ -35,9 +35,10 @@ struct ImportedCardBytes {
 // Makes a card of a vCard. Each of the card's fields takes the first value of its kind: the
 // office telephone a TEL of type work (else the first other TEL that is neither mobile, fax nor
 // pager), the mobile a TEL of type cell, the fax a TEL of type fax, the address and postal code an
-// ADR of type work (else the first). Every further TEL, EMAIL, URL, ADR, ORG and TITLE is added to
-// the remark as a line of its own, so nothing is lost; properties the card has no place for
-// (PHOTO, BDAY ...) are passed over. A field the vCard does not fill gets "无", as a new card's
+// ADR of type work (else the first), the class the first category that names one. Every further
+// TEL, EMAIL, URL, ADR, ORG and TITLE is added to the remark as a line of its own, and the further
+// categories as one line, so nothing is lost; properties the card has no place for (PHOTO,
+// BDAY ...) are passed over. A field the vCard does not fill gets "无", as a new card's
 // empty fields do. The name is FN, else N, else (a company's own card) ORG; a vCard with none of
 // them has a problem.
 class VCardToCard {

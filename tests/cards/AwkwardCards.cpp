@@ -52,6 +52,8 @@ QList<CardRecord> awkwardCards() {
               QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("七"), QStringLiteral("八")},
              {{QString(), QStringLiteral("没有日期的记事")},
               {QStringLiteral("2024-05-01 09:30:00"), QString()}}),
+        card({QStringLiteral("路人甲"), QStringLiteral("华东/上海分公司")},
+             {QStringLiteral("客户"), QStringLiteral("华东/上海"), QStringLiteral("\\/尾\\")}),
     };
 }
 

@@ -84,6 +84,42 @@ TEST(CardVCard, FurtherNumbersAndAddressesOfAKindGoToTheRemark) {
                              "网址：http://b\r\n地址（住宅）：家 邮编：1"));
 }
 
+TEST(CardVCard, ACardIsFiledUnderTheFirstPathNamedAndEveryOtherCategoryGoesToTheRemark) {
+    struct Case {
+        QByteArray lines;
+        QStringList path;
+        QString memo;
+    };
+    const Case cases[] = {
+        {"CATEGORIES:客户/北京客户\r\n", {QStringLiteral("客户"), QStringLiteral("北京客户")}, kNone},
+        {"CATEGORIES:Work,Family\r\n", {QStringLiteral("Work")}, QStringLiteral("其他分类：Family")},
+        {"CATEGORIES:Work\r\nNOTE:备注\r\nCATEGORIES:Family, Friends\r\n",
+         {QStringLiteral("Work")},
+         QStringLiteral("备注\r\n其他分类：Family,Friends")},
+        {"CATEGORIES: 客户 / 北京 ,\r\n", {QStringLiteral("客户"), QStringLiteral("北京")}, kNone},
+        // A category that names no class files the card nowhere; the next one does.
+        {"CATEGORIES:, / ,\r\nCATEGORIES:朋友,同学\r\n",
+         {QStringLiteral("朋友")},
+         QStringLiteral("其他分类：同学")},
+        // A "/" inside a class name, and a "\" that ends one, as the export writes them.
+        {"CATEGORIES:客户/华东\\\\/上海/尾\\\\\\\\\r\n",
+         {QStringLiteral("客户"), QStringLiteral("华东/上海"), QStringLiteral("尾\\")},
+         kNone},
+        {"CATEGORIES:客户\\,朋友/a\\;b\r\n", {QStringLiteral("客户,朋友"), QStringLiteral("a;b")}, kNone},
+        // A "\" before any other character is the name's own, as in files written before.
+        {"CATEGORIES:e\\\\f/g\r\n", {QStringLiteral("e\\f"), QStringLiteral("g")}, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        const QList<VCard> read =
+            readAll("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李四\r\n" + c.lines + "END:VCARD\r\n");
+        ASSERT_EQ(read.size(), 1);
+        const CardRecord card = VCardToCard::convert(read[0]).card;
+        EXPECT_EQ(card.classPath, c.path);
+        EXPECT_EQ(card.cardMemo, c.memo);
+    }
+}
+
 TEST(CardVCard, ANameFromNOrOrgWhenFnIsMissingAndAProblemWhenThereIsNone) {
     struct Case {
         QByteArray lines;

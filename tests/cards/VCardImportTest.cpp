@@ -34,7 +34,8 @@ TEST(VCardImport, ExportedCardsComeBackIntoAnEmptyDatabaseAndASecondImportAddsNo
     EXPECT_EQ(import(second, QStringLiteral("second"), {first.file("export.vcf")}).added, stored.size());
     EXPECT_EQ(withoutNumbers(second.cards()), withoutNumbers(stored));
     const qint64 classes = second.count("ClassSet");
-    EXPECT_EQ(classes, 14); // 客户/北京客户, 𠀋类, a;b/c,d/e\f, 一 ... 八
+    EXPECT_EQ(classes,
+              16); // 客户/北京客户, 𠀋类, a;b/c,d/e\f, 一 ... 八, and "华东/上海" and "\/尾\" below 客户
 
     // The same file again adds nothing, whether matches are skipped or updated.
     for (VCardImport::Matches matches : {VCardImport::Matches::Skip, VCardImport::Matches::Update}) {
@@ -135,6 +136,23 @@ TEST(VCardImport, AFullDiskStoresNothing) {
     EXPECT_EQ(db.count("NameCard"), 0);
     EXPECT_EQ(db.count("NoteCard"), 0);
     EXPECT_EQ(db.count("ClassSet"), 0);
+}
+
+TEST(VCardImport, APhonesCategoriesFileTheCardAndTheRestAreKeptInTheRemark) {
+    Database db("db");
+    writeBytes(
+        db.file("phone.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:李四\r\nTEL;TYPE=CELL:13900139000\r\n"
+        "CATEGORIES:My Contacts,Starred in Android\r\nCATEGORIES:同学\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:王五\r\nCATEGORIES:客户/华东\\\\/上海,朋友\r\nEND:VCARD\r\n");
+    EXPECT_EQ(import(db, QStringLiteral("db"), {db.file("phone.vcf")}).added, 2);
+    const QList<CardRecord> cards = db.cards();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[0].classPath, QStringList{QStringLiteral("My Contacts")});
+    EXPECT_EQ(cards[0].cardMemo, QStringLiteral("其他分类：Starred in Android,同学"));
+    EXPECT_EQ(cards[1].classPath, (QStringList{QStringLiteral("客户"), QStringLiteral("华东/上海")}));
+    EXPECT_EQ(cards[1].cardMemo, QStringLiteral("其他分类：朋友"));
+    EXPECT_EQ(db.count("ClassSet"), 3);
 }
 
 TEST(VCardImport, AMatchIsUpdatedWithWhatTheVCardFillsAndKeepsTheRest) {

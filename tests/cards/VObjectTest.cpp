@@ -3,6 +3,7 @@
 #include "CardToVCard.h"
 #include "CardUid.h"
 #include "CardsCoreData.h"
+#include "ClassPath.h"
 #include "NoteDate.h"
 #include "PersonName.h"
 #include "VCardToCard.h"
@@ -64,7 +65,7 @@ QJsonObject expectedProperties(const CardRecord& card, const QString& uid) {
                        CardToVCard::holds(card.zip) ? card.zip : QString()};
     put("NOTE", card.cardMemo);
     if (!card.classPath.isEmpty())
-        wanted[QStringLiteral("CATEGORIES")] = QJsonArray{card.classPath.join(QLatin1Char('/'))};
+        wanted[QStringLiteral("CATEGORIES")] = QJsonArray{QString::fromUtf8(ClassPath::join(card.classPath))};
     QJsonArray notes;
     for (const CardNote& note : card.notes)
         notes.append(QJsonArray{NoteDate::toVCard(note.date), note.text});
@@ -104,6 +105,25 @@ TEST(VObject, ReadsEveryPropertyOfAnExportInBothVersions) {
         EXPECT_TRUE(output.contains(QStringLiteral("vobject read %1 cards").arg(cards.size())))
             << output.toStdString();
     }
+}
+
+TEST(VObject, FindsAClassNameHoldingASlashAsOneStepOfThePath) {
+    CardRecord card;
+    card.name = QStringLiteral("李四");
+    card.classPath = {QStringLiteral("客户"), QStringLiteral("华东/上海"), QStringLiteral("a,b")};
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("card.vcf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    {
+        VCardWriter writer(file, VCardVersion::V30);
+        CardToVCard::write(writer, card, CardUid::of(QStringLiteral("db"), 1));
+    }
+    file.close();
+    // One category: the path, each name's own "/" after a backslash, which our import reads back.
+    const QJsonArray expected{
+        QJsonObject{{QStringLiteral("CATEGORIES"), QJsonArray{QStringLiteral("客户/华东\\/上海/a,b")}}}};
+    writeFile(dir.filePath(QStringLiteral("card.json")), QJsonDocument(expected).toJson());
+    runScript({QStringLiteral("check"), file.fileName(), dir.filePath(QStringLiteral("card.json"))});
 }
 
 TEST(VObject, FilesVobjectWroteImportRight) {
