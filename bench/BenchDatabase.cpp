@@ -20,6 +20,10 @@ QString BenchDatabase::cachePath(int cards) {
     return QDir::temp().filePath(QStringLiteral("zanvoro-bench-%1.mdb").arg(cards));
 }
 
+QString BenchDatabase::chosen(const BenchArguments& arguments) {
+    return arguments.path.isEmpty() ? ensure(arguments.cards) : arguments.path;
+}
+
 bool BenchDatabase::holds(const QString& path, int cards) {
     if (!QFileInfo::exists(path))
         return false;

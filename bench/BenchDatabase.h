@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchArguments.h"
+
 #include <QString>
 
 namespace zanvoro::bench {
@@ -12,6 +14,8 @@ public:
     // The cached database with `cards` cards, generated first (into a temporary directory, then
     // moved into place) when it is missing or holds a different number of cards.
     static QString ensure(int cards);
+    // The file of the command line, else the cached database of its number of cards.
+    static QString chosen(const BenchArguments& arguments);
 
 private:
     static bool holds(const QString& path, int cards);

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "Samples.h"
-
-#include <functional>
 #include <sys/resource.h>
 
 namespace zanvoro::bench {
@@ -19,16 +16,6 @@ inline double processorMilliseconds() {
             total += double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0;
     }
     return total;
-}
-
-// Runs one measurement; gives its wall time and, when keep is set, adds the processor time it
-// took to cpu.
-inline double withCpu(const std::function<double()>& measure, Samples& cpu, bool keep) {
-    const double before = processorMilliseconds();
-    const double wall = measure();
-    if (keep)
-        cpu.add(processorMilliseconds() - before);
-    return wall;
 }
 
 } // namespace zanvoro::bench

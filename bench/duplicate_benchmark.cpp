@@ -10,8 +10,9 @@
 // before it, written another way.
 
 #include "AppError.h"
-#include "BenchArguments.h"
 #include "BenchDatabase.h"
+#include "BenchReport.h"
+#include "BenchRunner.h"
 #include "DbConnection.h"
 #include "DuplicateFinder.h"
 #include "DuplicateKeys.h"
@@ -19,7 +20,6 @@
 #include "ProcessMemory.h"
 #include "Samples.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QSqlQuery>
@@ -33,6 +33,7 @@ using namespace zanvoro::bench;
 namespace {
 
 constexpr double kRatioTarget = 3.0;
+constexpr int kWidth = 26; // of the labels
 
 // Every twentieth card becomes the card before it, four ways in turn: its mobile with +86, its
 // name with a blank (the same mobile), its e-mail in capitals, and only its name and company.
@@ -100,24 +101,17 @@ qsizetype searchInTheBackground(const QString& path) {
     return result.groups.size();
 }
 
-void report(const char* label, const Samples& samples) {
-    std::printf("  %-26s median %9.1f ms   min %9.1f ms   max %9.1f ms\n", label, samples.median(),
-                samples.minimum(), samples.maximum());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const BenchRunner runner(argc, argv);
     BenchArguments args;
     args.repetitions = 3;
     args.cards = 1000000;
-    if (!args.parse(app.arguments().mid(1))) {
-        std::fprintf(stderr, "usage: duplicate_benchmark [db-path] [--repetitions N] [--cards N]\n");
+    if (!runner.parse(args, "[db-path] [--repetitions N] [--cards N]"))
         return 2;
-    }
-    try {
-        const QString source = args.path.isEmpty() ? BenchDatabase::ensure(args.cards) : args.path;
+    return runner.run([&] {
+        const QString source = BenchDatabase::chosen(args);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("duplicates.mdb"));
         if (!QFile::copy(source, path))
@@ -151,15 +145,11 @@ int main(int argc, char** argv) {
         }
         std::printf("groups: finder %lld, engine's group by %lld (keys shared by several cards)\n",
                     static_cast<long long>(groups), static_cast<long long>(engineGroups));
-        report("finder", finder);
-        report("engine group by", engine);
-        report("window's search", window);
+        BenchReport::median("finder", finder, kWidth);
+        BenchReport::median("engine group by", engine, kWidth);
+        BenchReport::median("window's search", window, kWidth);
         std::printf("  ratio finder / group by: %.2f (target at most %.1f)\n",
                     finder.median() / engine.median(), kRatioTarget);
         std::printf("  resident memory: %.0f MB before, %.0f MB at most while reading\n", before, peak);
-    } catch (const AppError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -8,8 +8,9 @@
 // and the highest resident memory during it, to show that writing does not collect the rows.
 
 #include "AppError.h"
-#include "BenchArguments.h"
 #include "BenchDatabase.h"
+#include "BenchReport.h"
+#include "BenchRunner.h"
 #include "CardGridColumns.h"
 #include "CardListQueries.h"
 #include "DBGrid.h"
@@ -21,7 +22,6 @@
 #include "SqlDataset.h"
 #include "TGridExportAsCSV.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +35,7 @@ using namespace zanvoro::bench;
 namespace {
 
 constexpr double kRatioTarget = 1.5;
+constexpr int kWidth = 34; // of the labels
 
 // The shell's statement: the grid's columns in the grid's order, the list's rows in its order.
 QString shellStatement() {
@@ -62,13 +63,8 @@ double childrenCpuMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-void report(const char* label, const Samples& samples) {
-    std::printf("  %-34s median %8.1f ms   min %8.1f ms   max %8.1f ms\n", label, samples.median(),
-                samples.minimum(), samples.maximum());
-}
-
-int run(const BenchArguments& settings) {
-    const QString database = settings.path.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.path;
+void run(const BenchArguments& settings) {
+    const QString database = BenchDatabase::chosen(settings);
     QTemporaryDir work;
     if (!work.isValid())
         throw AppError(QStringLiteral("cannot make a temporary directory"));
@@ -101,11 +97,11 @@ int run(const BenchArguments& settings) {
     }
 
     std::printf(" wall time:\n");
-    report("ours (grid -> CSV file)", oursTimes);
-    report("sqlite3 -csv (same columns)", shellTimes);
+    BenchReport::median("ours (grid -> CSV file)", oursTimes, kWidth, 8);
+    BenchReport::median("sqlite3 -csv (same columns)", shellTimes, kWidth, 8);
     std::printf(" processor time (user + system):\n");
-    report("ours (grid -> CSV file)", oursCpu);
-    report("sqlite3 -csv (same columns)", shellCpu);
+    BenchReport::median("ours (grid -> CSV file)", oursCpu, kWidth, 8);
+    BenchReport::median("sqlite3 -csv (same columns)", shellCpu, kWidth, 8);
     for (const auto& [label, ratio] : {std::pair{"wall", oursTimes.median() / shellTimes.median()},
                                        std::pair{"processor", oursCpu.median() / shellCpu.median()}})
         std::printf("  ratio ours/shell, %s time: %.2f (target <= %.1f): %s\n", label, ratio, kRatioTarget,
@@ -115,24 +111,15 @@ int run(const BenchArguments& settings) {
     std::printf(
         "  memory: resident before the first export %.1f MB, highest resident during the exports %.1f MB\n",
         residentBefore, peakDuring);
-    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const BenchRunner runner(argc, argv, BenchRunner::Application::Widgets);
     BenchArguments settings;
     settings.cards = 1000000;
-    if (!settings.parse(app.arguments().mid(1))) {
-        std::fprintf(stderr, "usage: export_benchmark [db-path] [--repetitions N] [--cards N]\n");
+    if (!runner.parse(settings, "[db-path] [--repetitions N] [--cards N]"))
         return 2;
-    }
-    try {
-        return run(settings);
-    } catch (const AppError& error) {
-        std::fprintf(stderr, "export_benchmark: %s\n", qPrintable(error.message()));
-        return 1;
-    }
+    return runner.run([&] { run(settings); });
 }

@@ -12,13 +12,15 @@
 // exit exactly as cp is.
 
 #include "AppError.h"
-#include "BenchArguments.h"
 #include "BenchDatabase.h"
+#include "BenchReport.h"
+#include "BenchRunner.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
 #include "DbConnection.h"
 #include "Samples.h"
 #include "TDM.h"
+#include "TimedLines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,11 +28,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <unistd.h>
-#include <vector>
 
 using namespace zanvoro;
 using namespace zanvoro::bench;
@@ -38,6 +38,7 @@ using namespace zanvoro::bench;
 namespace {
 
 constexpr double kRatioTarget = 1.2;
+constexpr int kWidth = 40; // of the labels
 
 // Runs a command to its end and gives its wall time in milliseconds, from start to exit.
 double runCommand(const QString& program, const QStringList& arguments) {
@@ -57,80 +58,43 @@ double timed(const std::function<void()>& work) {
     return Samples::millisecondsSince(start);
 }
 
-// The child's side: one backup or one restore, then exit.
-int runOne(const QStringList& args) {
-    try {
-        if (args.value(0) == QLatin1String("--one-backup")) {
-            DatabaseBackup::copy(args.value(1), args.value(2));
-        } else {
-            DatabaseRestore::checkCardDatabase(args.value(2));
-            DatabaseRestore::replaceFile(args.value(1), args.value(2));
-        }
-    } catch (const AppError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
+// The child's side: one backup or one restore.
+void runOne(const QStringList& args) {
+    if (args.value(0) == QLatin1String("--one-backup")) {
+        DatabaseBackup::copy(args.value(1), args.value(2));
+    } else {
+        DatabaseRestore::checkCardDatabase(args.value(2));
+        DatabaseRestore::replaceFile(args.value(1), args.value(2));
     }
-    return 0;
 }
 
-struct Line {
-    const char* label;
-    std::function<double()> measure;
-    Samples samples;
-};
-
-void printLine(const Line& line) {
-    std::printf("  %-40s %7.0f %7.0f %7.0f  ", line.label, line.samples.median(), line.samples.minimum(),
-                line.samples.maximum());
-    for (double value : line.samples.values())
-        std::printf(" %.0f", value);
-    std::printf("\n");
-}
-
-void printRatios(const char* what, const Line& ours, const Line& fresh, const Line& cp, const Line& cpSync) {
+// The lines are ours in this process, ours in a process of its own, cp, then cp && sync.
+void printRatios(const char* what, const TimedLines& lines) {
+    const auto median = [&lines](std::size_t line) { return lines[line].times.median(); };
     std::printf("  %s / cp: %.2f in this process, %.2f in a process of its own (target %.1f);"
                 " / (cp && sync): %.2f, %.2f\n",
-                what, ours.samples.median() / cp.samples.median(),
-                fresh.samples.median() / cp.samples.median(), kRatioTarget,
-                ours.samples.median() / cpSync.samples.median(),
-                fresh.samples.median() / cpSync.samples.median());
+                what, median(0) / median(2), median(1) / median(2), kRatioTarget, median(0) / median(3),
+                median(1) / median(3));
 }
 
-// Measures every line once per round, after a round unmeasured (so that every file is in the
-// system's cache for all of them); the order is reversed every other round. Each measurement
-// starts with no dirty pages left by the one before.
-void measure(std::vector<Line>& lines, int repetitions) {
-    for (int round = -1; round < repetitions; ++round) {
-        std::vector<Line*> order;
-        for (Line& line : lines)
-            order.push_back(&line);
-        if (round % 2 != 0)
-            std::reverse(order.begin(), order.end());
-        for (Line* line : order) {
-            ::sync();
-            const double ms = line->measure();
-            if (round >= 0)
-                line->samples.add(ms);
-        }
-    }
+// Each measurement starts with no dirty pages left by the one before.
+void measure(TimedLines& lines, int repetitions) {
+    lines.measure(repetitions, [] { ::sync(); });
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    const BenchRunner runner(argc, argv);
+    const QStringList args = runner.arguments();
     if (args.value(0) == QLatin1String("--one-backup") || args.value(0) == QLatin1String("--one-restore"))
-        return runOne(args);
+        return runner.run([&] { runOne(args); });
     BenchArguments settings;
     settings.cards = 2000000;
-    if (!settings.parse(args)) {
-        std::fputs("usage: maintenance_benchmark [db-path] [--repetitions N] [--cards N]\n", stderr);
+    if (!runner.parse(settings, "[db-path] [--repetitions N] [--cards N]"))
         return 2;
-    }
-    try {
-        const QString source =
-            settings.path.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.path;
+    return runner.run([&] {
+        const QString source = BenchDatabase::chosen(settings);
         QTemporaryDir work(QFileInfo(source).absolutePath() + QStringLiteral("/zanvoro-maintenance-XXXXXX"));
         if (!work.isValid())
             throw AppError(QStringLiteral("Cannot make a working folder beside ") + source);
@@ -154,58 +118,37 @@ int main(int argc, char** argv) {
             "maintenance benchmark: %s, %.1f MB, %d repetitions, ms: median min max, then every run\n",
             qPrintable(QDir::toNativeSeparators(source)), QFileInfo(live).size() / 1e6, settings.repetitions);
 
-        std::vector<Line> backup = {
-            {"backup, in this process",
-             [&] { return timed([&] { DatabaseBackup::copy(live, archive); }); },
-             {}},
-            {"backup, in a process of its own",
-             [&] {
-                 return runCommand(self, {QStringLiteral("--one-backup"), live, freshArchive});
-             },
-             {}},
-            {"cp database archive",
-             [&] {
-                 return runCommand(QStringLiteral("cp"), {live, copied});
-             },
-             {}},
-            {"cp database archive && sync archive", [&] { return shell(live, copied); }, {}},
-        };
+        TimedLines backup;
+        backup.add("backup, in this process",
+                   [&] { return timed([&] { DatabaseBackup::copy(live, archive); }); });
+        backup.add("backup, in a process of its own", [&] {
+            return runCommand(self, {QStringLiteral("--one-backup"), live, freshArchive});
+        });
+        backup.add("cp database archive", [&] { return runCommand(QStringLiteral("cp"), {live, copied}); });
+        backup.add("cp database archive && sync archive", [&] { return shell(live, copied); });
         measure(backup, settings.repetitions);
 
-        std::vector<Line> restore = {
-            {"restore, in this process",
-             [&] {
-                 return timed([&] {
-                     DatabaseRestore::checkCardDatabase(archive);
-                     DatabaseRestore::putInPlace(dm, archive);
-                 });
-             },
-             {}},
-            {"restore, in a process of its own",
-             [&] {
-                 dm.conn.close();
-                 return runCommand(self, {QStringLiteral("--one-restore"), live, archive});
-             },
-             {}},
-            {"cp archive database",
-             [&] {
-                 return runCommand(QStringLiteral("cp"), {archive, copied});
-             },
-             {}},
-            {"cp archive database && sync it", [&] { return shell(archive, copied); }, {}},
-        };
+        TimedLines restore;
+        restore.add("restore, in this process", [&] {
+            return timed([&] {
+                DatabaseRestore::checkCardDatabase(archive);
+                DatabaseRestore::putInPlace(dm, archive);
+            });
+        });
+        restore.add("restore, in a process of its own", [&] {
+            dm.conn.close();
+            return runCommand(self, {QStringLiteral("--one-restore"), live, archive});
+        });
+        restore.add("cp archive database", [&] {
+            return runCommand(QStringLiteral("cp"), {archive, copied});
+        });
+        restore.add("cp archive database && sync it", [&] { return shell(archive, copied); });
         measure(restore, settings.repetitions);
 
-        std::printf("  %-40s %7s %7s %7s\n", "", "median", "min", "max");
-        for (const Line& line : backup)
-            printLine(line);
-        printRatios("backup", backup[0], backup[1], backup[2], backup[3]);
-        for (const Line& line : restore)
-            printLine(line);
-        printRatios("restore", restore[0], restore[1], restore[2], restore[3]);
-    } catch (const AppError& error) {
-        std::fprintf(stderr, "maintenance_benchmark: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+        BenchReport::runsHeading(kWidth);
+        backup.print(kWidth);
+        printRatios("backup", backup);
+        restore.print(kWidth);
+        printRatios("restore", restore);
+    });
 }

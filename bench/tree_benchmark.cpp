@@ -3,6 +3,8 @@
 // Times the class tree on a card database with a large class tree: the background fill of a tree
 // view, from FillTree() until the classes are shown, and the card list of the class with the
 // largest subtree (its keys read from the class table, then the list opened).
+#include "AppError.h"
+#include "BenchRunner.h"
 #include "CardGenerator.h"
 #include "CardListQueries.h"
 #include "DbConnection.h"
@@ -11,7 +13,6 @@
 #include "TTreeUtils.h"
 #include "TreeFillNotifier.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,25 +39,8 @@ QTreeWidgetItem* classNode(QTreeWidget& tree, int key) {
     return nullptr;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    int classes = 10000;
-    int subtree = 5000;
-    int repetitions = 5;
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        const int value = args.at(i + 1).toInt();
-        if (args.at(i) == QLatin1String("--classes"))
-            classes = value;
-        else if (args.at(i) == QLatin1String("--subtree"))
-            subtree = value;
-        else if (args.at(i) == QLatin1String("--repetitions"))
-            repetitions = value;
-    }
-
+// The fill of the tree, then the list of the class with the largest subtree.
+void measureTree(int classes, int subtree, int repetitions) {
     const QString path =
         QDir::temp().filePath(QStringLiteral("zanvoro-bench-tree-%1-%2.mdb").arg(classes).arg(subtree));
     if (!QFile::exists(path)) {
@@ -74,10 +58,8 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         utils.FillTree();
-        if (!filled.wait(60000)) {
-            std::fputs("the fill did not finish\n", stderr);
-            return 1;
-        }
+        if (!filled.wait(60000))
+            throw AppError(QStringLiteral("the fill did not finish"));
         if (run > 0) // the first run warms the file cache
             fill.add(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
@@ -85,10 +67,8 @@ int main(int argc, char** argv) {
                 fill.minimum(), fill.maximum());
 
     QTreeWidgetItem* big = classNode(tree, 1);
-    if (!big) {
-        std::fputs("class 1 is not in the tree\n", stderr);
-        return 1;
-    }
+    if (!big)
+        throw AppError(QStringLiteral("class 1 is not in the tree"));
     SqlDataset list(connection);
     bench::Samples keys;
     bench::Samples open;
@@ -110,5 +90,20 @@ int main(int argc, char** argv) {
     std::printf(
         "class 1 with %d classes in its subtree: keys %.1f ms, card list of %d cards %.1f ms (medians)\n",
         keyCount, keys.median(), list.recordCount(), open.median());
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bench::BenchRunner runner(argc, argv, bench::BenchRunner::Application::Widgets);
+    int classes = 10000;
+    int subtree = 5000;
+    bench::BenchArguments settings;
+    settings.takesPath = false;
+    settings.takesCards = false;
+    settings.addNumber("--classes", classes);
+    settings.addNumber("--subtree", subtree, 0);
+    if (!runner.parse(settings, "[--classes N] [--subtree N] [--repetitions N]"))
+        return 2;
+    return runner.run([&] { measureTree(classes, subtree, settings.repetitions); });
 }

@@ -8,21 +8,20 @@
 // gives the reading alone (JetReader, rows dropped), the import's share of reading.
 
 #include "AppError.h"
-#include "BenchArguments.h"
+#include "BenchReport.h"
+#include "BenchRunner.h"
 #include "JetReader.h"
 #include "OldDatabaseGenerator.h"
-#include "ProcessorTime.h"
 #include "Samples.h"
 #include "TDM.h"
+#include "TimedLines.h"
 #include "V1Upgrade.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 
 using namespace zanvoro;
 using namespace zanvoro::bench;
@@ -30,6 +29,7 @@ using namespace zanvoro::bench;
 namespace {
 
 constexpr double kRatioTarget = 2.0;
+constexpr int kWidth = 34; // of the labels
 
 // Both tables exported by mdb-export, one after the other, output to /dev/null; start to exit.
 double exportBoth(const QString& file) {
@@ -74,24 +74,15 @@ double readOnly(const QString& file) {
     return Samples::millisecondsSince(start);
 }
 
-void printLine(const char* label, const Samples& samples) {
-    std::printf("  %-34s %7.0f %7.0f %7.0f  ", label, samples.median(), samples.minimum(), samples.maximum());
-    for (double value : samples.values())
-        std::printf(" %.0f", value);
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const BenchRunner runner(argc, argv);
     BenchArguments settings;
     settings.cards = 100000;
-    if (!settings.parse(app.arguments().mid(1))) {
-        std::fputs("usage: upgrade_benchmark [v1-file] [--repetitions N] [--cards N]\n", stderr);
+    if (!runner.parse(settings, "[v1-file] [--repetitions N] [--cards N]"))
         return 2;
-    }
-    try {
+    return runner.run([&] {
         JetReader::setHelperProgram(QStringLiteral(ZANVORO_JET_HELPER));
         OldDatabaseGenerator::Options old;
         old.cards = settings.cards;
@@ -101,40 +92,17 @@ int main(int argc, char** argv) {
                     " ms: median min max, then every run\n",
                     qPrintable(file), QFileInfo(file).size() / 1e6, settings.cards, settings.cards,
                     settings.repetitions);
-        Samples ours;
-        Samples theirs;
-        Samples reading;
-        Samples oursCpu;
-        Samples theirsCpu;
-        // One round unmeasured, so that the file is in the system's cache for both; then the two
-        // alternate, the order reversed every other round.
-        for (int round = -1; round < settings.repetitions; ++round) {
-            const bool importFirst = round % 2 == 0;
-            const bool keep = round >= 0;
-            const auto import = [&] {
-                return withCpu([&] { return importOnce(file, settings.cards); }, oursCpu, keep);
-            };
-            const auto exported = [&] { return withCpu([&] { return exportBoth(file); }, theirsCpu, keep); };
-            const double a = importFirst ? import() : exported();
-            const double b = importFirst ? exported() : import();
-            const double r = readOnly(file);
-            if (round < 0)
-                continue;
-            ours.add(importFirst ? a : b);
-            theirs.add(importFirst ? b : a);
-            reading.add(r);
-        }
-        std::printf("  %-34s %7s %7s %7s\n", "", "median", "min", "max");
-        printLine("import (V1Upgrade::run)", ours);
-        printLine("mdb-export Card && Note_Card", theirs);
-        printLine("reading alone (JetReader)", reading);
-        printLine("processor time, import", oursCpu);
-        printLine("processor time, mdb-export", theirsCpu);
+        TimedLines lines;
+        lines.add("import (V1Upgrade::run)", [&] { return importOnce(file, settings.cards); });
+        lines.add("mdb-export Card && Note_Card", [&] { return exportBoth(file); });
+        lines.add("reading alone (JetReader)", [&] { return readOnly(file); });
+        lines.measure(settings.repetitions);
+        BenchReport::runsHeading(kWidth);
+        lines.print(kWidth);
+        BenchReport::runs("processor time, import", lines[0].processor, kWidth);
+        BenchReport::runs("processor time, mdb-export", lines[1].processor, kWidth);
         std::printf("  import / mdb-export: %.2f (target at most %.1f); processor time: %.2f\n",
-                    ours.median() / theirs.median(), kRatioTarget, oursCpu.median() / theirsCpu.median());
-    } catch (const AppError& error) {
-        std::fprintf(stderr, "upgrade_benchmark: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+                    lines[0].times.median() / lines[1].times.median(), kRatioTarget,
+                    lines[0].processor.median() / lines[1].processor.median());
+    });
 }

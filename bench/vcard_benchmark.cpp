@@ -11,8 +11,9 @@
 //    card matched).
 
 #include "AppError.h"
-#include "BenchArguments.h"
 #include "BenchDatabase.h"
+#include "BenchReport.h"
+#include "BenchRunner.h"
 #include "CardDatabase.h"
 #include "DbConnection.h"
 #include "ProcessMemory.h"
@@ -22,7 +23,7 @@
 #include "VCardExport.h"
 #include "VCardImport.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -47,8 +48,7 @@ QList<qint64> allCards(DbConnection& connection) {
 }
 
 void report(const char* label, const Samples& samples) {
-    std::printf("  %-44s median %9.1f ms   min %9.1f ms   max %9.1f ms\n", label, samples.median(),
-                samples.minimum(), samples.maximum());
+    BenchReport::median(label, samples, 44);
 }
 
 void ratio(const char* what, const Samples& ours, const Samples& theirs, double target) {
@@ -151,31 +151,20 @@ void importBenchmark(int cards, const QString& work, int repetitions) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const BenchRunner runner(argc, argv, BenchRunner::Application::Widgets);
     BenchArguments settings;
     settings.cards = 1000000;
     settings.repetitions = 3;
-    QStringList arguments = app.arguments().mid(1);
-    const bool importOnly = arguments.removeAll(QStringLiteral("--import-only")) > 0;
-    if (!settings.parse(arguments)) {
-        std::fprintf(stderr,
-                     "usage: vcard_benchmark [db-path] [--repetitions N] [--cards N] [--import-only]\n");
+    bool importOnly = false;
+    settings.addFlag("--import-only", importOnly);
+    if (!runner.parse(settings, "[db-path] [--repetitions N] [--cards N] [--import-only]"))
         return 2;
-    }
-    try {
+    return runner.run([&] {
         QTemporaryDir work;
         if (!work.isValid())
             throw AppError(QStringLiteral("cannot make a temporary directory"));
-        if (!importOnly) {
-            const QString database =
-                settings.path.isEmpty() ? BenchDatabase::ensure(settings.cards) : settings.path;
-            exportBenchmark(database, work.path(), settings.repetitions);
-        }
+        if (!importOnly)
+            exportBenchmark(BenchDatabase::chosen(settings), work.path(), settings.repetitions);
         importBenchmark(100000, work.path(), settings.repetitions);
-        return 0;
-    } catch (const AppError& error) {
-        std::fprintf(stderr, "vcard_benchmark: %s\n", qPrintable(error.message()));
-        return 1;
-    }
+    });
 }
