@@ -14,13 +14,13 @@ import vobject
 from e2e import App, Scenario, click, double_click, grid_cell, grid_rows, wait_for
 
 CARDS = r"""
-    insert into ClassSet (ID, PID, Name) values (1, 0, '客户'), (2, 1, '北京客户');
+    insert into ClassSet (ID, PID, Name) values (1, 0, '客户'), (2, 1, '北京客户'), (3, 1, '华东/上海');
     insert into NameCard (ID, Name, Post, Company, Telephone, Mobile, Fax, Email, Zip, Http, Address, CardMemo,
                           Class, ClassName)
     values
         (1, '张三', '经理', '星河贸易; 北京, 分公司', '010-6655', '13800138000', '010-6656', 'zs@example.cn',
          '100010', 'https://example.cn/a,b', '东城区 1 号', '一行\二行', 2, '北京客户'),
-        (2, '欧阳修', '无', '无', '无', '无', '无', '无', '无', '无', '无', '无', 1, '客户'),
+        (2, '欧阳修', '无', '无', '无', '无', '无', '无', '无', '无', '无', '无', 3, '华东/上海'),
         (3, 'Zhang Wei', 'CEO', 'Bolt Works', '无', '+86 139 0000 0000', '无', '无', '无', '无', '无', '无', 0,
          '所有名片');
     insert into NoteCard (Card_ID, Note_date, Note_Txt) values (1, '2024-05-01 09:30:00', '初次拜访');
@@ -98,6 +98,9 @@ class VCards(Scenario):
         self.assertEventually(lambda: grid_rows(grid), shown, "the imported cards in the grid")
         self.assertEqual(second.query("select Note_date, Note_Txt from NoteCard"),
                          [("2024-05-01 09:30:00", "初次拜访")])
+        # A class whose name holds "/" comes back as one class, not as a class below another.
+        self.assertEqual(second.query("select ID, PID, Name from ClassSet order by ID"),
+                         [(1, 0, "客户"), (2, 1, "北京客户"), (3, 1, "华东/上海")])
 
         # The same file again: every card is known, nothing is added.
         self.import_file(second, main, path, "导入完成：新增0张名片，更新0张，跳过3张。")
