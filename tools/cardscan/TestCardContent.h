@@ -18,6 +18,9 @@ struct TestCardContent {
     CardLanguage language = CardLanguage::Chinese;
     CardLayout layout = CardLayout::Classic;
     bool qrCode = false;
+    // The QR code printed at the layout's own size however many modules it has, as on a card whose
+    // designer squeezed a long vCard into a corner (the test set never does so; a test may).
+    bool squeezedCode = false;
 
     // The fields as printed (the number forms vary) ...
     QString name, post, company, address;

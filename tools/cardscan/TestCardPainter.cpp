@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace zanvoro::cardscan {
 namespace {
@@ -45,14 +46,15 @@ public:
     }
 
     // Draws a line with its top-left at (x, top) (or centred on x, or ending at x); gives its bottom.
-    // A line set left ends before `end` where one is given (a rule beside it), else before the
-    // card's right margin.
+    // A line set left or centred ends before `end` where one is given (a rule or a QR code beside
+    // it), else before the card's right margin.
     int text(const QString& line, int x, int top, int pixels, Qt::Alignment align = Qt::AlignLeft,
              bool bold = false, int end = 0) {
         if (line.isEmpty())
             return top;
         // A line too long for its room is set smaller until it fits.
-        const int room = align & Qt::AlignHCenter ? 2 * std::min(x, m_width - x) - 2 * kMargin / 3
+        const int room = align & Qt::AlignHCenter ? (end > 0 ? 2 * std::min(x - kMargin / 3, end - x)
+                                                             : 2 * std::min(x, m_width - x) - 2 * kMargin / 3)
                          : align & Qt::AlignRight ? x - kMargin / 2
                          : end > 0                ? end - x
                                                   : m_width - x - kMargin / 2;
@@ -135,8 +137,24 @@ QString addressLine(const TestCardContent& card) {
     return label + card.address;
 }
 
+// The card's QR code drawn at four pixels a module, its quiet zone included.
+constexpr int kCodeModulePixels = 4;
+
 QImage qrPicture(const TestCardContent& card) {
-    return CardQrCode::image(card.expected, QString(), 4);
+    return CardQrCode::image(card.expected, QString(), kCodeModulePixels);
+}
+
+// The side of a card's QR code: the layout's own, or larger where the code has so many modules
+// that they would come out under 0.3 mm (3.5 pixels at 300 dpi), the least that print guidance
+// gives for a code a phone's camera reads. A designer sizes a code by what it holds: the vCard of
+// a card in two languages has about 90 modules, 32 mm at 0.35 mm, 27 mm at 0.3 mm; squeezed into
+// 15 mm its modules are under 0.2 mm, which no phone photo of the card resolves.
+int codeSide(const TestCardContent& card, const QImage& code, int layoutSide) {
+    if (card.squeezedCode)
+        return layoutSide;
+    const int modules = code.width() / kCodeModulePixels;
+    const double leastModule = 0.3 / 25.4 * 300;
+    return std::max(layoutSide, static_cast<int>(std::ceil(modules * leastModule)));
 }
 
 void classic(Page& page, const TestCardContent& card, bench::Random& random) {
@@ -162,36 +180,55 @@ void classic(Page& page, const TestCardContent& card, bench::Random& random) {
 }
 
 void centred(Page& page, const TestCardContent& card, bench::Random& random) {
-    const int middle = kWidth / 2;
+    // The QR code in the top right corner; a line that would run into it is centred in the room
+    // left of it instead.
+    const QImage code = card.qrCode ? qrPicture(card) : QImage();
+    const int side = card.qrCode ? codeSide(card, code, 180) : 0;
+    const QRect codeBox(kWidth - 40 - side, 30, side, side);
+    const auto line = [&](const QString& text, int top, int pixels, bool bold = false) {
+        const int end = codeBox.left() - 20;
+        const int width = QFontMetrics(page.font(pixels, bold)).horizontalAdvance(text);
+        if (card.qrCode && top < codeBox.bottom() + 16 && kWidth / 2 + width / 2 > end)
+            return page.text(text, (kMargin / 3 + end) / 2, top, pixels, Qt::AlignHCenter, bold, end);
+        return page.text(text, kWidth / 2, top, pixels, Qt::AlignHCenter, bold);
+    };
     int y = kMargin - 20;
-    y = page.text(card.company, middle, y, random.between(38, 44), Qt::AlignHCenter, true);
+    y = line(card.company, y, random.between(38, 44), true);
     y += 30;
-    y = page.text(card.name, middle, y, random.between(64, 78), Qt::AlignHCenter, true);
-    y = page.text(card.post, middle, y + 4, random.between(32, 36), Qt::AlignHCenter);
+    y = line(card.name, y, random.between(64, 78), true);
+    y = line(card.post, y + 4, random.between(32, 36));
     y += 24;
     const int size = random.between(27, 30);
     const QString gap = QStringLiteral("    ");
-    y = page.text(card.telephoneLine + gap + card.mobileLine, middle, y, size, Qt::AlignHCenter) + 2;
+    y = line(card.telephoneLine + gap + card.mobileLine, y, size) + 2;
     if (!card.faxLine.isEmpty())
-        y = page.text(card.faxLine, middle, y, size, Qt::AlignHCenter) + 2;
-    y = page.text(card.emailLine + (card.webLine.isEmpty() ? QString() : gap + card.webLine), middle, y, size,
-                  Qt::AlignHCenter) +
-        2;
-    y = page.text(addressLine(card), middle, y, size, Qt::AlignHCenter) + 2;
-    page.text(card.zipLine, middle, y, size, Qt::AlignHCenter);
+        y = line(card.faxLine, y, size) + 2;
+    y = line(card.emailLine + (card.webLine.isEmpty() ? QString() : gap + card.webLine), y, size) + 2;
+    y = line(addressLine(card), y, size) + 2;
+    line(card.zipLine, y, size);
     if (card.qrCode)
-        page.image(qrPicture(card), QRect(kWidth - 40 - 180, 30, 180, 180));
+        page.image(code, codeBox);
 }
 
 void twoColumns(Page& page, const TestCardContent& card, bench::Random& random) {
     const int split = kWidth * 2 / 5;
     // Name and title stay left of the rule, a gap clear of it: a long name is set smaller.
     const int end = split - 30;
+    const int nameSize = random.between(64, 76);
+    const int postSize = random.between(32, 36);
     int y = 150;
-    y = page.text(card.name, kMargin, y, random.between(64, 76), Qt::AlignLeft, true, end);
-    y = page.text(card.post, kMargin, y + 10, random.between(32, 36), Qt::AlignLeft, false, end);
+    const QImage code = card.qrCode ? qrPicture(card) : QImage();
+    const int side = card.qrCode ? codeSide(card, code, 200) : 0;
+    if (card.qrCode) {
+        // A large code below them moves the name and title up.
+        const int above = QFontMetrics(page.font(nameSize, true)).height() + 10 +
+                          QFontMetrics(page.font(postSize)).height() + 30;
+        y = std::max(kMargin, std::min(y, kHeight - kMargin - side - above));
+    }
+    y = page.text(card.name, kMargin, y, nameSize, Qt::AlignLeft, true, end);
+    y = page.text(card.post, kMargin, y + 10, postSize, Qt::AlignLeft, false, end);
     if (card.qrCode)
-        page.image(qrPicture(card), QRect(kMargin, y + 30, 200, 200));
+        page.image(code, QRect(kMargin, y + 30, side, side));
     page.rule(split, kMargin, split, kHeight - kMargin);
     const int left = split + 40;
     y = kMargin;

@@ -46,8 +46,11 @@ QImage TestCardSet::clean(int number) {
 }
 
 bool TestCardSet::write(const QString& folder, int number) {
-    const TestCardContent content = card(number);
-    const QImage scan = clean(number);
+    return write(folder, number, card(number));
+}
+
+bool TestCardSet::write(const QString& folder, int number, const TestCardContent& content) {
+    const QImage scan = TestCardPainter::paint(content, pictureSeed(number));
     if (!scan.save(cleanPath(folder, number), "PNG"))
         return false;
     if (!CameraLook::photograph(scan, pictureSeed(number)).save(photoPath(folder, number), "JPG", 95))

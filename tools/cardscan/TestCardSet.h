@@ -20,6 +20,8 @@ public:
     static QImage clean(int number);
     // Draws card n and its copy into the folder; false when a file cannot be written.
     static bool write(const QString& folder, int number);
+    // The same for card n changed by a test (its drawing and copy chosen by n's seeds as ever).
+    static bool write(const QString& folder, int number, const TestCardContent& content);
 
     static QString cleanPath(const QString& folder, int number);
     static QString photoPath(const QString& folder, int number);

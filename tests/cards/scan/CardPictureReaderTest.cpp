@@ -196,16 +196,17 @@ struct CodeCase {
 
 class CardsWithACode : public ::testing::TestWithParam<CodeCase> {};
 
-// A card's QR code is read from a clean scan and from a camera-like copy, where its modules are two
-// or three pixels wide: these codes are not read at a first look at the picture as it is, but
-// with another threshold, in the photo before the card is laid flat, or twice the size (of the
-// card laid flat or of the photo).
+// A card's QR code squeezed into the layout's corner is read from a clean scan and from a
+// camera-like copy, where its modules are two or three pixels wide: these codes are not read at a
+// first look at the picture as it is, but with another threshold, in the photo before the card is
+// laid flat, or twice the size (of the card laid flat or of the photo).
 TEST_P(CardsWithACode, AreReadFromTheirCode) {
     const CodeCase& c = GetParam();
     const test::TempDir dir;
-    ASSERT_TRUE(cardscan::TestCardSet::write(dir.path(), c.card));
-    const TestCardContent content = cardscan::TestCardSet::card(c.card);
+    TestCardContent content = cardscan::TestCardSet::card(c.card);
     ASSERT_TRUE(content.qrCode);
+    content.squeezedCode = true;
+    ASSERT_TRUE(cardscan::TestCardSet::write(dir.path(), c.card, content));
     const CardScanResult result =
         reader().read(c.photo ? cardscan::TestCardSet::photoPath(dir.path(), c.card)
                               : cardscan::TestCardSet::cleanPath(dir.path(), c.card));

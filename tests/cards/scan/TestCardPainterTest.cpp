@@ -1,7 +1,12 @@
 #include "TestCardPainter.h"
+#include "CardQrCode.h"
+#include "CardQrReader.h"
 #include "TestCardContent.h"
+#include "TestCardSet.h"
 
+#include <QLineF>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zanvoro {
 namespace {
@@ -33,6 +38,42 @@ TEST(TestCardPainter, ALongNameOnACardOfTwoColumnsStaysLeftOfTheRule) {
     const int rule = card.width() * 2 / 5;
     EXPECT_EQ(inkedColumns(card, rule - 24, rule - 6), QList<int>());
 }
+
+struct DenseCode {
+    CardLayout layout;
+    CardLanguage language;
+};
+
+void PrintTo(const DenseCode& code, std::ostream* os) {
+    *os << cardscan::TestCardSet::layoutName(code.layout).toStdString() << "/"
+        << cardscan::TestCardSet::languageName(code.language).toStdString();
+}
+
+class DenseCodes : public ::testing::TestWithParam<DenseCode> {};
+
+// A card's QR code is printed as a designer prints one for a phone's camera: a code that holds a
+// long vCard is made larger, so that its modules are at least 0.3 mm (3.5 pixels of the 300 dpi
+// scan), and it stays on the card within its margin.
+TEST_P(DenseCodes, ArePrintedWithModulesAPhoneResolves) {
+    const TestCardContent content = TestCardContent::make(19, GetParam().language, GetParam().layout, true);
+    const int modules =
+        CardQrCode::image(content.expected, QString(), 1).width() - 2 * CardQrCode::kQuietZone;
+    ASSERT_GE(modules, 73); // a dense code: version 14 or more
+    const QImage card = TestCardPainter::paint(content, 19);
+    const QList<CardQrReader::Code> codes = CardQrReader::read(card);
+    ASSERT_EQ(codes.size(), 1);
+    const QPolygon& corners = codes.first().corners;
+    const double side =
+        (QLineF(corners.at(0), corners.at(1)).length() + QLineF(corners.at(1), corners.at(2)).length()) / 2;
+    EXPECT_GE(side / modules, 3.4);
+    const int margin = 30;
+    EXPECT_TRUE(QRect(margin, margin, card.width() - 2 * margin, card.height() - 2 * margin)
+                    .contains(corners.boundingRect()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DenseCodes,
+                         ::testing::Values(DenseCode{CardLayout::Centred, CardLanguage::Both},
+                                           DenseCode{CardLayout::TwoColumns, CardLanguage::English}));
 
 } // namespace
 } // namespace zanvoro
