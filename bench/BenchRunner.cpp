@@ -1,9 +1,8 @@
 #include "BenchRunner.h"
 
-#include "AppError.h"
-
 #include <QApplication>
 #include <cstdio>
+#include <exception>
 
 namespace zanvoro::bench {
 
@@ -33,7 +32,7 @@ int BenchRunner::run(const std::function<void()>& benchmark) const {
     try {
         benchmark();
         return 0;
-    } catch (const AppError& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), error.what());
         return 1;
     }

@@ -25,7 +25,8 @@ public:
     // Reads them into `settings`, whose defaults and own options the caller has set; on anything
     // else prints "usage: <program> <usage>" and gives false, for an exit with 2.
     bool parse(BenchArguments& settings, const char* usage) const;
-    // Runs the benchmark: 0 when it ends, 1 with "<program>: <message>" when it raises AppError.
+    // Runs the benchmark: 0 when it ends, 1 with "<program>: <message>" when it raises an error
+    // (AppError, or any other).
     int run(const std::function<void()>& benchmark) const;
 
 private:
