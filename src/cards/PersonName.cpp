@@ -43,6 +43,10 @@ qsizetype lengthOfCharacters(QStringView text, int count) {
 
 } // namespace
 
+bool PersonName::isCompoundSurname(QStringView text) {
+    return text.size() == 2 && compoundSurnames().contains(text.toString());
+}
+
 PersonName PersonName::split(const QString& name) {
     const QString whole = name.trimmed();
     if (whole.isEmpty())

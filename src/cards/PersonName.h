@@ -23,6 +23,8 @@ struct PersonName {
     // otherwise the given name, a space and the family name. (FN keeps a name as it was written;
     // this is for a vCard that has only N.)
     static QString join(const QString& family, const QString& given);
+    // Whether two characters are a compound surname (欧阳, 司马).
+    static bool isCompoundSurname(QStringView text);
 
     bool operator==(const PersonName&) const = default;
 };

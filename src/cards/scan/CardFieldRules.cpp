@@ -478,6 +478,15 @@ QString latinNameChecked(const QString& name, const QStringList& english) {
     return name;
 }
 
+// The area code of the card's telephone, else of its fax ("0571" of "0571-8812345").
+QString areaCodeOf(const CardRecord& card) {
+    for (const QString& number : {card.telephone, card.fax})
+        if (const qsizetype dash = number.indexOf(QLatin1Char('-'));
+            number.startsWith(QLatin1Char('0')) && dash > 0)
+            return number.left(dash);
+    return {};
+}
+
 } // namespace
 
 CardFieldRules::Checks CardFieldRules::postalTableChecks() {
@@ -486,6 +495,9 @@ CardFieldRules::Checks CardFieldRules::postalTableChecks() {
     checks.areaCodeFor = [](const QString& address) {
         const PostalTable::Place* place = PostalTable::builtIn().placeIn(address);
         return place ? place->areaCode : QString();
+    };
+    checks.placeMended = [](const QString& address, const QString& zip, const QString& areaCode) {
+        return PostalTable::builtIn().mendedPlace(address, zip, areaCode);
     };
     return checks;
 }
@@ -565,6 +577,8 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
     if (largest != names.cend())
         card.name = latinNameChecked(largest->text, memo);
     card.address = numbersMended(card.address);
+    if (checks.placeMended && ScanText::hasHan(card.address))
+        card.address = checks.placeMended(card.address, card.zip, areaCodeOf(card));
     for (const QString& address : filler.foreignAddress)
         memo.append(address);
     card.cardMemo = memo.join(QStringLiteral("\r\n")); // line breaks as the card view writes them

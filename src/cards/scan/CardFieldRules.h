@@ -19,10 +19,14 @@ class CardFieldRules {
 public:
     // Tells a real telephone area code (with its 0), and gives the area code of the place an
     // address names (empty when it names none), so a number printed without its area code gets
-    // it; either may be empty.
+    // it; any may be empty.
     struct Checks {
         std::function<bool(const QString& areaCode)> isAreaCode;
         std::function<QString(const QString& address)> areaCodeFor;
+        // The address with the name of its place mended where a character of it was misread, told
+        // by the postal code and area code the card gives (either may be empty).
+        std::function<QString(const QString& address, const QString& zip, const QString& areaCode)>
+            placeMended;
     };
     // The checks of the program's own postal and area code table.
     static Checks postalTableChecks();

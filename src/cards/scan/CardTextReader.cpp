@@ -2,6 +2,7 @@
 
 #include "InkProfile.h"
 #include "LargeLines.h"
+#include "LineReadings.h"
 #include "ScanText.h"
 
 #include <QRegularExpression>
@@ -199,10 +200,7 @@ constexpr float kSure = 90;
 // At most so many pieces of ink no line covers are read on their own.
 constexpr int kMostMissed = 6;
 
-struct Piece {
-    QString text;
-    float confidence = 0;
-};
+using Piece = TextReading;
 
 // The line a piece of the picture, read on its own, gives.
 TextLine lineFrom(const Piece& piece, const QRect& box) {
@@ -252,10 +250,11 @@ Piece readLine(std::initializer_list<tesseract::TessBaseAPI*> engines, QImage li
 }
 
 // Reads a line set large at its own size (at most that of a large name on a 300 dpi scan) and at
-// those of a heading and of body text, as a line and as a raw line, and gives the reading the engine doubts
-// least. `characterHeight` is its characters' height in the picture.
+// those of a heading and of body text, as a line and as a raw line, and gives a reading the engine
+// is sure of, else the one `LineReadings` takes of them all. `characterHeight` is its characters'
+// height in the picture.
 Piece readAtOwnSize(tesseract::TessBaseAPI& engine, const QImage& line, int characterHeight) {
-    Piece best;
+    QList<Piece> readings;
     for (const int height : {std::min(characterHeight, 72), 48, 36})
         for (const tesseract::PageSegMode mode : {tesseract::PSM_SINGLE_LINE, tesseract::PSM_RAW_LINE}) {
             const QImage picture =
@@ -271,12 +270,23 @@ Piece readAtOwnSize(tesseract::TessBaseAPI& engine, const QImage& line, int char
             piece.text = text ? ScanText::tidy(QString::fromUtf8(text.get())) : QString();
             piece.confidence = static_cast<float>(engine.MeanTextConf());
             engine.Clear();
-            if (!piece.text.isEmpty() && (best.text.isEmpty() || piece.confidence > best.confidence))
-                best = piece;
-            if (best.confidence >= kSure)
-                return best;
+            readings.append(piece);
+            if (!piece.text.isEmpty() && piece.confidence >= kSure)
+                return piece;
         }
-    return best;
+    return LineReadings::chosen(readings);
+}
+
+// The box drawn tight to the ink inside it; as it was where it has none.
+QRect inkOf(const QImage& grey, const QRect& box) {
+    const QRect inside = box.intersected(grey.rect());
+    const QList<std::pair<int, int>> rows = InkProfile::runs(InkProfile::rows(grey, inside), inside.height());
+    const QList<std::pair<int, int>> columns =
+        InkProfile::runs(InkProfile::columns(grey, inside), inside.width());
+    if (rows.isEmpty() || columns.isEmpty())
+        return box;
+    return QRect(QPoint(inside.left() + columns.front().first, inside.top() + rows.front().first),
+                 QPoint(inside.left() + columns.front().second, inside.top() + rows.front().second));
 }
 
 // Whether a text holds more Latin letters than Chinese characters.
@@ -304,11 +314,12 @@ bool headingOnly(const QList<TextLine>& lines, const QRect& part) {
     return any;
 }
 
-// Whether the engine read lines inside a part, each with less confidence than this.
+// Whether the engine read lines inside a part or running on beside it, each with less confidence
+// than this.
 bool readWithMoreDoubt(const QList<TextLine>& lines, const QRect& part, float confidence) {
     bool any = false;
     for (const TextLine& line : lines)
-        if (LargeLines::within(line.box, part)) {
+        if (LargeLines::overlaps(line.box, part)) {
             if (line.confidence >= confidence)
                 return false;
             any = true;
@@ -608,12 +619,14 @@ QList<TextLine> CardTextReader::readLarge(const QImage& grey, const QList<QRect>
                 }
                 if (!LargeLines::overlaps(line.box, part))
                     continue;
-                // Clear of the part's ink: at least half its height blank parts them.
+                // Clear of the part's ink: at least half its height blank parts them. Drawn tight to
+                // its own ink, which is set smaller (a title beside a name).
                 QRect rest = line.box;
                 if (part.right() < line.box.right())
                     rest.setLeft(std::max(line.box.left(), part.right() + part.height() / 4));
                 else
                     rest.setRight(std::min(line.box.right(), part.left() - part.height() / 4));
+                rest = inkOf(grey, rest);
                 const Piece again =
                     readLine({m_horizontal.get(), m_chinese.get()},
                              grey.copy(rest.adjusted(-4, -4, 4, 4).intersected(grey.rect())), rest.height());

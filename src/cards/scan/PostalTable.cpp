@@ -1,7 +1,10 @@
 #include "PostalTable.h"
 
+#include "ScanText.h"
+
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 
 namespace zanvoro {
 
@@ -54,6 +57,45 @@ const PostalTable::Place* PostalTable::placeIn(const QString& address) const {
 bool PostalTable::fits(const QString& zip, const QString& address) const {
     const Place* place = placeIn(address);
     return !place || place->zip.left(2) == zip.left(2);
+}
+
+QString PostalTable::mendedPlace(const QString& address, const QString& zip, const QString& areaCode) const {
+    // Where a place's name starts: at the start, or after the province or city named first.
+    QList<qsizetype> starts{0};
+    for (const QChar end : {QChar(u'省'), QChar(u'市')})
+        if (const qsizetype at = address.indexOf(end); at > 0 && at < 6)
+            starts.append(at + 1);
+    for (const qsizetype start : starts) {
+        const QStringView rest = QStringView(address).mid(start);
+        const auto named = [&rest](const Place& place) { return rest.startsWith(place.name); };
+        if (std::any_of(m_places.cbegin(), m_places.cend(), named))
+            continue;
+        QString found;
+        for (const Place& place : m_places) {
+            if (place.name.size() < 2 || place.name.size() > rest.size())
+                continue;
+            // One character other than the last (市, 区, 县: the kind of place).
+            qsizetype differs = 0;
+            qsizetype at = 0;
+            for (qsizetype i = 0; i < place.name.size(); ++i)
+                if (rest[i] != place.name[i]) {
+                    ++differs;
+                    at = i;
+                }
+            if (differs != 1 || at == place.name.size() - 1 || !ScanText::isHan(rest[at]))
+                continue;
+            const bool agrees = (zip.size() == 6 && zip.left(4) == place.zip.left(4)) ||
+                                (!areaCode.isEmpty() && areaCode == place.areaCode);
+            if (!agrees)
+                continue;
+            if (!found.isEmpty() && found != place.name)
+                return address; // two places fit
+            found = place.name;
+        }
+        if (!found.isEmpty())
+            return address.left(start) + found + address.mid(start + found.size());
+    }
+    return address;
 }
 
 } // namespace zanvoro

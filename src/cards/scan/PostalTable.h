@@ -27,6 +27,11 @@ public:
     // Whether a postal code fits an address: the address names no place, or a place whose postal
     // codes begin with the same two digits (the province's).
     bool fits(const QString& zip, const QString& address) const;
+    // The address with the name of the place it starts with mended where one of its characters was
+    // misread (疗中市 for 阆中市): to the one place of the table whose name differs there alone and
+    // whose postal code (its first four digits) or area code the card also gives; as it was where
+    // it starts with a place of the table, or no place or more than one fits.
+    QString mendedPlace(const QString& address, const QString& zip, const QString& areaCode) const;
 
 private:
     QList<Place> m_places;

@@ -220,6 +220,38 @@ TEST(CardFieldRules, TheProgramsPostalTableGivesANumberWithoutItsAreaCodeThatOfT
     EXPECT_EQ(card.fax, QStringLiteral("0512-88123457"));
 }
 
+// The place an address starts with, a character of it misread, is mended by the program's postal
+// table where the card's postal code or area code tells which place it is, and only there.
+TEST(CardFieldRules, TheProgramsPostalTableMendsAPlaceWhoseNameWasMisreadWhereTheCardsNumbersTellIt) {
+    const struct {
+        const char* what;
+        QList<TextLine> lines;
+        const char* address;
+    } cases[] = {
+        {"told by the postal code",
+         {line("地址：疗中市中山路616号"), line("邮编：637400")},
+         "阆中市中山路616号"},
+        {"told by the telephone's area code",
+         {line("电话：0455-3456789"), line("地址：牧东市东风路193号1009室")},
+         "肇东市东风路193号1009室"},
+        {"after its province",
+         {line("地址：四川省疗中市中山路6号"), line("邮编：637400")},
+         "四川省阆中市中山路6号"},
+        {"numbers of another place",
+         {line("地址：疗中市中山路616号"), line("邮编：100080")},
+         "疗中市中山路616号"},
+        {"no numbers", {line("地址：疗中市中山路616号")}, "疗中市中山路616号"},
+        {"a place of the table", {line("地址：巴中市中山路8号"), line("邮编：637400")}, "巴中市中山路8号"},
+        {"the kind of place misread",
+         {line("地址：阆中县中山路8号"), line("邮编：637400")},
+         "阆中县中山路8号"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CardFieldRules::fill(c.lines, CardFieldRules::postalTableChecks()).address,
+                  QString::fromUtf8(c.address))
+            << c.what;
+}
+
 TEST(CardFieldRules, TheProgramsPostalTableRefusesAnAreaCodeNoPlaceHas) {
     const CardRecord card = CardFieldRules::fill({line("电话：0499-8812345"), line("手机：13812345678")},
                                                  CardFieldRules::postalTableChecks());

@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"classic, English: the name's two words read apart", 28},
                       SetCase{"set top to bottom: read across, a character or two a line, sure", 43},
                       SetCase{"two columns, Chinese: the company's name read in three overlapping pieces",
-                              37}));
+                              37},
+                      SetCase{"classic, Chinese: the title beside the name read small, the family name "
+                              "read right on a less sure reading",
+                              9030}));
 
 // The large name of a card set top to bottom, which the engines for text set across read as Latin
 // letters, is read as Chinese.
@@ -118,6 +121,16 @@ TEST(CardPictureReader, ALargeLineTheEngineReadAsScrapsGivesWayToItsOwnReading) 
     const CardScanResult result = reader().read(cardscan::TestCardSet::clean(number));
     EXPECT_EQ(result.card.cardMemo, content.expected.cardMemo);
     EXPECT_TRUE(result.card.name.startsWith(content.expected.name.left(2))) << result.card.name.toStdString();
+}
+
+// A name and its title on one line, which the engine read as one line it much doubted, are read
+// apart though the name's own reading is doubtful too (its family name 龚 is read as another
+// character): the title is the title, not the name's last characters with it.
+TEST(CardPictureReader, ANameAndItsTitleTheEngineReadAsOneDoubtfulLineAreReadApart) {
+    const int number = 9040; // of the test card set: classic, Chinese, 龚健国 办公室主任
+    const CardScanResult result = reader().read(cardscan::TestCardSet::clean(number));
+    EXPECT_EQ(result.card.post, cardscan::TestCardSet::card(number).expected.post);
+    EXPECT_TRUE(result.card.name.endsWith(QStringLiteral("健国"))) << result.card.name.toStdString();
 }
 
 TEST(CardPictureReader, ACameraLikeCopyTurnedAndUnevenlyLitGivesTheNameAndNumbers) {
