@@ -113,8 +113,8 @@ QList<QRect> columnsOf(const QImage& grey) {
 }
 
 // A column set top to bottom laid out as a line: its characters cut apart where blank rows part
-// them (pieces of one character, as in 三, joined again while they fit a square) and set side by
-// side, upright as they stand.
+// them (pieces of one character, as in 三 or 总, joined again while they fit a square: a small piece,
+// or one a hairline apart) and set side by side, upright as they stand.
 QImage laidAcross(const QImage& grey, const QRect& column) {
     QList<std::pair<int, int>> runs; // first and last inked row
     for (const auto& [first, last] : InkProfile::runs(InkProfile::rows(grey, column), 1))
@@ -124,7 +124,8 @@ QImage laidAcross(const QImage& grey, const QRect& column) {
     for (const auto& run : runs) {
         if (!cells.isEmpty() && run.second - cells.back().first + 1 <= square &&
             (cells.back().second - cells.back().first + 1 < column.width() * 6 / 10 ||
-             run.second - run.first + 1 < column.width() * 4 / 10))
+             run.second - run.first + 1 < column.width() * 4 / 10 ||
+             (run.first - cells.back().second - 1) * 8 <= column.width()))
             cells.back().second = run.second;
         else
             cells.append(run);
@@ -419,7 +420,11 @@ QList<TextLine> CardTextReader::verticalLines(const QImage& grey, const std::fun
                                             (ScanText::hasHan(own.text) && !ScanText::hasHan(again.text))))
                     again = own;
             }
-            if (!again.text.isEmpty() && again.confidence > found.confidence) {
+            // The engine for columns reads characters set large poorly: a name's column laid across
+            // goes before it where read as surely.
+            const bool large = column.width() * 2 >= usual * 3;
+            if (!again.text.isEmpty() &&
+                (again.confidence > found.confidence || (large && again.confidence >= found.confidence))) {
                 found.text = again.text;
                 found.confidence = again.confidence;
             }

@@ -84,15 +84,17 @@ TEST_P(CardsOfTheSet, AreReadWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CardsOfTheSet,
-    ::testing::Values(SetCase{"centred, Chinese: the name taken for Latin letters", 4},
-                      SetCase{"classic, both languages: the name cut in two, a label misread", 6},
-                      SetCase{"classic, English: the name's two words read apart", 28},
-                      SetCase{"set top to bottom: read across, a character or two a line, sure", 43},
-                      SetCase{"two columns, Chinese: the company's name read in three overlapping pieces",
-                              37},
-                      SetCase{"classic, Chinese: the title beside the name read small, the family name "
-                              "read right on a less sure reading",
-                              9030}));
+    ::testing::Values(
+        SetCase{"centred, Chinese: the name taken for Latin letters", 4},
+        SetCase{"classic, both languages: the name cut in two, a label misread", 6},
+        SetCase{"classic, English: the name's two words read apart", 28},
+        SetCase{"set top to bottom: read across, a character or two a line, sure", 43},
+        SetCase{"two columns, Chinese: the company's name read in three overlapping pieces", 37},
+        SetCase{"set top to bottom: the name's column laid across read as surely as down", 7003},
+        SetCase{"set top to bottom: 总 of the title, two pieces a hairline apart, one character", 7023},
+        SetCase{"classic, Chinese: the title beside the name read small, the family name "
+                "read right on a less sure reading",
+                9030}));
 
 // The large name of a card set top to bottom, which the engines for text set across read as Latin
 // letters, is read as Chinese.
