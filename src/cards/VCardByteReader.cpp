@@ -3,16 +3,39 @@
 #include "Utf8Text.h"
 #include "VCardError.h"
 
+#include <cstring>
 #include <optional>
 
 namespace zanvoro {
 namespace {
 
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Without the ASCII blanks at either end, as QByteArrayView::trimmed.
+QByteArrayView trim(QByteArrayView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool isEmptyLine(QByteArrayView line) {
+    return line.isEmpty() || (isBlank(line.front()) && trim(line).isEmpty());
+}
+
 bool is(QByteArrayView line, QByteArrayView keyword) {
-    // Most lines are longer or shorter than the keyword, and need no comparing.
+    // Most lines are shorter than the keyword or start with another letter, and need no comparing.
     if (line.size() < keyword.size())
         return false;
-    const QByteArrayView trimmed = line.trimmed();
+    const char first = line.front();
+    if ((first | 0x20) != (keyword.front() | 0x20) && !isBlank(first))
+        return false;
+    const QByteArrayView trimmed = trim(line);
     return trimmed.size() == keyword.size() && trimmed.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
@@ -29,7 +52,7 @@ bool isBase64Line(QByteArrayView line) {
 
 // A parameter value without its blanks and quotes.
 QByteArrayView unquoted(QByteArrayView bytes) {
-    QByteArrayView trimmed = bytes.trimmed();
+    QByteArrayView trimmed = trim(bytes);
     if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
         trimmed = trimmed.sliced(1, trimmed.size() - 2);
     return trimmed;
@@ -47,6 +70,37 @@ QByteArrayView upper(QByteArrayView text, std::string& scratch) {
                 c = char(c - 'a' + 'A');
     }
     return {scratch.data(), qsizetype(scratch.size())};
+}
+
+// Keeps a name in upper case, made in place where it is ASCII.
+VCardBytes::Span keepUpper(VCardBytes& card, QByteArrayView text, std::string& scratch) {
+    if (!Utf8Text::isAscii(text))
+        return card.keep(upper(text, scratch));
+    const VCardBytes::Span span = card.keep(text);
+    char* c = card.bytes.data() + span.at;
+    for (char* const end = c + span.size; c != end; ++c)
+        if (*c >= 'a' && *c <= 'z')
+            *c = char(*c - 'a' + 'A');
+    return span;
+}
+
+// The first colon outside quotes, or -1.
+qsizetype colonOf(QByteArrayView line) {
+    const char* const data = line.data();
+    const auto* colon = static_cast<const char*>(std::memchr(data, ':', std::size_t(line.size())));
+    if (!colon)
+        return -1;
+    // Quotes before the first colon are rare: only then is it looked at character by character.
+    if (!std::memchr(data, '"', std::size_t(colon - data)))
+        return colon - data;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return -1;
 }
 
 int hexDigit(char c) {
@@ -99,7 +153,7 @@ void VCardByteReader::fail(int line, const QString& reason) const {
 bool VCardByteReader::next(VCardBytes& card) {
     int lineNumber = 0;
     while (m_lines.next(m_line, lineNumber)) {
-        if (QByteArrayView(m_line).trimmed().isEmpty())
+        if (isEmptyLine(m_line))
             continue;
         if (!is(m_line, "BEGIN:VCARD"))
             fail(lineNumber, m_sawCard
@@ -120,8 +174,8 @@ void VCardByteReader::readCard(VCardBytes& card, int beginLine) {
     int lineNumber = 0;
     bool afterBinary = false;
     while (m_lines.next(m_line, lineNumber)) {
-        const QByteArrayView line(m_line);
-        if (line.trimmed().isEmpty()) {
+        const QByteArrayView line = m_line;
+        if (isEmptyLine(line)) {
             afterBinary = false;
             continue;
         }
@@ -147,40 +201,34 @@ void VCardByteReader::readCard(VCardBytes& card, int beginLine) {
 }
 
 void VCardByteReader::parse(VCardBytes& card, QByteArrayView line, int lineNumber) {
-    qsizetype colon = -1;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == ':' && !quoted) {
-            colon = i;
-            break;
-        }
-    }
+    const qsizetype colon = colonOf(line);
     if (colon < 0)
         fail(lineNumber, QStringLiteral("这一行不是vCard的属性（没有冒号）！"));
 
-    VCardBytes::Property property;
+    // Made in its place, as a card's properties are many and each is written once.
+    VCardBytes::Property& property = card.properties.emplace_back();
     property.line = lineNumber;
     property.firstParameter = qsizetype(card.parameters.size());
     // The head, "group.NAME;PARAMETER=value,...", split on the semicolons outside quotes.
     const QByteArrayView head = line.first(colon);
     qsizetype start = 0;
-    quoted = false;
+    bool quoted = false;
     bool first = true;
     for (qsizetype i = 0; i <= head.size(); ++i) {
         if (i < head.size() && head[i] == '"')
             quoted = !quoted;
         if (i < head.size() && (head[i] != ';' || quoted))
             continue;
-        const QByteArrayView piece = head.sliced(start, i - start).trimmed();
+        const QByteArrayView piece = trim(head.sliced(start, i - start));
         start = i + 1;
         if (first) {
             first = false;
-            const qsizetype dot = piece.lastIndexOf('.');
+            qsizetype dot = piece.size() - 1;
+            while (dot >= 0 && piece[dot] != '.')
+                --dot;
             if (dot >= 0)
                 property.group = card.keep(piece.first(dot));
-            property.name = card.keep(upper(piece.sliced(dot + 1), m_upper));
+            property.name = keepUpper(card, piece.sliced(dot + 1), m_upper);
             if (property.name.size == 0)
                 fail(lineNumber, QStringLiteral("这一行不是vCard的属性（没有属性名）！"));
             continue;
@@ -202,7 +250,7 @@ void VCardByteReader::parse(VCardBytes& card, QByteArrayView line, int lineNumbe
             card.parameters.push_back(parameter);
             continue;
         }
-        parameter.name = card.keep(upper(piece.first(equals).trimmed(), m_upper));
+        parameter.name = keepUpper(card, trim(piece.first(equals)), m_upper);
         const QByteArrayView values = piece.sliced(equals + 1);
         qsizetype from = 0;
         bool inQuotes = false;
@@ -247,7 +295,6 @@ void VCardByteReader::parse(VCardBytes& card, QByteArrayView line, int lineNumbe
         fail(lineNumber, QStringLiteral("不认识的编码“%1”！").arg(QString::fromUtf8(card.view(*encoding))));
     }
     property.value = {valueAt, qsizetype(card.bytes.size()) - valueAt};
-    card.properties.push_back(property);
 }
 
 void VCardByteReader::decode(VCardBytes& card, QByteArrayView bytes, const std::optional<QString>& charset,

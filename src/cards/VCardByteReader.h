@@ -51,7 +51,7 @@ private:
     VCardCharset m_charsets;
     DefaultCharset m_default = DefaultCharset::Unknown;
     bool m_sawCard = false;
-    QByteArray m_line;
+    QByteArrayView m_line;
     std::string m_upper;
     QByteArray m_decoded;
 };

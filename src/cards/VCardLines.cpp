@@ -41,20 +41,23 @@ VCardLines::VCardLines(QIODevice& device, QString source)
     , m_source(std::move(source))
     , m_buffer(kBlock, Qt::Uninitialized) {}
 
-void VCardLines::append(QByteArray& to, QByteArrayView from, int startLine) {
-    if (to.size() + from.size() > kMaxLine)
+void VCardLines::append(QByteArrayView from, int startLine) {
+    if (m_joined.size() + from.size() > kMaxLine)
         throw VCardError(m_source, startLine, tooLong());
-    to.append(from);
+    m_joined.append(from);
 }
 
-// Reads more of the device after the unread bytes; false when there is no more.
+// Reads more of the device after the unread bytes (and the line held); false when there is no more.
 bool VCardLines::fill() {
     if (m_atEnd)
         return false;
-    if (m_begin > 0) {
-        std::memmove(m_buffer.data(), m_buffer.constData() + m_begin, std::size_t(m_end - m_begin));
-        m_end -= m_begin;
-        m_begin = 0;
+    const qsizetype keep = m_heldAt >= 0 ? m_heldAt : m_begin;
+    if (keep > 0) {
+        std::memmove(m_buffer.data(), m_buffer.constData() + keep, std::size_t(m_end - keep));
+        m_end -= keep;
+        m_begin -= keep;
+        if (m_heldAt >= 0)
+            m_heldAt -= keep;
     }
     if (m_buffer.size() - m_end < kBlock)
         m_buffer.resize(m_end + kBlock);
@@ -71,6 +74,10 @@ bool VCardLines::fill() {
 }
 
 bool VCardLines::peek(QByteArrayView& line) {
+    if (m_taken > 0) {
+        line = QByteArrayView(m_buffer.constData() + m_begin + m_peekedAt, m_peekedSize);
+        return true;
+    }
     qsizetype searched = m_begin;
     for (;;) {
         const auto* found = static_cast<const char*>(
@@ -97,6 +104,8 @@ bool VCardLines::peek(QByteArrayView& line) {
         line.chop(1);
     if (m_atStart && m_begin == 0 && line.startsWith("\xEF\xBB\xBF"))
         line = line.sliced(3);
+    m_peekedAt = line.data() - (m_buffer.constData() + m_begin);
+    m_peekedSize = line.size();
     return true;
 }
 
@@ -107,28 +116,40 @@ void VCardLines::take() {
     ++m_fileLine;
 }
 
-bool VCardLines::next(QByteArray& line, int& lineNumber) {
+bool VCardLines::next(QByteArrayView& line, int& lineNumber) {
+    m_heldAt = -1;
     QByteArrayView physical;
     if (!peek(physical))
         return false;
-    line.truncate(0);
-    append(line, physical, m_fileLine + 1);
+    if (physical.size() > kMaxLine)
+        throw VCardError(m_source, m_fileLine + 1, tooLong());
+    m_heldAt = physical.data() - m_buffer.constData();
+    m_heldSize = physical.size();
     take();
     lineNumber = m_fileLine;
     for (;;) {
-        const bool softBreak = line.endsWith('=') && isQuotedPrintable(line);
+        const QByteArrayView current = m_heldAt >= 0 ? held() : QByteArrayView(m_joined);
+        const bool softBreak = current.endsWith('=') && isQuotedPrintable(current);
         if (!peek(physical))
-            return true;
+            break;
+        const bool folded = !physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t');
+        if (!softBreak && !folded)
+            break;
+        if (m_heldAt >= 0) {
+            m_joined.truncate(0);
+            m_joined.append(held());
+            m_heldAt = -1;
+        }
         if (softBreak) {
-            line.chop(1);
-            append(line, physical, lineNumber);
-        } else if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t')) {
-            append(line, physical.sliced(1), lineNumber);
+            m_joined.chop(1);
+            append(physical, lineNumber);
         } else {
-            return true;
+            append(physical.sliced(1), lineNumber);
         }
         take();
     }
+    line = m_heldAt >= 0 ? held() : QByteArrayView(m_joined);
+    return true;
 }
 
 } // namespace zanvoro

@@ -11,7 +11,7 @@ namespace zanvoro {
 // a UTF-8 byte-order mark at the start dropped, a line that starts with a space or a tab joined to
 // the one before (without that first blank), and a quoted-printable line that ends in "=" (a soft
 // line break) joined to the next line. Each logical line comes with the number of the file line it
-// began on.
+// began on. A line that needs no joining is given as it lies in the read buffer, without a copy.
 class VCardLines {
 public:
     // A logical line longer than this is refused: nothing a card holds comes near it, and memory
@@ -20,9 +20,9 @@ public:
 
     VCardLines(QIODevice& device, QString source);
 
-    // The next logical line, false at the end of the file. Raises VCardError on a line too long
-    // and on a read error.
-    bool next(QByteArray& line, int& lineNumber);
+    // The next logical line, false at the end of the file; the line stays valid until the next
+    // call. Raises VCardError on a line too long and on a read error.
+    bool next(QByteArrayView& line, int& lineNumber);
     // The number of the last file line read.
     int fileLine() const { return m_fileLine; }
 
@@ -32,14 +32,22 @@ private:
     // Passes over the line peek gave.
     void take();
     bool fill();
-    void append(QByteArray& to, QByteArrayView from, int startLine);
+    void append(QByteArrayView from, int startLine);
+    QByteArrayView held() const { return {m_buffer.constData() + m_heldAt, m_heldSize}; }
 
     QIODevice& m_device;
     QString m_source;
     QByteArray m_buffer;
     qsizetype m_begin = 0; // the unread bytes of m_buffer
     qsizetype m_end = 0;
-    qsizetype m_taken = 0; // the length of the peeked line with its line end
+    qsizetype m_taken = 0;    // the length of the peeked line with its line end (0: none peeked)
+    qsizetype m_peekedAt = 0; // the peeked line without its line end, from m_begin
+    qsizetype m_peekedSize = 0;
+    // The line being given, while it is one physical line: where it lies in m_buffer (kept there
+    // when more is read), or -1 once it has been copied into m_joined to be joined.
+    qsizetype m_heldAt = -1;
+    qsizetype m_heldSize = 0;
+    QByteArray m_joined;
     bool m_atEnd = false;
     bool m_atStart = true;
     int m_fileLine = 0;

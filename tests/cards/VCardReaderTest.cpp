@@ -233,6 +233,38 @@ TEST(VCardReader, AUtf8FileLargerThanOneLookStaysUtf8) {
     }
 }
 
+TEST(VCardReader, LinesCutByTheReadsAreWholeWhereverTheCutFalls) {
+    // Cards of every length one after the other, over many blocks of the reads: each of their lines,
+    // folded lines and soft line breaks among them, meets a block's end at some card.
+    QByteArray bytes;
+    std::vector<QString> notes;
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray note = QByteArray(i % 700, 'a' + char(i % 26)) + "张三";
+        notes.push_back(QString::fromUtf8(note));
+        QByteArray folded;
+        for (qsizetype at = 0; at < note.size(); at += 70)
+            folded += (at == 0 ? "" : "\r\n ") + note.mid(at, 70);
+        bytes += "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:" + QByteArray::number(i) + "\r\nNOTE:" + folded +
+                 "\r\nTITLE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=BC=A0=\r\n=E4=B8=89\r\nEND:VCARD\r\n";
+    }
+    ASSERT_GT(bytes.size(), 3 * 256 * 1024);
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a file");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PipeDevice piped(bytes);
+        VCardReader reader(pipe ? static_cast<QIODevice&>(piped) : buffer);
+        for (int i = 0; i < 2000; ++i) {
+            const std::optional<VCard> card = reader.next();
+            ASSERT_TRUE(card) << i;
+            ASSERT_EQ(card->first(QStringLiteral("FN"))->text(), QString::number(i));
+            ASSERT_EQ(card->first(QStringLiteral("NOTE"))->text(), notes[std::size_t(i)]) << i;
+            ASSERT_EQ(card->first(QStringLiteral("TITLE"))->text(), QStringLiteral("张三")) << i;
+        }
+        EXPECT_FALSE(reader.next());
+    }
+}
+
 TEST(VCardReader, WhatIsNotAVCardIsRefusedWithItsLine) {
     struct Case {
         const char* what;
