@@ -37,12 +37,14 @@ char32_t Utf8Text::codePoint(QByteArrayView utf8, qsizetype& at) {
 }
 
 QByteArrayView Utf8Text::trimmed(QByteArrayView utf8) {
-    // Most texts start and end with a character that is plainly no blank.
+    // Most texts start and end with a character that is plainly no blank: a visible ASCII
+    // character, or one whose first byte comes after those of every blank (the last, U+3000, starts
+    // with E3), such as a Chinese character.
     const auto plain = [](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte > ' ' && byte < 0x80;
+        return (byte > ' ' && byte < 0x80) || (byte >= 0xE4 && byte <= 0xF4);
     };
-    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8.back())))
+    if (utf8.isEmpty() || (plain(utf8.front()) && plain(utf8[startBefore(utf8, utf8.size())])))
         return utf8;
     qsizetype begin = 0;
     while (begin < utf8.size()) {

@@ -6,6 +6,7 @@
 #include "Utf8Text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -49,23 +50,35 @@ void unescape(Bytes text, VCardVersion version, std::string& out) {
     }
 }
 
-// The pieces between the separators that are not escaped, each unescaped.
-std::vector<std::string> split(Bytes text, char separator, VCardVersion version) {
-    std::vector<std::string> pieces;
+// Calls `piece` with each stretch between the separators that are not escaped, as written.
+template <typename Piece> void forEachPiece(Bytes text, char separator, Piece piece) {
     qsizetype start = 0;
-    const auto add = [&](qsizetype end) {
-        pieces.emplace_back();
-        unescape(text.sliced(start, end - start), version, pieces.back());
-    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == '\\') {
             ++i;
         } else if (text[i] == separator) {
-            add(i);
+            piece(text.sliced(start, i - start));
             start = i + 1;
         }
     }
-    add(text.size());
+    piece(text.sliced(start));
+}
+
+// The pieces between the separators that are not escaped, each unescaped, into `pieces` (whose
+// strings are reused).
+void splitInto(Bytes text, char separator, VCardVersion version, std::vector<std::string>& pieces) {
+    std::size_t count = 0;
+    forEachPiece(text, separator, [&](Bytes piece) {
+        if (count == pieces.size())
+            pieces.emplace_back();
+        unescape(piece, version, pieces[count++]);
+    });
+    pieces.resize(count);
+}
+
+std::vector<std::string> split(Bytes text, char separator, VCardVersion version) {
+    std::vector<std::string> pieces;
+    splitInto(text, separator, version, pieces);
     return pieces;
 }
 
@@ -105,7 +118,7 @@ Bytes typeLabel(const std::string& type) {
 }
 
 // An address of any program in one line: the parts in the order of the address's language.
-std::string addressText(const std::vector<std::string>& parts) {
+void addressText(const std::vector<std::string>& parts, std::string& out) {
     auto part = [&parts](std::size_t i) {
         return i < parts.size() ? Utf8Text::trimmed(view(parts[i])) : Bytes();
     };
@@ -116,7 +129,7 @@ std::string addressText(const std::vector<std::string>& parts) {
             han = han || Utf8Text::hasHan(view(piece));
         static constexpr std::size_t kChinese[]{6, 4, 3, 2, 1, 0};
         static constexpr std::size_t kOther[]{0, 1, 2, 3, 4, 6};
-        std::string out;
+        out.clear();
         for (const std::size_t i : han ? std::span(kChinese) : std::span(kOther)) {
             if (part(i).isEmpty())
                 continue;
@@ -124,23 +137,38 @@ std::string addressText(const std::vector<std::string>& parts) {
                 out += ", ";
             append(out, part(i));
         }
-        return out;
+        return;
     }
-    return parts.size() > 2 ? parts[2] : std::string();
+    if (parts.size() > 2)
+        out = parts[2];
+    else
+        out.clear();
 }
 
-std::string organisation(const std::vector<std::string>& parts) {
-    std::string out;
-    bool first = true;
-    for (const std::string& part : parts) {
+// The names of ORG (a company and its departments) joined by blanks, into `out`.
+void organisation(Bytes value, VCardVersion version, std::string& out) {
+    thread_local std::string part;
+    out.clear();
+    forEachPiece(value, ';', [&](Bytes piece) {
+        unescape(piece, version, part);
         if (Utf8Text::isBlank(view(part)))
-            continue;
-        if (!first)
+            return;
+        if (!out.empty())
             out += ' ';
         out += part;
-        first = false;
-    }
-    return out;
+    });
+}
+
+// Whether an ASCII type, as written, is `lower` in lower case.
+bool isType(Bytes type, Bytes lower) {
+    return type.size() == lower.size() && type.compare(lower, Qt::CaseInsensitive) == 0;
+}
+
+// The types a field is chosen by, as bits.
+enum class Type : unsigned { Work = 1, Cell = 2, Fax = 4, Pager = 8 };
+
+unsigned bit(Type type) {
+    return unsigned(type);
 }
 
 class Conversion {
@@ -157,21 +185,24 @@ public:
         m_card.uid.clear();
         for (std::string& field : m_card.fields)
             field.clear();
+        kinds();
         name();
-        firstAndRest("ORG", "公司", m_card.fields[Company],
-                     [this](const VCardBytes::Property& p) { return organisation(parts(p)); });
-        firstAndRest("TITLE", "职称", m_card.fields[Post],
-                     [this](const VCardBytes::Property& p) { return text(p); });
+        firstAndRest(Kind::Org, "公司", m_card.fields[Company],
+                     [this](const VCardBytes::Property& p, std::string& out) {
+                         organisation(m_vcard.view(p.value), m_vcard.version, out);
+                     });
+        firstAndRest(Kind::Title, "职称", m_card.fields[Post],
+                     [this](const VCardBytes::Property& p, std::string& out) { text(p, out); });
         telephones();
-        firstAndRest("EMAIL", "电子邮件", m_card.fields[Email],
-                     [this](const VCardBytes::Property& p) { return trimmedText(p); });
-        firstAndRest("URL", "网址", m_card.fields[Http],
-                     [this](const VCardBytes::Property& p) { return trimmedText(p); });
+        firstAndRest(Kind::Email, "电子邮件", m_card.fields[Email],
+                     [this](const VCardBytes::Property& p, std::string& out) { trimmedText(p, out); });
+        firstAndRest(Kind::Url, "网址", m_card.fields[Http],
+                     [this](const VCardBytes::Property& p, std::string& out) { trimmedText(p, out); });
         addresses();
         categories();
         notes();
-        if (const VCardBytes::Property* uid = first("UID"))
-            m_card.uid = trimmedText(*uid);
+        if (const VCardBytes::Property* uid = first(Kind::Uid))
+            trimmedText(*uid, m_card.uid);
         remark();
         for (std::size_t i = 0; i < m_card.fields.size(); ++i)
             if (m_card.fields[i].empty() && i != Name)
@@ -179,55 +210,106 @@ public:
     }
 
 private:
+    // The properties that fill fields, each name compared once.
+    enum class Kind : unsigned char { Other, Fn, N, Org, Title, Tel, Email, Url, Adr, Uid };
+
+    static Kind kindOf(Bytes name) {
+        static constexpr std::pair<Bytes, Kind> kKinds[]{
+            {"FN", Kind::Fn},       {"N", Kind::N},     {"ORG", Kind::Org},
+            {"TITLE", Kind::Title}, {"TEL", Kind::Tel}, {"EMAIL", Kind::Email},
+            {"URL", Kind::Url},     {"ADR", Kind::Adr}, {"UID", Kind::Uid},
+        };
+        // Only names of a known length and first letter are compared.
+        for (const auto& [known, kind] : kKinds)
+            if (known.size() == name.size() && !name.isEmpty() && known.front() == name.front() &&
+                std::memcmp(known.data(), name.data(), std::size_t(name.size())) == 0)
+                return kind;
+        return Kind::Other;
+    }
+
+    void kinds() {
+        m_kinds.clear();
+        for (const VCardBytes::Property& p : m_vcard.properties)
+            m_kinds.push_back(kindOf(nameOf(p)));
+    }
+
+    // Calls `each` with every property of the kind, in file order.
+    template <typename Each> void forEach(Kind kind, Each each) const {
+        for (std::size_t i = 0; i < m_kinds.size(); ++i)
+            if (m_kinds[i] == kind)
+                each(m_vcard.properties[i]);
+    }
+
     Bytes nameOf(const VCardBytes::Property& p) const { return m_vcard.view(p.name); }
 
-    const VCardBytes::Property* first(Bytes name) const {
-        for (const VCardBytes::Property& p : m_vcard.properties)
-            if (nameOf(p) == name)
-                return &p;
+    const VCardBytes::Property* first(Kind kind) const {
+        for (std::size_t i = 0; i < m_kinds.size(); ++i)
+            if (m_kinds[i] == kind)
+                return &m_vcard.properties[i];
         return nullptr;
     }
 
+    void text(const VCardBytes::Property& p, std::string& out) const {
+        unescape(m_vcard.view(p.value), m_vcard.version, out);
+    }
     std::string text(const VCardBytes::Property& p) const {
         std::string out;
-        unescape(m_vcard.view(p.value), m_vcard.version, out);
+        text(p, out);
         return out;
     }
-    std::string trimmedText(const VCardBytes::Property& p) const {
-        const std::string all = text(p);
-        const Bytes trimmed = Utf8Text::trimmed(view(all));
-        return std::string(trimmed.data(), std::size_t(trimmed.size()));
+    void trimmedText(const VCardBytes::Property& p, std::string& out) const {
+        text(p, out);
+        const Bytes trimmed = Utf8Text::trimmed(view(out));
+        if (trimmed.size() == qsizetype(out.size()))
+            return;
+        const std::size_t from = std::size_t(trimmed.data() - out.data());
+        const std::size_t size = std::size_t(trimmed.size());
+        out.erase(0, from);
+        out.resize(size);
     }
-    std::vector<std::string> parts(const VCardBytes::Property& p) const {
-        return split(m_vcard.view(p.value), ';', m_vcard.version);
+    void parts(const VCardBytes::Property& p, std::vector<std::string>& out) const {
+        splitInto(m_vcard.view(p.value), ';', m_vcard.version, out);
     }
 
     // The TYPE values in lower case: "TYPE=work,voice", "TYPE=work;TYPE=voice" and "WORK;VOICE"
-    // alike, a quoted list "TYPE=\"work,voice\"" too.
-    std::vector<std::string> types(const VCardBytes::Property& p) const {
-        std::vector<std::string> types;
+    // alike, a quoted list "TYPE=\"work,voice\"" too; each given to `each`.
+    template <typename Each> void forEachType(const VCardBytes::Property& p, Each each) const {
         for (qsizetype i = 0; i < p.parameterCount; ++i) {
             const VCardBytes::Parameter& parameter = m_vcard.parameters[std::size_t(p.firstParameter + i)];
             if (m_vcard.view(parameter.name) != "TYPE")
                 continue;
             for (qsizetype v = 0; v < parameter.valueCount; ++v) {
                 const Bytes value = m_vcard.view(m_vcard.values[std::size_t(parameter.firstValue + v)]);
-                if (!value.contains(',')) {
-                    if (!value.isEmpty())
-                        types.push_back(lowerType(value));
-                    continue;
-                }
                 for (qsizetype from = 0; from <= value.size();) {
                     qsizetype comma = value.indexOf(',', from);
                     if (comma < 0)
                         comma = value.size();
                     if (comma > from)
-                        types.push_back(lowerType(value.sliced(from, comma - from)));
+                        each(value.sliced(from, comma - from));
                     from = comma + 1;
                 }
             }
         }
+    }
+    std::vector<std::string> types(const VCardBytes::Property& p) const {
+        std::vector<std::string> types;
+        forEachType(p, [&types](Bytes type) { types.push_back(lowerType(type)); });
         return types;
+    }
+    // The types a field is chosen by, as bits.
+    unsigned typeBits(const VCardBytes::Property& p) const {
+        unsigned bits = 0;
+        forEachType(p, [&bits](Bytes written) {
+            const Bytes trimmed = Utf8Text::trimmed(written);
+            std::string lower;
+            const Bytes type = Utf8Text::isAscii(trimmed) ? trimmed : view(lower = lowerType(trimmed));
+            static constexpr std::pair<Bytes, Type> kTypes[]{
+                {"work", Type::Work}, {"cell", Type::Cell}, {"fax", Type::Fax}, {"pager", Type::Pager}};
+            for (const auto& [name, which] : kTypes)
+                if (isType(type, name))
+                    bits |= bit(which);
+        });
+        return bits;
     }
 
     void addRemark(Bytes what, const VCardBytes::Property& p, Bytes value) {
@@ -255,11 +337,11 @@ private:
 
     void name() {
         std::string& name = m_card.fields[Name];
-        if (const VCardBytes::Property* fn = first("FN"))
-            name = text(*fn);
+        if (const VCardBytes::Property* fn = first(Kind::Fn))
+            text(*fn, name);
         if (Utf8Text::isBlank(view(name))) {
-            if (const VCardBytes::Property* n = first("N")) {
-                const std::vector<std::string> pieces = parts(*n);
+            if (const VCardBytes::Property* n = first(Kind::N)) {
+                const std::vector<std::string> pieces = split(m_vcard.view(n->value), ';', m_vcard.version);
                 auto piece = [&pieces](std::size_t i) {
                     return i < pieces.size() ? QString::fromUtf8(Utf8Text::trimmed(view(pieces[i])))
                                              : QString();
@@ -269,118 +351,128 @@ private:
             }
         }
         // A company's own card (a service number, say) has only ORG: phones show it by that name.
-        if (Utf8Text::isBlank(view(name))) {
-            for (const VCardBytes::Property& p : m_vcard.properties) {
-                if (nameOf(p) != "ORG")
-                    continue;
-                name = organisation(parts(p));
-                if (!Utf8Text::isBlank(view(name)))
-                    break;
-            }
-        }
+        for (std::size_t i = 0; i < m_kinds.size() && Utf8Text::isBlank(view(name)); ++i)
+            if (m_kinds[i] == Kind::Org)
+                organisation(m_vcard.view(m_vcard.properties[i].value), m_vcard.version, name);
         if (Utf8Text::isBlank(view(name)))
             m_card.problems.append(QStringLiteral("这张名片既没有姓名也没有公司名称，不能导入！"));
     }
 
+    // The first value of the kind that is not blank fills the field, the others go to the remark.
     template <typename ValueOf>
-    void firstAndRest(Bytes property, Bytes what, std::string& field, ValueOf valueOf) {
-        for (const VCardBytes::Property& p : m_vcard.properties) {
-            if (nameOf(p) != property)
-                continue;
-            std::string value = valueOf(p);
+    void firstAndRest(Kind kind, Bytes what, std::string& field, ValueOf valueOf) {
+        forEach(kind, [&](const VCardBytes::Property& p) {
+            std::string& value = field.empty() ? field : m_value;
+            valueOf(p, value);
             if (Utf8Text::isBlank(view(value)))
-                continue;
-            if (field.empty())
-                field = std::move(value);
-            else
+                value.clear();
+            else if (&value != &field)
                 addRemark(what, p, view(value));
-        }
+        });
     }
 
-    // A property of a kind that may fill a field, with what is asked of it worked out once.
+    // A property of a kind that may fill a field, with what is asked of it worked out once; the
+    // candidates of a thread are kept from card to card, so their strings are made once.
     struct Candidate {
-        const VCardBytes::Property* property;
+        const VCardBytes::Property* property = nullptr;
         std::string value;
-        std::vector<std::string> types;
+        unsigned types = 0;
         std::vector<std::string> parts;
+        bool taken = false;
 
-        bool has(const char* type) const {
-            return std::find(types.begin(), types.end(), type) != types.end();
+        bool has(Type type) const { return (types & bit(type)) != 0; }
+    };
+    struct Candidates {
+        std::vector<Candidate> all;
+        std::size_t count = 0;
+
+        Candidate& add(const VCardBytes::Property& p, unsigned types) {
+            if (count == all.size())
+                all.emplace_back();
+            Candidate& c = all[count++];
+            c.property = &p;
+            c.types = types;
+            c.taken = false;
+            return c;
+        }
+        // The first candidate not yet taken that `wanted` accepts, now taken; or null.
+        template <typename Wanted> Candidate* take(Wanted wanted) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!all[i].taken && wanted(all[i])) {
+                    all[i].taken = true;
+                    return &all[i];
+                }
+            }
+            return nullptr;
+        }
+        template <typename Each> void forEachLeft(Each each) const {
+            for (std::size_t i = 0; i < count; ++i)
+                if (!all[i].taken)
+                    each(all[i]);
         }
     };
 
-    // Takes the first of `candidates` that `wanted` accepts out of the list.
-    template <typename Wanted>
-    static std::optional<Candidate> take(std::vector<Candidate>& candidates, Wanted wanted) {
-        for (auto i = candidates.begin(); i != candidates.end(); ++i) {
-            if (wanted(*i)) {
-                Candidate taken = std::move(*i);
-                candidates.erase(i);
-                return taken;
-            }
-        }
-        return std::nullopt;
-    }
-
     void telephones() {
-        std::vector<Candidate> tels;
-        for (const VCardBytes::Property& p : m_vcard.properties) {
-            if (nameOf(p) != "TEL")
-                continue;
-            std::string number = trimmedText(p);
-            if (number.size() >= 4 && view(number).first(4).compare("tel:", Qt::CaseInsensitive) == 0)
-                number.erase(0, 4);
-            if (!number.empty())
-                tels.push_back({&p, std::move(number), types(p), {}});
-        }
-        auto isLine = [](const Candidate& c) { return !c.has("cell") && !c.has("fax") && !c.has("pager"); };
-        auto mobile = take(tels, [](const Candidate& c) { return c.has("cell"); });
-        auto fax = take(tels, [](const Candidate& c) { return c.has("fax"); });
-        auto office = take(tels, [&](const Candidate& c) { return isLine(c) && c.has("work"); });
-        if (!office)
-            office = take(tels, isLine);
-        if (mobile)
-            m_card.fields[Mobile] = std::move(mobile->value);
-        if (fax)
-            m_card.fields[Fax] = std::move(fax->value);
-        if (office)
-            m_card.fields[Telephone] = std::move(office->value);
-        for (const Candidate& rest : tels)
-            addRemark("电话", *rest.property, view(rest.value));
+        thread_local Candidates tels;
+        tels.count = 0;
+        forEach(Kind::Tel, [this](const VCardBytes::Property& p) {
+            Candidate& c = tels.add(p, 0);
+            trimmedText(p, c.value);
+            if (c.value.size() >= 4 && view(c.value).first(4).compare("tel:", Qt::CaseInsensitive) == 0)
+                c.value.erase(0, 4);
+            if (c.value.empty())
+                --tels.count;
+            else
+                c.types = typeBits(p);
+        });
+        auto isLine = [](const Candidate& c) {
+            return !c.has(Type::Cell) && !c.has(Type::Fax) && !c.has(Type::Pager);
+        };
+        const auto fill = [this](Candidate* chosen, Field field) {
+            if (chosen)
+                m_card.fields[field].swap(chosen->value);
+        };
+        fill(tels.take([](const Candidate& c) { return c.has(Type::Cell); }), Mobile);
+        fill(tels.take([](const Candidate& c) { return c.has(Type::Fax); }), Fax);
+        Candidate* office = tels.take([&](const Candidate& c) { return isLine(c) && c.has(Type::Work); });
+        fill(office ? office : tels.take(isLine), Telephone);
+        tels.forEachLeft(
+            [this](const Candidate& rest) { addRemark("电话", *rest.property, view(rest.value)); });
     }
 
     void addresses() {
-        std::vector<Candidate> adrs;
-        for (const VCardBytes::Property& p : m_vcard.properties) {
-            if (nameOf(p) != "ADR")
-                continue;
-            std::vector<std::string> pieces = parts(p);
+        thread_local Candidates adrs;
+        adrs.count = 0;
+        forEach(Kind::Adr, [this](const VCardBytes::Property& p) {
+            Candidate& c = adrs.add(p, 0);
+            parts(p, c.parts);
             bool blank = true;
-            for (const std::string& piece : pieces)
+            for (const std::string& piece : c.parts)
                 blank = blank && Utf8Text::isBlank(view(piece));
-            if (!blank)
-                adrs.push_back({&p, {}, types(p), std::move(pieces)});
-        }
-        auto chosen = take(adrs, [](const Candidate& c) { return c.has("work"); });
-        if (!chosen && !adrs.empty()) {
-            chosen = std::move(adrs.front());
-            adrs.erase(adrs.begin());
-        }
+            if (blank)
+                --adrs.count;
+            else
+                c.types = typeBits(p);
+        });
+        Candidate* chosen = adrs.take([](const Candidate& c) { return c.has(Type::Work); });
+        if (!chosen)
+            chosen = adrs.take([](const Candidate&) { return true; });
         auto zip = [](const Candidate& c) {
             return c.parts.size() > 5 ? Utf8Text::trimmed(view(c.parts[5])) : Bytes();
         };
         if (chosen) {
-            m_card.fields[Address] = addressText(chosen->parts);
+            addressText(chosen->parts, m_card.fields[Address]);
             append(m_card.fields[Zip], zip(*chosen));
         }
-        for (const Candidate& rest : adrs) {
-            std::string text = addressText(rest.parts);
+        adrs.forEachLeft([&](const Candidate& rest) {
+            std::string text;
+            addressText(rest.parts, text);
             if (!zip(rest).isEmpty()) {
                 text += " 邮编：";
                 append(text, zip(rest));
             }
             addRemark("地址", *rest.property, Utf8Text::trimmed(view(text)));
-        }
+        });
     }
 
     // The first category that names a class is the card's class path (ClassPath); the others go to the
@@ -458,6 +550,8 @@ private:
 
     const VCardBytes& m_vcard;
     ImportedCardBytes& m_card;
+    std::vector<Kind> m_kinds; // of each property
+    std::string m_value;       // a value for the remark
     std::vector<std::string> m_remark;
 };
 
