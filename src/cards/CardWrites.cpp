@@ -57,12 +57,12 @@ CardWrites::CardWrites(DbConnection& connection)
 }
 
 const CardWrites::Filed& CardWrites::classOf(QByteArrayView path) {
-    const std::string key(path.data(), std::size_t(path.size()));
+    const std::string_view key(path.data(), std::size_t(path.size()));
     if (const auto found = m_classOfPath.find(key); found != m_classOfPath.end())
         return found->second;
     Filed filed{m_classes.ensure(ClassPath::split(path)),
                 path.isEmpty() ? ClassPathTable::rootName().toUtf8() : ClassPath::last(path)};
-    return m_classOfPath.emplace(key, std::move(filed)).first->second;
+    return m_classOfPath.emplace(std::string(key), std::move(filed)).first->second;
 }
 
 qint64 CardWrites::add(const CardBytes& card) {

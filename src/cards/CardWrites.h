@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace zanvoro {
@@ -45,7 +46,12 @@ private:
     EngineStatement
         m_insertCard; // on the engine's own handle: a card costs little more than the engine's work
     EngineStatement m_insertNoteBytes;
-    std::unordered_map<std::string, Filed> m_classOfPath; // the classes of the paths met so far
+    // The classes of the paths met so far, looked up without making a string of the path.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+    };
+    std::unordered_map<std::string, Filed, PathHash, std::equal_to<>> m_classOfPath;
     QSqlQuery m_moveCard;
     QSqlQuery m_insertNote;
     QSqlQuery m_hasNote;

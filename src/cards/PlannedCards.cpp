@@ -9,6 +9,14 @@ int PlannedCards::addFile(const QString& name) {
     return int(m_files.size() - 1);
 }
 
+void PlannedCards::reserve(qsizetype cards, qsizetype bytes) {
+    // A card has its fields, UID and class path, and seldom notes.
+    constexpr std::size_t kStrings = kNotes + 2;
+    m_cards.reserve(m_cards.size() + std::size_t(cards));
+    m_ends.reserve(m_ends.size() + std::size_t(cards) * kStrings);
+    m_bytes.reserve(m_bytes.size() + std::size_t(bytes));
+}
+
 void PlannedCards::keep(QByteArrayView text) {
     m_bytes.insert(m_bytes.end(), text.begin(), text.end());
     m_ends.push_back(qsizetype(m_bytes.size()));

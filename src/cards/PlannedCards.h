@@ -35,6 +35,10 @@ struct PlannedCard {
 class PlannedCards {
 public:
     qsizetype size() const { return qsizetype(m_cards.size()); }
+    // The bytes of the cards' values.
+    qsizetype byteSize() const { return qsizetype(m_bytes.size()); }
+    // Room for `cards` more cards of `bytes` more bytes, so that the plan is not copied as it grows.
+    void reserve(qsizetype cards, qsizetype bytes);
 
     // Adds a card found in the file `file` (an index into files()); its place in the plan.
     qsizetype append(const ImportedCardBytes& card, int file);

@@ -48,6 +48,7 @@ bool VCardBatchReader::next(VCardBatch& batch) {
 void VCardBatchReader::hand(VCardBatch& batch) {
     VCardBatch next;
     next.file = batch.file;
+    next.cards.reserve(batch.cards.size(), batch.cards.byteSize());
     {
         const std::lock_guard lock(m_mutex);
         m_batches.push_back(std::move(batch));

@@ -37,6 +37,8 @@ bool VCardImport::read(const QStringList& paths, const Reading& reading) {
     CardMatcher matcher(reading.database ? *reading.database : m_connection, m_identity, reading.cancel);
     VCardBatchReader batches(paths, reading.cancel);
     matcher.prepare();
+    // The cards' values take about as many bytes as their files: room for them is made once.
+    m_plan.reserve(0, qsizetype(batches.bytes()));
     VCardBatch batch;
     int file = -1;
     while (batches.next(batch) && !cancelled()) {
