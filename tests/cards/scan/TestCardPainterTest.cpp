@@ -75,5 +75,27 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DenseCodes,
                          ::testing::Values(DenseCode{CardLayout::Centred, CardLanguage::Both},
                                            DenseCode{CardLayout::TwoColumns, CardLanguage::English}));
 
+// A long line of a centred card keeps clear of the QR code in the corner: the code's white quiet
+// zone once covered a company name's last words, which the reading was then blamed for missing.
+TEST(TestCardPainter, ALongLineOfACentredCardKeepsClearOfTheCode) {
+    for (const bool squeezed : {false, true}) {
+        TestCardContent content = TestCardContent::make(11, CardLanguage::English, CardLayout::Centred, true);
+        content.company = QStringLiteral("Chongqing Shengshi International Trading Co., Ltd.");
+        content.squeezedCode = squeezed;
+        const QImage card = TestCardPainter::paint(content, 11);
+        const QList<CardQrReader::Code> codes = CardQrReader::read(card);
+        ASSERT_EQ(codes.size(), 1) << "squeezed " << squeezed;
+        // The code's quiet zone is four of its modules; the line ends a clear gap before it.
+        const QRect code = codes.first().corners.boundingRect();
+        const int modules =
+            CardQrCode::image(content.expected, QString(), 1).width() - 2 * CardQrCode::kQuietZone;
+        const int quiet = CardQrCode::kQuietZone * code.width() / modules;
+        const int left = code.left() - quiet;
+        EXPECT_EQ(inkedColumns(card.copy(0, code.top(), card.width(), code.height()), left - 16, left - 1),
+                  QList<int>())
+            << "squeezed " << squeezed;
+    }
+}
+
 } // namespace
 } // namespace zanvoro
