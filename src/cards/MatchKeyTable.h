@@ -8,8 +8,8 @@
 namespace zanvoro {
 
 // MatchKeys with a value each, the first value given for a key kept: an open table probed in
-// line, as the keys are hashes already. A lookup or an insertion looks at one or two slots most of
-// the time, with no allocation but the table's own when it grows.
+// line, as the keys are hashes already; a slot is a key and its value, a free one's key null. A lookup or an
+// insertion looks at one or two slots most of the time, with no allocation but the table's own when it grows.
 template <typename Value> class MatchKeyTable {
 public:
     // The value of the key, or null.
@@ -18,7 +18,7 @@ public:
             return nullptr;
         for (std::size_t i = key.first & m_mask;; i = (i + 1) & m_mask) {
             const Slot& slot = m_slots[i];
-            if (!slot.used)
+            if (slot.key.isNull())
                 return nullptr;
             if (slot.key == key)
                 return &slot.value;
@@ -31,14 +31,16 @@ public:
             __builtin_prefetch(&m_slots[key.first & m_mask]);
     }
 
-    // Keeps the value unless the key has one already.
+    // Keeps the value unless the key has one already. A null key is never kept.
     void keepFirst(const MatchKey& key, const Value& value) {
+        if (key.isNull())
+            return;
         if ((m_count + 1) * 2 > m_slots.size())
             grow();
         for (std::size_t i = key.first & m_mask;; i = (i + 1) & m_mask) {
             Slot& slot = m_slots[i];
-            if (!slot.used) {
-                slot = {key, value, true};
+            if (slot.key.isNull()) {
+                slot = {key, value};
                 ++m_count;
                 return;
             }
@@ -49,9 +51,8 @@ public:
 
 private:
     struct Slot {
-        MatchKey key;
+        MatchKey key; // null in a slot not used
         Value value{};
-        bool used = false;
     };
 
     void grow() {
@@ -60,7 +61,7 @@ private:
         m_mask = m_slots.size() - 1;
         m_count = 0;
         for (const Slot& slot : old)
-            if (slot.used)
+            if (!slot.key.isNull())
                 keepFirst(slot.key, slot.value);
     }
 

@@ -2,6 +2,7 @@
 #include "MatchKey.h"
 #include "CardUid.h"
 #include "ContactKey.h"
+#include "MatchKeyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,21 @@ TEST(MatchKey, EveryFieldTheSameIgnoresOnlyThePlaceholderBlanksAndLineEnds) {
     EXPECT_NE(MatchKey::same(fields({"张三", "", "公司", "", "", "", "", "", "", "", "一\n二"})), card);
     EXPECT_NE(MatchKey::same(fields({"张三", "公司 ", "", "", "", "", "", "", "", "", "一\n二"})), card);
     EXPECT_NE(MatchKey::same(fields({"张三", "公司", "", "", "", "", "", "", "", "", "一\r二"})), card);
+}
+
+TEST(MatchKey, ATableKeepsTheFirstValueOfEachKeyAsItGrows) {
+    MatchKeyTable<qint64> table;
+    EXPECT_EQ(table.find(MatchKey::of("a")), nullptr);
+    for (qint64 i = 0; i < 20000; ++i) {
+        table.keepFirst(MatchKey::of(QByteArray::number(i)), i);
+        table.keepFirst(MatchKey::of(QByteArray::number(i)), -i);
+    }
+    table.keepFirst(MatchKey{}, 7);
+    for (qint64 i = 0; i < 20000; ++i) {
+        const qint64* found = table.find(MatchKey::of(QByteArray::number(i)));
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(*found, i);
+    }
+    EXPECT_FALSE(table.contains(MatchKey::of("20000")));
+    EXPECT_FALSE(table.contains(MatchKey{}));
 }
