@@ -1,14 +1,12 @@
 #pragma once
 
-#include "DatabaseReaders.h"
+#include "BackgroundRead.h"
 #include "DuplicateFinder.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <atomic>
-
-class QThread;
 
 namespace zanvoro {
 
@@ -44,29 +42,14 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void stop();
-    void run(int generation);
-
     QString m_filePath;
-    QThread* m_thread = nullptr;
-    std::atomic_bool m_cancel{false};
     std::atomic<qint64> m_done{0};
     std::atomic<qint64> m_total{0};
-    std::atomic_bool m_progressPosted{false};
-    DuplicateSearchResult m_result;
-    bool m_busy = false;
-    int m_generation = 0; // of the search under way; answers of earlier ones are dropped
-    bool m_restart = false;
-    DatabaseReaders::Membership m_reader{[this] {
-                                             m_restart = m_busy;
-                                             stop();
-                                         },
-                                         [this] {
-                                             if (std::exchange(m_restart, false)) {
-                                                 Q_EMIT restarted();
-                                                 start();
-                                             }
-                                         }};
+    DuplicateSearchResult m_result; // written by the thread
+    BackgroundRead m_read{[this] {
+        Q_EMIT restarted();
+        start();
+    }};
 };
 
 } // namespace zanvoro

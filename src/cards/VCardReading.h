@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseReaders.h"
+#include "BackgroundRead.h"
 #include "VCardImport.h"
 
 #include <QObject>
@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
-
-class QThread;
 
 namespace zanvoro {
 
@@ -30,10 +28,10 @@ public:
     void start();
     // Ends a read under way at once and waits for its thread.
     void stop();
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_read.isBusy(); }
     // What the read found, once finished() was sent; null when it failed (error() says why).
     std::unique_ptr<VCardImport> take();
-    const QString& error() const { return m_error; }
+    const QString& error() const { return m_read.error(); }
 
 Q_SIGNALS:
     // Sent on the thread that made this object: the cards found so far, the bytes of the files read
@@ -44,32 +42,16 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void run(int generation, const QString& file);
-    void report(int generation, qint64 cards, qint64 bytesRead, qint64 bytes);
-
     DbConnection& m_connection;
     QStringList m_files;
-    QThread* m_thread = nullptr;
     std::unique_ptr<VCardImport> m_import; // used by the thread while it reads
-    QString m_error;
-    std::atomic_bool m_cancel{false};
     std::atomic<qint64> m_cards{0};
     std::atomic<qint64> m_bytesRead{0};
     std::atomic<qint64> m_bytes{0};
-    std::atomic_bool m_progressPosted{false};
-    bool m_busy = false;
-    int m_generation = 0; // of the read under way; reports of earlier ones are dropped
-    bool m_restart = false;
-    DatabaseReaders::Membership m_reader{[this] {
-                                             m_restart = m_busy;
-                                             stop();
-                                         },
-                                         [this] {
-                                             if (std::exchange(m_restart, false)) {
-                                                 Q_EMIT restarted();
-                                                 start();
-                                             }
-                                         }};
+    BackgroundRead m_read{[this] {
+        Q_EMIT restarted();
+        start();
+    }};
 };
 
 } // namespace zanvoro
