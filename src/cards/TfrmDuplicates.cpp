@@ -6,6 +6,7 @@
 #include "ErrorDisplay.h"
 #include "IgnoredDuplicates.h"
 #include "MessageBoxes.h"
+#include "ProgressLine.h"
 #include "TDM.h"
 
 #include <QHBoxLayout>
@@ -59,16 +60,10 @@ void TfrmDuplicates::buildWindow() {
     resize(780, 660);
     auto* layout = new QVBoxLayout(this);
 
-    auto* statusRow = new QHBoxLayout;
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    statusRow->addWidget(lblStatus, 1);
-    ProBar1 = new QProgressBar(this);
-    ProBar1->setObjectName(QStringLiteral("ProBar1"));
-    ProBar1->setAccessibleName(QStringLiteral("查找进度"));
-    ProBar1->setFixedWidth(240);
-    statusRow->addWidget(ProBar1);
-    layout->addLayout(statusRow);
+    m_progress = new ProgressLine(QStringLiteral("lblStatus"), QStringLiteral("查找进度"), this);
+    lblStatus = m_progress->text();
+    ProBar1 = m_progress->bar();
+    layout->addWidget(m_progress);
 
     lvGroups = new QTableView(this);
     lvGroups->setObjectName(QStringLiteral("lvGroups"));
@@ -124,9 +119,7 @@ bool TfrmDuplicates::isSearching() const {
 }
 
 void TfrmDuplicates::showProgress(qint64 done, qint64 total) {
-    lblStatus->setText(QStringLiteral("正在查找重复的名片……"));
-    ProBar1->setRange(0, total > 0 ? 1000 : 0);
-    ProBar1->setValue(total > 0 ? int(done * 1000 / total) : 0);
+    m_progress->showProgress(QStringLiteral("正在查找重复的名片……"), done, total);
 }
 
 void TfrmDuplicates::showGroups() {

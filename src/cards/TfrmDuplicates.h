@@ -15,6 +15,7 @@ namespace zanvoro {
 
 class DuplicateGroupsModel;
 class DuplicateSearch;
+class ProgressLine;
 class TDM;
 
 // 查找重复名片: not modal. The search runs in the background when the window opens, with a progress
@@ -52,6 +53,7 @@ private:
     void afterGroupGone(int row);
     void showCount();
 
+    ProgressLine* m_progress = nullptr;
     QLabel* lblStatus = nullptr;
     QProgressBar* ProBar1 = nullptr;
     QTableView* lvGroups = nullptr;

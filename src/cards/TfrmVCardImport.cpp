@@ -5,6 +5,7 @@
 #include "ErrorDisplay.h"
 #include "MessageBoxes.h"
 #include "PlannedCardsModel.h"
+#include "ProgressLine.h"
 #include "VCardReading.h"
 
 #include <QGroupBox>
@@ -52,16 +53,10 @@ void TfrmVCardImport::buildWindow() {
     resize(760, 520);
     auto* layout = new QVBoxLayout(this);
 
-    lblSummary = new QLabel(this);
-    lblSummary->setObjectName(QStringLiteral("lblSummary"));
-    auto* summaryRow = new QHBoxLayout;
-    summaryRow->addWidget(lblSummary, 1);
-    ProBar1 = new QProgressBar(this);
-    ProBar1->setObjectName(QStringLiteral("ProBar1"));
-    ProBar1->setAccessibleName(QStringLiteral("读取进度"));
-    ProBar1->setFixedWidth(240);
-    summaryRow->addWidget(ProBar1);
-    layout->addLayout(summaryRow);
+    m_progress = new ProgressLine(QStringLiteral("lblSummary"), QStringLiteral("读取进度"), this);
+    lblSummary = m_progress->text();
+    ProBar1 = m_progress->bar();
+    layout->addWidget(m_progress);
     lblRefused = new QLabel(this);
     lblRefused->setObjectName(QStringLiteral("lblRefused"));
     lblRefused->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
@@ -114,9 +109,7 @@ void TfrmVCardImport::buildWindow() {
 }
 
 void TfrmVCardImport::showProgress(qint64 cards, qint64 bytesRead, qint64 bytes) {
-    lblSummary->setText(QStringLiteral("正在读取文件，已找到%1张名片……").arg(cards));
-    ProBar1->setRange(0, 1000);
-    ProBar1->setValue(bytes > 0 ? int(bytesRead * 1000 / bytes) : 0);
+    m_progress->showProgress(QStringLiteral("正在读取文件，已找到%1张名片……").arg(cards), bytesRead, bytes);
 }
 
 void TfrmVCardImport::readingFinished() {

@@ -16,6 +16,7 @@ class QTableWidget;
 namespace zanvoro {
 
 class PlannedCardsModel;
+class ProgressLine;
 class VCardReading;
 
 // The preview of a vCard import: the files are read in the background when the window opens, with
@@ -41,6 +42,7 @@ private:
     void showPlan();
     void importClick();
 
+    ProgressLine* m_progress = nullptr;
     QLabel* lblSummary = nullptr;
     QProgressBar* ProBar1 = nullptr;
     QLabel* lblRefused = nullptr;
