@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "MessageBoxes.h"
 #include "OneBoxShown.h"
+#include "TableDump.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -35,12 +36,17 @@ protected:
     }
     void startReading(const QStringList& files) {
         window = std::make_unique<TfrmVCardImport>(dm.conn, files, nullptr);
+        opened = test::tableDump(dm.conn.database()); // with the identity the window gave the file
     }
+    // The database is as the window found it.
+    void expectNothingStored() { EXPECT_EQ(test::tableDump(dm.conn.database()), opened); }
     QString cell(int row, int column) {
         QAbstractItemModel* model = the<QTableView>("tblCards")->model();
         return model->data(model->index(row, column)).toString();
     }
     qint64 cards() { return dm.conn.scalar(QStringLiteral("select count(*) from NameCard")).toLongLong(); }
+
+    QStringList opened;
 };
 
 const QByteArray kPhone = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nTEL;TYPE=CELL:+86 138-0013-8000\r\n"
@@ -94,7 +100,7 @@ TEST_F(VCardImportPreviewTest, AFileThatIsNoVCardNamesFileAndLineAndNothingCanBe
     the<QPushButton>("btnImport")->click();
     the<QPushButton>("btnCancel")->click();
     EXPECT_EQ(window->result(), QDialog::Rejected);
-    EXPECT_EQ(cards(), 0);
+    expectNothingStored();
 }
 
 // The threads of this process.
@@ -129,15 +135,13 @@ TEST_F(VCardImportPreviewTest, CancelWhileTheFilesAreReadEndsTheReadAndStoresNot
     EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() == threads; }, 2000))
         << threadCount() << " threads, " << threads << " before";
     QTest::qWait(50); // anything the reading thread might still have posted
-    EXPECT_EQ(cards(), 0);
-    EXPECT_EQ(dm.conn.scalar(QStringLiteral("select count(*) from ClassSet where Name = '客户'")).toInt(), 0);
+    expectNothingStored();
 }
 
 TEST_F(VCardImportPreviewTest, CancelStoresNothing) {
     open({write("phone.vcf", kPhone)});
     the<QPushButton>("btnCancel")->click();
-    EXPECT_EQ(cards(), 0);
-    EXPECT_EQ(dm.conn.scalar(QStringLiteral("select count(*) from ClassSet where Name = '客户'")).toInt(), 0);
+    expectNothingStored();
 }
 
 } // namespace

@@ -15,6 +15,17 @@
 using namespace zanvoro;
 using namespace zanvoro::test;
 
+namespace {
+
+// No card, note or class of the files went in.
+void expectNothingStored(Database& db) {
+    EXPECT_EQ(db.count("NameCard"), 0);
+    EXPECT_EQ(db.count("NoteCard"), 0);
+    EXPECT_EQ(db.count("ClassSet"), 0);
+}
+
+} // namespace
+
 TEST(VCardImport, ExportedCardsComeBackIntoAnEmptyDatabaseAndASecondImportAddsNothing) {
     Database first("first");
     writeVcf(first.file("awkward.vcf"), awkwardCards(), QStringLiteral("elsewhere"));
@@ -101,8 +112,7 @@ TEST(VCardImport, AFileThatIsNoVCardStoresNothing) {
     EXPECT_EQ(plan.problems()[1].file, QStringLiteral("missing.vcf"));
     EXPECT_FALSE(plan.canApply());
     EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), AppError);
-    EXPECT_EQ(db.count("NameCard"), 0);
-    EXPECT_EQ(db.count("ClassSet"), 0);
+    expectNothingStored(db);
 }
 
 TEST(VCardImport, AnEngineErrorRollsEverythingBack) {
@@ -115,9 +125,7 @@ TEST(VCardImport, AnEngineErrorRollsEverythingBack) {
     VCardImport plan(db.connection, QStringLiteral("db"));
     plan.read({db.file("cards.vcf")});
     EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), DbError);
-    EXPECT_EQ(db.count("NameCard"), 0);
-    EXPECT_EQ(db.count("NoteCard"), 0);
-    EXPECT_EQ(db.count("ClassSet"), 0);
+    expectNothingStored(db);
 }
 
 TEST(VCardImport, AFullDiskStoresNothing) {
@@ -133,9 +141,7 @@ TEST(VCardImport, AFullDiskStoresNothing) {
     VCardImport plan(db.connection, QStringLiteral("db"));
     plan.read({vcf});
     EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), DbError);
-    EXPECT_EQ(db.count("NameCard"), 0);
-    EXPECT_EQ(db.count("NoteCard"), 0);
-    EXPECT_EQ(db.count("ClassSet"), 0);
+    expectNothingStored(db);
 }
 
 TEST(VCardImport, APhonesCategoriesFileTheCardAndTheRestAreKeptInTheRemark) {
@@ -275,9 +281,7 @@ TEST(VCardImport, AReadCancelledOnTheWayStoresNothing) {
     EXPECT_LT(plan.cardCount(), manyCards(300).size());
     EXPECT_FALSE(plan.canApply());
     EXPECT_THROW(plan.apply(VCardImport::Matches::Skip), AppError);
-    EXPECT_EQ(db.count("NameCard"), 0);
-    EXPECT_EQ(db.count("NoteCard"), 0);
-    EXPECT_EQ(db.count("ClassSet"), 0);
+    expectNothingStored(db);
 }
 
 TEST(VCardImport, CardsAndProblemsOfFilesReadInManyBatchesKeepTheirOrder) {

@@ -8,7 +8,8 @@ and read back through the bus (`node.text`, `grid_rows`, `tree_items`, `message_
 typed, Chinese characters on the fixed keys the runner gives them (FIXED_KEYS). Steps many
 scenarios take are methods of `Scenario`: a command of the command bar (`command`), a message box
 checked and answered with a button (`answer`) or read and closed with Return (`dismiss`), a card
-deleted through 删除名片 (`delete_card`).
+deleted through 删除名片 (`delete_card`). `CARDS_WITH_NOTES` seeds three cards with their notes and
+classes, for the scenarios that delete and bring back.
 """
 
 import itertools
@@ -35,6 +36,18 @@ FIXED_KEYS = ("张三李四王五赵六陈明星河贸易有限公司客户朋�
 DATABASE = os.path.join("DataBase", "NameCardV20.mdb")
 MAIN = "Zanvoro名片管理系统 V2.0"
 UPGRADE = "系统维护 - 数据升级"
+
+# Three cards with their notes: 张三 in a class two levels down (公司/客户/重要), 李四 in 朋友 with two
+# notes, 王五 in no class.
+CARDS_WITH_NOTES = """
+    insert into ClassSet (ID, PID, Name) values (1, 0, '公司'), (2, 1, '客户'), (3, 2, '重要'),
+        (4, 0, '朋友');
+    insert into NameCard (ID, Name, Company, Class, ClassName) values (1, '张三', 'ACME', 3, '重要'),
+        (2, '李四', '星河贸易', 4, '朋友'), (3, '王五', 'Bolt', 0, '所有名片');
+    insert into NoteCard (Card_ID, Note_date, Note_Txt) values
+        (1, '2026-01-05 00:00:00', 'one'), (2, '2026-01-05 00:00:00', '第一次见面'),
+        (2, '2026-02-01 00:00:00', '再电话联系'), (3, '2026-02-01 00:00:00', 'three');
+"""
 
 
 def wait_for(condition, what, timeout=TIMEOUT):

@@ -1,16 +1,7 @@
 """撤销: a card deleted, or a class deleted with the classes below it, comes back as it was."""
 
-from e2e import Scenario, click, grid_cell, grid_column, press, tree_item, tree_items
+from e2e import CARDS_WITH_NOTES, Scenario, click, grid_cell, grid_column, press, tree_item, tree_items
 
-CARDS_AND_NOTES = """
-    insert into ClassSet (ID, PID, Name) values (1, 0, '公司'), (2, 1, '客户'), (3, 2, '重要'),
-        (4, 0, '朋友');
-    insert into NameCard (ID, Name, Company, Class, ClassName) values (1, '张三', 'ACME', 3, '重要'),
-        (2, '李四', '星河贸易', 4, '朋友'), (3, '王五', 'Bolt', 0, '所有名片');
-    insert into NoteCard (Card_ID, Note_date, Note_Txt) values
-        (1, '2026-01-05 00:00:00', 'one'), (2, '2026-01-05 00:00:00', '第一次见面'),
-        (2, '2026-02-01 00:00:00', '再电话联系'), (3, '2026-02-01 00:00:00', 'three');
-"""
 
 EVERYTHING = [
     "select * from ClassSet order by ID",
@@ -24,7 +15,7 @@ class Undo(Scenario):
         return [app.query(sql) for sql in EVERYTHING]
 
     def test_a_deleted_card_comes_back_with_its_notes_at_ctrl_z(self):
-        self.seed(CARDS_AND_NOTES)
+        self.seed(CARDS_WITH_NOTES)
         app, main = self.start_logged_in()
         before = self.tables(app)
         grid = main.find("table", "名片列表")
@@ -42,7 +33,7 @@ class Undo(Scenario):
         self.assertEventually(lambda: main.find("push button", "撤销").enabled, False, "nothing more to undo")
 
     def test_a_class_deleted_with_the_classes_below_it_comes_back_at_the_command(self):
-        self.seed(CARDS_AND_NOTES)
+        self.seed(CARDS_WITH_NOTES)
         app, main = self.start_logged_in()
         before = self.tables(app)
         main_tree = main.find("tree", "名片分类")
