@@ -2,6 +2,7 @@
 
 #include "CardUid.h"
 #include "EngineStatement.h"
+#include "KeptUids.h"
 #include "StoredCards.h"
 #include "VCardCharset.h"
 
@@ -56,6 +57,19 @@ void CardMatcher::indexUids() {
     const QByteArray identity = m_identity.toUtf8();
     for (const auto& [id, name] : m_names)
         m_databaseUids.keepFirst(MatchKey::uid(CardUid::utf8Of(identity, id)), {id, name});
+    // The UIDs kept from the files cards came from, of the cards that still have that name.
+    if (!KeptUids::exist(m_connection))
+        return;
+    EngineStatement kept(m_connection.database(), KeptUids::rowsFrom());
+    kept.bindInteger(1, 0);
+    QByteArray mended;
+    while (!cancelled() && kept.next()) {
+        const auto card = std::lower_bound(m_names.cbegin(), m_names.cend(), kept.integer(0),
+                                           [](const auto& known, qint64 id) { return known.first < id; });
+        if (card != m_names.cend() && card->first == kept.integer(0) &&
+            card->second == MatchKey::name(valid(kept.text(2), mended)))
+            m_databaseUids.keepFirst(MatchKey::uid(kept.text(1)), *card);
+    }
 }
 
 void CardMatcher::indexSame() {

@@ -14,7 +14,8 @@ namespace zanvoro {
 
 // Finds the card of a database, or a card found earlier in the same import, that a card found in
 // a file is: the UID this database gives a card (CardUid) with the same name, else a shared
-// ContactKey, else every field the same. The database is read only for what is asked: its cards'
+// ContactKey, else every field the same. The UIDs kept from the files the cards came from
+// (KeptUids) count as this database's own. The database is read only for what is asked: its cards'
 // names, numbers and addresses first (on the engine's own handle), their UIDs when a card with a
 // UID comes, every field when a card that matched nothing else comes. The keys are kept as
 // MatchKeys. Once `cancel` (if given) is true, the database is read no further: what is found then

@@ -16,7 +16,8 @@ namespace zanvoro {
 struct PlannedCard {
     enum class Match {
         None,    // a new card
-        Uid,     // the UID this database gave the card when it was exported, and the same name
+        Uid,     // the UID this database gave the card when it was exported (or kept from the file
+                 // it came from), and the same name
         Contact, // the same name and the same telephone, mobile or e-mail (ContactKey)
         Same,    // the same name and every other field the same
         Earlier, // one of these ways, a card found earlier in these files that is new

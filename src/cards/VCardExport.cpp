@@ -6,6 +6,8 @@
 #include "ClassPath.h"
 #include "ClassPathTable.h"
 #include "EngineStatement.h"
+#include "KeptUids.h"
+#include "MatchKey.h"
 #include "NumberedRows.h"
 #include "ReplacingFile.h"
 #include "StoredCards.h"
@@ -17,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -89,6 +92,13 @@ int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIO
                                                     "where Card_ID >= ? order by Card_ID, rowid"));
         NumberedRows cardsByNumber(cardRows);
         NumberedRows notesByNumber(noteRows);
+        // A card imported from another program or database goes back under the UID it came with.
+        std::optional<EngineStatement> keptRows;
+        std::optional<NumberedRows> keptByNumber;
+        if (KeptUids::exist(connection)) {
+            keptRows.emplace(db, KeptUids::rowsFrom());
+            keptByNumber.emplace(*keptRows);
+        }
         const QByteArray identity = databaseIdentity.toUtf8();
 
         VCardWriter writer(device, version, kGather);
@@ -126,7 +136,10 @@ int VCardExport::write(DbConnection& connection, const QList<qint64>& cards, QIO
                 notes.push_back({noteTexts[2 * i], noteTexts[2 * i + 1]});
             card.notes = notes;
 
-            CardToVCard::write(writer, card, CardUid::utf8Of(identity, number));
+            const bool keptUid = keptByNumber && keptByNumber->find(number) &&
+                                 MatchKey::name(keptRows->text(2)) == MatchKey::name(card.fields[0]);
+            CardToVCard::write(writer, card,
+                               keptUid ? keptRows->text(1).toByteArray() : CardUid::utf8Of(identity, number));
             ++written;
         }
         writer.flush();

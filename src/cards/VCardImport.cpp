@@ -1,10 +1,14 @@
 #include "VCardImport.h"
 
 #include "AppError.h"
+#include "CardUid.h"
 #include "CardWrites.h"
+#include "KeptUids.h"
+#include "MatchKey.h"
 #include "VCardBatchReader.h"
 
 #include <QSet>
+#include <optional>
 #include <utility>
 
 namespace zanvoro {
@@ -69,8 +73,23 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
     if (m_applied)
         throw AppError(QStringLiteral("这些名片已经导入了！"));
     Outcome outcome;
+    bool uids = false;
+    for (qsizetype i = 0; !uids && i < m_plan.size(); ++i)
+        uids = !m_plan.uid(i).isEmpty();
+    if (uids && !KeptUids::exist(m_connection))
+        KeptUids::make(m_connection);
+    const QByteArray identity = m_identity.toUtf8();
     m_connection.undoableTransaction([&] {
         CardWrites writes(m_connection);
+        std::optional<KeptUids> kept;
+        if (uids)
+            kept.emplace(m_connection);
+        // A card added or updated keeps the UID of its file, unless that is this database's own.
+        const auto keepUid = [&](qsizetype i, qint64 number) {
+            const QByteArrayView uid = m_plan.uid(i);
+            if (!uid.isEmpty() && MatchKey::uid(uid) != MatchKey::uid(CardUid::utf8Of(identity, number)))
+                kept->keep(number, uid, m_plan.field(i, 0));
+        };
         std::vector<qint64> numbers(std::size_t(m_plan.size()), 0); // the card each planned card became
         QSet<qint64> told; // the cards in outcome.cards: each once, however many vCards it took
         std::vector<CardBytes::Note> notes;
@@ -78,6 +97,7 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
             const PlannedCard planned = m_plan.planned(i);
             if (planned.match == PlannedCard::Match::None) {
                 numbers[std::size_t(i)] = writes.add(m_plan.bytes(i, notes));
+                keepUid(i, numbers[std::size_t(i)]);
                 ++outcome.added;
                 outcome.cards.append(numbers[std::size_t(i)]);
                 if (matches == Matches::Update)
@@ -93,6 +113,7 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
                 continue;
             }
             writes.update(number, m_plan.record(i));
+            keepUid(i, number);
             ++outcome.updated;
             if (!told.contains(number)) {
                 told.insert(number);

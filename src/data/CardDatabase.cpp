@@ -116,8 +116,15 @@ CardDatabase::LaterTable CardDatabase::ignoredDuplicates() {
             QStringLiteral("create table if not exists IgnoredDuplicate (Cards text not null primary key)")};
 }
 
+CardDatabase::LaterTable CardDatabase::keptUids() {
+    // One UID a card, the first kept.
+    return {QStringLiteral("KeptUid"),
+            QStringLiteral("create table if not exists KeptUid (Card integer primary "
+                           "key, Uid text not null, Name text not null)")};
+}
+
 QList<CardDatabase::LaterTable> CardDatabase::laterTables() {
-    return {ignoredDuplicates()};
+    return {ignoredDuplicates(), keptUids()};
 }
 
 bool CardDatabase::removeOthersAccess(const QString& path) {

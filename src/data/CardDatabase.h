@@ -39,6 +39,9 @@ public:
     };
     // The groups of cards the user marked as not duplicates (IgnoredDuplicates).
     static LaterTable ignoredDuplicates();
+    // The UID another program or database gave an imported card, with the name it came with
+    // (KeptUids).
+    static LaterTable keptUids();
     static QList<LaterTable> laterTables();
 
     // Makes a file 0600 or a directory 0700; false when that is not possible (not ours).

@@ -17,7 +17,8 @@ using namespace zanvoro::test;
 
 TEST(VCardExport, TheCardsOfTheListInItsOrderAndAFailureLeavesTheOlderFile) {
     Database db("db");
-    writeVcf(db.file("awkward.vcf"), awkwardCards(), QStringLiteral("x"));
+    // Written as this database would write them, so the cards take its own UIDs.
+    writeVcf(db.file("awkward.vcf"), awkwardCards(), QStringLiteral("db"));
     import(db, QStringLiteral("db"), {db.file("awkward.vcf")});
     const QList<CardRecord> stored = db.cards();
     ASSERT_GE(stored.size(), 3);
@@ -54,7 +55,7 @@ TEST(VCardExport, AnyListOfNumbersGivesTheCardsAsEachIsWrittenAlone) {
     // The export reads the cards and notes of the whole list in number order; what it writes is
     // what each card read by itself gives.
     Database db("db");
-    writeVcf(db.file("many.vcf"), manyCards(20), QStringLiteral("x"));
+    writeVcf(db.file("many.vcf"), manyCards(20), QStringLiteral("db"));
     import(db, QStringLiteral("db"), {db.file("many.vcf")});
     db.connection.exec(QStringLiteral("delete from NameCard where ID between 40 and 99"));
     db.connection.exec(QStringLiteral("insert into NoteCard (Card_ID, Note_date, Note_Txt) values "

@@ -313,3 +313,100 @@ TEST(VCardImport, CardsAndProblemsOfFilesReadInManyBatchesKeepTheirOrder) {
                                                         {QStringLiteral("broken.vcf"), 5}}));
     EXPECT_TRUE(plan.problems().last().refusesFile);
 }
+
+// The line of a UID this program gives.
+static QByteArray uidLine(const QString& identity, int card) {
+    return QByteArray("UID:").append(CardUid::of(identity, card).toUtf8());
+}
+
+// A phone's export, as the phone writes it again later: each card keeps the phone's UID.
+static QByteArray phoneFile(const char* wangTitle, const char* liNote, const char* zhangMobile) {
+    return QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:3f2c9a1e-phone-0001\r\nFN:张三\r\nTEL;TYPE=CELL:") +
+           zhangMobile +
+           "\r\nEND:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:3f2c9a1e-phone-0002\r\nFN:王五\r\n" +
+           (*wangTitle ? QByteArray("TITLE:") + wangTitle + "\r\n" : QByteArray()) +
+           "END:VCARD\r\n"
+           "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:3f2c9a1e-phone-0003\r\nFN:李四\r\nNOTE:" +
+           liNote + "\r\nEND:VCARD\r\n";
+}
+
+TEST(VCardImport, APhonesCardsAreKnownByTheirUidsAtTheNextImportThoughChangedOnThePhone) {
+    for (VCardImport::Matches matches : {VCardImport::Matches::Skip, VCardImport::Matches::Update}) {
+        Database db("db");
+        writeBytes(db.file("phone.vcf"), phoneFile("", "老同学", "13800138000"));
+        ASSERT_EQ(import(db, QStringLiteral("db"), {db.file("phone.vcf")}, matches).added, 3);
+        EXPECT_EQ(import(db, QStringLiteral("db"), {db.file("phone.vcf")}, matches).added, 0);
+
+        // On the phone 王五 (a name alone) got a title, 李四 another remark, 张三 a new mobile.
+        writeBytes(db.file("later.vcf"), phoneFile("经理", "大学同学", "13900139000"));
+        VCardImport later(db.connection, QStringLiteral("db"));
+        later.read({db.file("later.vcf")});
+        ASSERT_EQ(later.cardCount(), 3);
+        for (qsizetype i = 0; i < 3; ++i) {
+            EXPECT_EQ(later.card(i).match, PlannedCard::Match::Uid) << i;
+            EXPECT_EQ(later.card(i).existing, i + 1) << i;
+        }
+        EXPECT_EQ(later.apply(matches).added, 0);
+        const QList<CardRecord> cards = db.cards();
+        ASSERT_EQ(cards.size(), 3);
+        EXPECT_EQ(cards[1].post,
+                  matches == VCardImport::Matches::Skip ? QStringLiteral("无") : QStringLiteral("经理"));
+        EXPECT_EQ(cards[2].cardMemo, matches == VCardImport::Matches::Skip ? QStringLiteral("老同学")
+                                                                           : QStringLiteral("大学同学"));
+    }
+}
+
+TEST(VCardImport, ACardMovedBetweenTwoDatabasesKeepsItsFirstUidBothWays) {
+    Database first("first");
+    first.add(
+        {filledCard("王五", "无", "无", "无", "无"), filledCard("张三", "无", "无", "13800138000", "无")});
+    VCardExport::writeFile(first.connection, {1, 2}, first.file("first.vcf"), VCardVersion::V40,
+                           QStringLiteral("first"));
+    Database second("second");
+    ASSERT_EQ(import(second, QStringLiteral("second"), {first.file("first.vcf")}).added, 2);
+
+    // 王五 gets a title in the first database; its next export is known in the second.
+    first.connection.exec(QStringLiteral("update NameCard set Post = '经理' where ID = 1"));
+    VCardExport::writeFile(first.connection, {1, 2}, first.file("again.vcf"), VCardVersion::V40,
+                           QStringLiteral("first"));
+    const VCardImport::Outcome again =
+        import(second, QStringLiteral("second"), {first.file("again.vcf")}, VCardImport::Matches::Update);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.updated, 2);
+    EXPECT_EQ(second.cards().value(0).post, QStringLiteral("经理"));
+
+    // 王五 gets a company in the second database; its export carries the first database's UID.
+    second.connection.exec(QStringLiteral("update NameCard set Company = '新公司' where ID = 1"));
+    VCardExport::writeFile(second.connection, {1, 2}, second.file("second.vcf"), VCardVersion::V40,
+                           QStringLiteral("second"));
+    QFile written(second.file("second.vcf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains(uidLine(QStringLiteral("first"), 1)));
+    EXPECT_TRUE(bytes.contains(uidLine(QStringLiteral("first"), 2)));
+    const VCardImport::Outcome back =
+        import(first, QStringLiteral("first"), {second.file("second.vcf")}, VCardImport::Matches::Update);
+    EXPECT_EQ(back.added, 0);
+    EXPECT_EQ(first.cards().value(0).company, QStringLiteral("新公司"));
+}
+
+TEST(VCardImport, AKeptUidGoesWithTheNameItCameWithWhenACardsNumberIsTakenAgain) {
+    Database db("db");
+    writeBytes(db.file("phone.vcf"), phoneFile("", "老同学", "13800138000"));
+    ASSERT_EQ(import(db, QStringLiteral("db"), {db.file("phone.vcf")}).added, 3);
+    // 李四 is deleted; the next new card, 赵六, takes his number.
+    db.connection.exec(QStringLiteral("delete from NameCard where ID = 3"));
+    db.add({filledCard("赵六", "无", "无", "无", "无")});
+    VCardExport::writeFile(db.connection, {3}, db.file("zhao.vcf"), VCardVersion::V40, QStringLiteral("db"));
+    QFile written(db.file("zhao.vcf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains(uidLine(QStringLiteral("db"), 3)));
+
+    VCardImport again(db.connection, QStringLiteral("db"));
+    again.read({db.file("phone.vcf")});
+    ASSERT_EQ(again.cardCount(), 3);
+    EXPECT_EQ(again.card(2).match, PlannedCard::Match::None);
+    EXPECT_EQ(again.apply(VCardImport::Matches::Update).added, 1);
+    EXPECT_EQ(db.cards().value(2).name, QStringLiteral("赵六"));
+}
