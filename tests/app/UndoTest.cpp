@@ -80,12 +80,13 @@ TEST_F(Undo, PutsBackExactlyWhatEachActionChanged) {
              CardMerge::merge(dm.conn, {1, 3}, choice);
          },
          QString()},
-        {"a vCard import that adds a card in new classes with notes and updates another",
+        {"a vCard import that adds a card in new classes with notes and updates another, both keeping a "
+         "phone's UID",
          [this] {
              importVCards("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:钱八\r\nCATEGORIES:新客户/北京\r\n"
-                          "X-ZANVORO-NOTE;DATE=20240501T093000:初次拜访\r\nEND:VCARD\r\n"
+                          "X-ZANVORO-NOTE;DATE=20240501T093000:初次拜访\r\nUID:phone-0001\r\nEND:VCARD\r\n"
                           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:赵六\r\nTEL;TYPE=cell:13800000000\r\n"
-                          "ORG:新公司\r\nEND:VCARD\r\n");
+                          "ORG:新公司\r\nUID:phone-0002\r\nEND:VCARD\r\n");
          },
          QString()},
     };
