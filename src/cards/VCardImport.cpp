@@ -1,10 +1,8 @@
 #include "VCardImport.h"
 
 #include "AppError.h"
-#include "CardUid.h"
 #include "CardWrites.h"
 #include "KeptUids.h"
-#include "MatchKey.h"
 #include "VCardBatchReader.h"
 
 #include <QSet>
@@ -78,16 +76,15 @@ VCardImport::Outcome VCardImport::apply(Matches matches) {
         uids = !m_plan.uid(i).isEmpty();
     if (uids && !KeptUids::exist(m_connection))
         KeptUids::make(m_connection);
-    const QByteArray identity = m_identity.toUtf8();
     m_connection.undoableTransaction([&] {
         CardWrites writes(m_connection);
         std::optional<KeptUids> kept;
         if (uids)
             kept.emplace(m_connection);
-        // A card added or updated keeps the UID of its file, unless that is this database's own.
+        // A card added or updated keeps the UID of its file; one known by that UID has it already.
         const auto keepUid = [&](qsizetype i, qint64 number) {
             const QByteArrayView uid = m_plan.uid(i);
-            if (!uid.isEmpty() && MatchKey::uid(uid) != MatchKey::uid(CardUid::utf8Of(identity, number)))
+            if (!uid.isEmpty() && m_plan.match(i) != PlannedCard::Match::Uid)
                 kept->keep(number, uid, m_plan.field(i, 0));
         };
         std::vector<qint64> numbers(std::size_t(m_plan.size()), 0); // the card each planned card became
