@@ -4,6 +4,7 @@
 // timer tick does exactly that), and each half on its own. The postal code lookup: one change of
 // the value box on the table a new database ships with, from the keystroke until the list, the
 // result fields and the window have been painted.
+#include "BenchRunner.h"
 #include "TDBGrid3D.h"
 #include "TDM.h"
 #include "TWaterEffect.h"
@@ -126,12 +127,13 @@ BENCHMARK(LookupKeystroke)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The options are the benchmark library's own.
+    const bench::BenchRunner runner(argc, argv, bench::BenchRunner::Application::Widgets);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runner.run([] {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    });
 }

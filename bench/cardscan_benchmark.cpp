@@ -4,6 +4,9 @@
 //   cardscan_benchmark [folder] [--cards N] [--photos-only | --clean-only] [--verbose]
 // Without a folder the set is drawn into a temporary folder first (make_test_cards draws one to keep).
 // Every card of the folder is read, whatever number the set starts at.
+#include "AppError.h"
+#include "BenchArguments.h"
+#include "BenchRunner.h"
 #include "CardPictureReader.h"
 #include "ProcessorTime.h"
 #include "TestCardSet.h"
@@ -11,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -98,63 +100,54 @@ void report(const char* title, const Tally& tally) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    int count = 40;
-    QString folder;
+    const bench::BenchRunner runner(argc, argv, bench::BenchRunner::Application::Widgets);
+    bench::BenchArguments args;
+    args.cards = 40; // drawn when no folder is given
     bool verbose = false;
     bool photosOnly = false;
     bool cleanOnly = false;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--cards") && i + 1 < args.size())
-            count = args[++i].toInt();
-        else if (args[i] == QLatin1String("--verbose"))
-            verbose = true;
-        else if (args[i] == QLatin1String("--photos-only"))
-            photosOnly = true;
-        else if (args[i] == QLatin1String("--clean-only"))
-            cleanOnly = true;
-        else
-            folder = args[i];
-    }
-    QTemporaryDir drawn;
-    if (folder.isEmpty()) {
-        folder = drawn.path();
-        for (int number = 0; number < count; ++number)
-            if (!TestCardSet::write(folder, number)) {
-                std::fprintf(stderr, "cannot draw the cards into %s\n", qPrintable(folder));
-                return 1;
-            }
-    }
-    QElapsedTimer loading;
-    loading.start();
-    CardPictureReader reader;
-    std::printf("engines loaded in %.2f s\n", loading.elapsed() / 1000.0);
-    Tally clean;
-    Tally photo;
-    const QStringList truths =
-        QDir(folder).entryList({QStringLiteral("card-*.json")}, QDir::Files, QDir::Name);
-    for (const QString& truthFile : truths) {
-        const int number = truthFile.mid(5, truthFile.size() - 10).toInt();
-        const std::optional<TestCardContent> truth = TestCardSet::read(QDir(folder).filePath(truthFile));
-        if (!truth)
-            continue;
-        for (auto [path, tally] : {std::pair{TestCardSet::cleanPath(folder, number), &clean},
-                                   std::pair{TestCardSet::photoPath(folder, number), &photo}}) {
-            if ((photosOnly && tally == &clean) || (cleanOnly && tally == &photo))
-                continue;
-            QElapsedTimer timer;
-            timer.start();
-            const double processorBefore = bench::processorMilliseconds();
-            const CardScanResult result = reader.read(path);
-            judge(*tally, *truth, result, timer.nsecsElapsed() / 1e9,
-                  (bench::processorMilliseconds() - processorBefore) / 1000.0, path, verbose);
+    args.addFlag("--verbose", verbose);
+    args.addFlag("--photos-only", photosOnly);
+    args.addFlag("--clean-only", cleanOnly);
+    if (!runner.parse(args, "[folder] [--cards N] [--photos-only | --clean-only] [--verbose]"))
+        return 2;
+    return runner.run([&] {
+        QString folder = args.path;
+        QTemporaryDir drawn;
+        if (folder.isEmpty()) {
+            folder = drawn.path();
+            for (int number = 0; number < args.cards; ++number)
+                if (!TestCardSet::write(folder, number))
+                    throw AppError(QStringLiteral("cannot draw the cards into ") + folder);
         }
-    }
-    if (!photosOnly)
-        report("clean scans (300 dpi)", clean);
-    if (!cleanOnly)
-        report("camera-like copies", photo);
-    return 0;
+        QElapsedTimer loading;
+        loading.start();
+        CardPictureReader reader;
+        std::printf("engines loaded in %.2f s\n", loading.elapsed() / 1000.0);
+        Tally clean;
+        Tally photo;
+        const QStringList truths =
+            QDir(folder).entryList({QStringLiteral("card-*.json")}, QDir::Files, QDir::Name);
+        for (const QString& truthFile : truths) {
+            const int number = truthFile.mid(5, truthFile.size() - 10).toInt();
+            const std::optional<TestCardContent> truth = TestCardSet::read(QDir(folder).filePath(truthFile));
+            if (!truth)
+                continue;
+            for (auto [path, tally] : {std::pair{TestCardSet::cleanPath(folder, number), &clean},
+                                       std::pair{TestCardSet::photoPath(folder, number), &photo}}) {
+                if ((photosOnly && tally == &clean) || (cleanOnly && tally == &photo))
+                    continue;
+                QElapsedTimer timer;
+                timer.start();
+                const double processorBefore = bench::processorMilliseconds();
+                const CardScanResult result = reader.read(path);
+                judge(*tally, *truth, result, timer.nsecsElapsed() / 1e9,
+                      (bench::processorMilliseconds() - processorBefore) / 1000.0, path, verbose);
+            }
+        }
+        if (!photosOnly)
+            report("clean scans (300 dpi)", clean);
+        if (!cleanOnly)
+            report("camera-like copies", photo);
+    });
 }
