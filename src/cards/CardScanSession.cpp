@@ -18,33 +18,29 @@ struct WorkerEnd {
     void operator()(CardScanWorker* worker) const { worker->finish(); }
 };
 
-} // namespace
+using Worker = std::unique_ptr<CardScanWorker, WorkerEnd>;
 
-int CardScanSession::run(TDM& dm, QWidget* parent) {
-    // Cameras name their pictures in capitals.
-    const QString filter = QStringLiteral("名片图片 (*.jpg *.jpeg *.png *.tif *.tiff *.bmp "
-                                          "*.JPG *.JPEG *.PNG *.TIF *.TIFF *.BMP)");
-    return run(dm, FileDialogs::openFileNames(parent, {filter, QString(), QString()}), parent);
+Worker startedWorker() {
+    Worker worker(new CardScanWorker);
+    worker->start();
+    return worker;
 }
 
-int CardScanSession::run(TDM& dm, const QStringList& files, QWidget* parent) {
-    if (files.isEmpty())
-        return 0;
-    const std::unique_ptr<CardScanWorker, WorkerEnd> worker(new CardScanWorker(files));
-    worker->start();
-
+// The cards of the pictures handed to the worker, one after another; returns how many the user stored.
+int scan(TDM& dm, CardScanWorker& worker, QWidget* parent) {
+    const QStringList& files = worker.files();
     TfrmScanProgress progress(parent);
     int stored = 0;
     for (int number = 1; number <= files.size(); ++number) {
-        std::optional<CardScanResult> result = worker->take();
-        while (!result && !worker->atEnd()) {
-            if (!progress.waitFor(*worker, number))
+        std::optional<CardScanResult> result = worker.take();
+        while (!result && !worker.atEnd()) {
+            if (!progress.waitFor(worker, number))
                 return stored; // cancelled
-            result = worker->take();
+            result = worker.take();
         }
         progress.hide();
         if (!result) { // the reading ended early
-            if (const QString failure = worker->failure(); !failure.isEmpty())
+            if (const QString failure = worker.failure(); !failure.isEmpty())
                 MessageBoxes::show(parent, failure, QStringLiteral("错误"), QMessageBox::Critical);
             return stored;
         }
@@ -65,6 +61,29 @@ int CardScanSession::run(TDM& dm, const QStringList& files, QWidget* parent) {
             break;
     }
     return stored;
+}
+
+} // namespace
+
+int CardScanSession::run(TDM& dm, QWidget* parent) {
+    // The engines load while the user chooses the pictures, so the first card is read at once.
+    Worker worker = startedWorker();
+    // Cameras name their pictures in capitals.
+    const QString filter = QStringLiteral("名片图片 (*.jpg *.jpeg *.png *.tif *.tiff *.bmp "
+                                          "*.JPG *.JPEG *.PNG *.TIF *.TIFF *.BMP)");
+    const QStringList files = FileDialogs::openFileNames(parent, {filter, QString(), QString()});
+    if (files.isEmpty())
+        return 0;
+    worker->read(files);
+    return scan(dm, *worker, parent);
+}
+
+int CardScanSession::run(TDM& dm, const QStringList& files, QWidget* parent) {
+    if (files.isEmpty())
+        return 0;
+    Worker worker = startedWorker();
+    worker->read(files);
+    return scan(dm, *worker, parent);
 }
 
 } // namespace zanvoro

@@ -16,7 +16,7 @@ class TDM;
 class CardScanSession {
 public:
     // The pictures chosen in a file dialog (JPEG, PNG, TIFF, BMP), then scanned; returns how many
-    // cards the user stored.
+    // cards the user stored. The reading engines load while the dialog is open.
     static int run(TDM& dm, QWidget* parent);
     // These pictures scanned; returns how many cards the user stored.
     static int run(TDM& dm, const QStringList& files, QWidget* parent);

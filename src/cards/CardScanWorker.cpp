@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <algorithm>
 #include <exception>
 
 namespace zanvoro {
@@ -38,8 +39,7 @@ QString withCause(const QString& message, const std::exception_ptr& error) {
 
 } // namespace
 
-CardScanWorker::CardScanWorker(QStringList files)
-    : m_files(std::move(files)) {
+CardScanWorker::CardScanWorker() {
     // Deletes the worker when its thread ends after finish(); runs on the interface thread, which
     // alone decides when the worker goes.
     connect(this, &QThread::finished, this, [this] {
@@ -73,6 +73,21 @@ CardScanWorker::~CardScanWorker() {
 
 bool CardScanWorker::anyLeft() {
     return !liveWorkers().isEmpty();
+}
+
+bool CardScanWorker::anyWaitingForPictures() {
+    const QSet<CardScanWorker*>& workers = liveWorkers();
+    return std::any_of(workers.cbegin(), workers.cend(), [](const CardScanWorker* worker) {
+        const std::lock_guard lock(worker->m_mutex);
+        return worker->m_waiting;
+    });
+}
+
+void CardScanWorker::read(QStringList files) {
+    const std::lock_guard lock(m_mutex);
+    m_files = std::move(files);
+    m_given = true;
+    m_taken.notify_all();
 }
 
 std::optional<CardScanResult> CardScanWorker::take() {
@@ -111,6 +126,14 @@ void CardScanWorker::finish() {
         deleteLater();
 }
 
+bool CardScanWorker::waitForPictures() {
+    std::unique_lock lock(m_mutex);
+    m_waiting = true;
+    m_taken.wait(lock, [this] { return stopping() || m_given; });
+    m_waiting = false;
+    return !stopping();
+}
+
 bool CardScanWorker::keep(CardScanResult result) {
     std::unique_lock lock(m_mutex);
     m_results.push_back(std::move(result));
@@ -126,7 +149,7 @@ void CardScanWorker::run() {
     [&] {
         std::optional<CardPictureReader> reader;
         try {
-            reader.emplace();
+            reader.emplace(cancelled);
         } catch (...) {
             // Without its engines nothing can be read.
             const QString failure = withCause(QStringLiteral("名片识别无法启动。"), std::current_exception());
@@ -134,6 +157,8 @@ void CardScanWorker::run() {
             m_failure = failure;
             return;
         }
+        if (!waitForPictures())
+            return; // a half-loaded reader is never used
         for (const QString& file : m_files) {
             if (stopping())
                 return;

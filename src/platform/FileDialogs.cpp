@@ -15,6 +15,7 @@ struct Script {
     bool scripted = false;
     QQueue<Answer> answers;
     QList<FileDialogs::Request> requests;
+    std::function<void()> whileOpen;
 };
 
 Script& script() {
@@ -26,6 +27,8 @@ QString runDialog(QWidget* parent, const FileDialogs::Request& request, QFileDia
     Script& s = script();
     if (s.scripted) {
         s.requests.append(request);
+        if (s.whileOpen)
+            s.whileOpen();
         if (s.answers.isEmpty())
             return FileDialogs::takenName(request, false, QString());
         const Answer answer = s.answers.dequeue();
@@ -57,6 +60,8 @@ QStringList FileDialogs::openFileNames(QWidget* parent, const Request& request) 
     Script& s = script();
     if (s.scripted) {
         s.requests.append(request);
+        if (s.whileOpen)
+            s.whileOpen();
         if (s.answers.isEmpty())
             return {};
         const Answer answer = s.answers.dequeue();
@@ -82,6 +87,11 @@ void FileDialogs::setScripted(bool scripted) {
     script().scripted = scripted;
     script().answers.clear();
     script().requests.clear();
+    script().whileOpen = {};
+}
+
+void FileDialogs::setWhileOpen(std::function<void()> whileOpen) {
+    script().whileOpen = std::move(whileOpen);
 }
 
 void FileDialogs::setNextFileName(const QString& name) {

@@ -3,6 +3,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -35,6 +36,9 @@ public:
     static void setNextFileNames(const QStringList& names);
     // The next dialog is cancelled after the user selected (clicked or typed) this name in it.
     static void setNextCancelled(const QString& selected);
+    // While each scripted dialog is open, before it is answered, this runs: what the user's time in
+    // the dialog lets happen meanwhile.
+    static void setWhileOpen(std::function<void()> whileOpen);
     static const QList<Request>& requests();
 };
 

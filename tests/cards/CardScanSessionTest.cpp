@@ -192,3 +192,41 @@ TEST_F(CardScanning, TheCommandChoosesPicturesThroughTheFileDialog) {
     EXPECT_EQ(CardScanSession::run(dm, nullptr), 0);
     EXPECT_EQ(user.namesShown.size(), 1);
 }
+
+// The engines load while the user chooses the pictures: the first card read waits only for its
+// own reading.
+TEST_F(CardScanning, TheEnginesAreLoadedWhileThePicturesAreChosen) {
+    FileDialogs::setScripted(true);
+    FileDialogs::setNextFileNames({picture(kZhang, QStringLiteral("a.png"))});
+    bool loadedInTheDialog = false;
+    FileDialogs::setWhileOpen(
+        [&] { loadedInTheDialog = QTest::qWaitFor(CardScanWorker::anyWaitingForPictures, 30000); });
+    User user({[](TFrmAddCard& dialog) {
+        expectShows(dialog, kZhang);
+        click(dialog, "RzBtnClose");
+    }});
+    EXPECT_EQ(CardScanSession::run(dm, nullptr), 0);
+    EXPECT_TRUE(loadedInTheDialog);
+    EXPECT_EQ(user.namesShown, QStringList{kZhang.name});
+}
+
+// A dialog cancelled while the engines load, or once they wait for the pictures: the worker ends
+// and goes, engines and all.
+TEST_F(CardScanning, ACancelledDialogLeavesNoWorkerBehind) {
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "cancelled once loaded" : "cancelled while loading");
+        FileDialogs::setScripted(true);
+        FileDialogs::setNextCancelled(QString());
+        bool started = false;
+        FileDialogs::setWhileOpen([&] {
+            started = CardScanWorker::anyLeft();
+            if (loaded) {
+                EXPECT_TRUE(QTest::qWaitFor(CardScanWorker::anyWaitingForPictures, 30000));
+            }
+        });
+        EXPECT_EQ(CardScanSession::run(dm, nullptr), 0);
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !CardScanWorker::anyLeft(); }, 30000));
+    }
+    EXPECT_TRUE(MessageBoxes::shown().isEmpty());
+}

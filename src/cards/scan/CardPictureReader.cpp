@@ -72,11 +72,13 @@ void takeCode(CardRecord& card, const CardRecord& code) {
 } // namespace
 
 struct CardPictureReader::Engines {
+    explicit Engines(const std::function<bool()>& cancelled)
+        : text(cancelled) {}
     CardTextReader text;
 };
 
-CardPictureReader::CardPictureReader()
-    : m_engines(std::make_unique<Engines>()) {
+CardPictureReader::CardPictureReader(const std::function<bool()>& cancelled)
+    : m_engines(std::make_unique<Engines>(cancelled)) {
     // The text engine hands the small sums of each line to a team of threads, which wait for work
     // by spinning: on a busy machine the team costs three times the processor time and more than
     // twice the time of reading alone, and the result is the same. No thread of this program

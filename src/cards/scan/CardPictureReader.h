@@ -23,7 +23,9 @@ struct CardScanResult {
 // constructor loads the text engines once (slow), each read reuses them.
 class CardPictureReader {
 public:
-    CardPictureReader();
+    // `cancelled` is asked between the engines' loads; a reader made while it said yes is not to
+    // be used, only destroyed.
+    explicit CardPictureReader(const std::function<bool()>& cancelled = {});
     ~CardPictureReader();
     CardPictureReader(const CardPictureReader&) = delete;
     CardPictureReader& operator=(const CardPictureReader&) = delete;

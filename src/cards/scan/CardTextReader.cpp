@@ -330,14 +330,15 @@ bool readWithMoreDoubt(const QList<TextLine>& lines, const QRect& part, float co
 
 } // namespace
 
-CardTextReader::CardTextReader()
+CardTextReader::CardTextReader(const std::function<bool()>& cancelled)
     : m_horizontal(std::make_unique<tesseract::TessBaseAPI>())
     , m_vertical(std::make_unique<tesseract::TessBaseAPI>())
     , m_orientation(std::make_unique<tesseract::TessBaseAPI>())
     , m_chinese(std::make_unique<tesseract::TessBaseAPI>()) {
-    m_ready = load(*m_horizontal, "chi_sim+eng") && load(*m_chinese, "chi_sim");
-    m_verticalReady = m_ready && load(*m_vertical, "chi_sim_vert+chi_sim");
-    if (m_ready && m_orientation->Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) == 0) {
+    const auto going = [&cancelled] { return !cancelled || !cancelled(); };
+    m_ready = load(*m_horizontal, "chi_sim+eng") && going() && load(*m_chinese, "chi_sim");
+    m_verticalReady = m_ready && going() && load(*m_vertical, "chi_sim_vert+chi_sim");
+    if (m_ready && going() && m_orientation->Init(nullptr, "osd", tesseract::OEM_TESSERACT_ONLY) == 0) {
         m_orientation->SetVariable("debug_file", "/dev/null");
         m_orientation->SetPageSegMode(tesseract::PSM_OSD_ONLY);
         m_orientationReady = true;

@@ -16,7 +16,8 @@ namespace zanvoro {
 // The text engine, loaded once, reading the lines of a card's picture in Chinese and English.
 class CardTextReader {
 public:
-    CardTextReader();
+    // `cancelled` is asked between the engines' loads; once it says yes no more are loaded.
+    explicit CardTextReader(const std::function<bool()>& cancelled = {});
     ~CardTextReader();
     CardTextReader(const CardTextReader&) = delete;
     CardTextReader& operator=(const CardTextReader&) = delete;
