@@ -9,12 +9,16 @@ typed, Chinese characters on the fixed keys the runner gives them (FIXED_KEYS). 
 scenarios take are methods of `Scenario`: a command of the command bar (`command`), a message box
 checked and answered with a button (`answer`) or read and closed with Return (`dismiss`), a card
 deleted through 删除名片 (`delete_card`). `CARDS_WITH_NOTES` seeds three cards with their notes and
-classes, for the scenarios that delete and bring back.
+classes, for the scenarios that delete and bring back. `held_shut` keeps the program from opening
+a file for as long as a scenario needs a window that waits for it.
 """
 
+import contextlib
+import fcntl
 import itertools
 import os
 import shutil
+import signal
 import sqlite3
 import subprocess
 import tempfile
@@ -391,6 +395,22 @@ def draw_card(path, name, company, mobile, scale=1, on_a_desk=False):
     if not os.path.exists(tool):
         raise AssertionError("%s is missing: build the target draw_test_card" % tool)
     subprocess.run([tool, path, name, company, mobile, "desk" if on_a_desk else str(scale)], check=True)
+
+
+@contextlib.contextmanager
+def held_shut(path):
+    """While the block runs, the program's open of this file waits: a write lease held here, which
+    the kernel makes any other opener wait out (at most /proc/sys/fs/lease-break-time seconds, 45
+    unless set otherwise). The file must be ours and opened by no one else when the block starts.
+    The kernel tells the holder of an open with SIGIO, which is ignored meanwhile."""
+    told = signal.signal(signal.SIGIO, signal.SIG_IGN)
+    descriptor = os.open(path, os.O_RDONLY)
+    try:
+        fcntl.fcntl(descriptor, fcntl.F_SETLEASE, fcntl.F_WRLCK)
+        yield
+    finally:
+        os.close(descriptor)  # ends the lease
+        signal.signal(signal.SIGIO, told)
 
 
 def _template_database():

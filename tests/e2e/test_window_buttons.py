@@ -7,7 +7,7 @@ code."""
 import os
 import subprocess
 
-from e2e import MAIN, Scenario, click, double_click, draw_card, grid_cell
+from e2e import MAIN, Scenario, click, double_click, draw_card, grid_cell, held_shut
 
 # The functions word of the window's Motif hints, bit by bit.
 FUNCTIONS = {"minimise": 0x08, "maximise": 0x10, "close": 0x20}
@@ -38,14 +38,17 @@ class WindowButtons(Scenario):
         click(dialog.find("push button", "关  闭"))
         app.wait_window_gone(dialog)
 
-        # Scanning: the progress while the picture is read (a large one, so that it stays up), then
-        # the new-card dialog with the card read beside its picture.
+        # Scanning: the progress while the picture is read, then the new-card dialog with the card
+        # read beside its picture. The picture is held shut until the progress has been looked at:
+        # the reading cannot end first, however fast it is.
         picture = os.path.join(self.prefix, "card.png")
-        draw_card(picture, "张国华", "上海恒远贸易有限公司", "13601234567", scale=3)
+        draw_card(picture, "张国华", "上海恒远贸易有限公司", "13601234567")
         click(main.find("push button", "扫描名片..."))
-        app.choose_files([picture])
-        app.window("扫描名片")
-        self.assertEqual(self.buttons(app, "扫描名片"), (["close"], False))
+        with held_shut(picture):
+            app.choose_files([picture])
+            app.window("扫描名片")
+            self.screenshot("the progress while the picture is read")
+            self.assertEqual(self.buttons(app, "扫描名片"), (["close"], False))
         dialog = app.window("新增名片")
         dialog.find("image", "名片图片")
         self.assertEqual(self.buttons(app, "新增名片"), (["close", "minimise"], False))
