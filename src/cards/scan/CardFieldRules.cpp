@@ -358,6 +358,9 @@ private:
             put(card.zip, zip);
             text = CardNumbers::without(text, zip).trimmed();
         }
+        // A colon after the label the engine read as a mark ("地址;驻马店市...").
+        static const QRegularExpression marks(QStringLiteral("^[\\s|，。、,;；:：]+"));
+        text.remove(marks);
         if (text.isEmpty())
             return;
         if (m_chineseCard && !ScanText::hasHan(text)) {
@@ -463,6 +466,15 @@ QString numbersMended(const QString& address) {
         .replace(house, QStringLiteral("号"));
 }
 
+// A line read top to bottom whose address ends in its house number: the 号 after the number, turned
+// on its side, is read as a 5 ("解放路2185" for "解放路218号"), where the line has no 号 of its own.
+QString houseMarkMended(const TextLine& line) {
+    static const QRegularExpression five(QStringLiteral("([路街道巷弄]\\d{1,4})5$"));
+    if (!line.vertical || line.text.contains(QStringLiteral("号")))
+        return line.text;
+    return QString(line.text).replace(five, QStringLiteral("\\1号"));
+}
+
 // A Chinese name checked against the pinyin of the English side's name: a character at either end
 // that none of its syllables spells, where the others spell them all, is a stroke or a mark the
 // engine read as a character ("和尹敏超" beside "Minchao Yin").
@@ -512,8 +524,8 @@ CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& chec
     Filler filler(checks, chineseCard);
     QList<Rest> rests;
     for (const TextLine& line : lines) {
-        const QString rest =
-            filler.takeValues(withoutStrayMarks(PinyinSpelling::mended(ScanText::tidy(line.text), chinese)));
+        const QString rest = filler.takeValues(
+            withoutStrayMarks(PinyinSpelling::mended(ScanText::tidy(houseMarkMended(line)), chinese)));
         if (!rest.isEmpty())
             rests.append({rest, line.size, line.confidence});
     }

@@ -3,6 +3,7 @@
 #include "ScanText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 
@@ -33,6 +34,23 @@ bool PostalTable::isAreaCode(const QString& code) const {
     return m_areaCodes.contains(code);
 }
 
+namespace {
+
+// Where a city's name without its 市 stands in an address, not where it names a street of another
+// place (中山路 and 中山大道 are no 中山市, 杭州路 no 杭州市).
+qsizetype shortNameAt(const QString& address, const QString& name) {
+    static const QRegularExpression street(QStringLiteral("大道|大街|[路街道巷弄]"));
+    for (qsizetype at = address.indexOf(name); at >= 0; at = address.indexOf(name, at + 1))
+        if (!street
+                 .match(address, at + name.size(), QRegularExpression::NormalMatch,
+                        QRegularExpression::AnchorAtOffsetMatchOption)
+                 .hasMatch())
+            return at;
+    return -1;
+}
+
+} // namespace
+
 const PostalTable::Place* PostalTable::placeIn(const QString& address) const {
     const Place* found = nullptr;
     qsizetype foundAt = -1;
@@ -41,7 +59,7 @@ const PostalTable::Place* PostalTable::placeIn(const QString& address) const {
         const QString shortName = place.name.size() >= 3 ? place.name.chopped(1) : place.name;
         qsizetype at = address.indexOf(place.name);
         if (at < 0 && place.name.endsWith(QStringLiteral("市")))
-            at = address.indexOf(shortName);
+            at = shortNameAt(address, shortName);
         if (at < 0)
             continue;
         // The first place named (the city before its district), the longer name where two start

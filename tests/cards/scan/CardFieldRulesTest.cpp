@@ -15,6 +15,13 @@ TextLine line(const char* text, int size = 30, float confidence = 100) {
     return result;
 }
 
+// A line read top to bottom.
+TextLine column(const char* text) {
+    TextLine result = line(text);
+    result.vertical = true;
+    return result;
+}
+
 struct Case {
     const char* what;
     QList<TextLine> lines;
@@ -190,6 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"the 号 after the number that ends a Chinese address read as an S",
              {line("冯磊", 64), line("地址：赣州市朝阳路131S")},
              fields({{&R::name, "冯磊"}, {&R::address, "赣州市朝阳路131号"}})},
+        Case{"the colon after an address's label read as a semicolon",
+             {line("曹志霞", 64), line("地址;驻马店市滨江大道570号2009室")},
+             fields({{&R::name, "曹志霞"}, {&R::address, "驻马店市滨江大道570号2009室"}})},
+        Case{"the 号 after the number that ends an address read top to bottom, turned, read as a 5",
+             {column("张霞"), column("地址沅江市解放路2185")},
+             fields({{&R::name, "张霞"}, {&R::address, "沅江市解放路218号"}})},
+        Case{"a number ending in 5 that ends an address read left to right is kept",
+             {line("张霞", 64), line("地址：沅江市解放路2185")},
+             fields({{&R::name, "张霞"}, {&R::address, "沅江市解放路2185"}})},
+        Case{"a number ending in 5 before a room read top to bottom is kept",
+             {column("张霞"), column("地址沅江市解放路8号2185")},
+             fields({{&R::name, "张霞"}, {&R::address, "沅江市解放路8号2185"}})},
         Case{"marks beside the company's name and a QR code's modules read as Latin letters",
              {line("Reo pea", 26, 24), line("佛山金桥物流集团有限公司Beas", 68, 81), line("Were", 34, 18),
               line("李国", 58, 90), line("Guo Li", 47, 94)},
@@ -218,6 +237,26 @@ TEST(CardFieldRules, TheProgramsPostalTableGivesANumberWithoutItsAreaCodeThatOfT
         CardFieldRules::postalTableChecks());
     EXPECT_EQ(card.telephone, QStringLiteral("0512-88123456"));
     EXPECT_EQ(card.fax, QStringLiteral("0512-88123457"));
+}
+
+// A street named after a city (中山路 of many towns) names no place; the city's name does.
+TEST(CardFieldRules, TheProgramsPostalTableTakesNoAreaCodeFromAStreetNamedAfterACity) {
+    const struct {
+        const char* address;
+        const char* telephone;
+    } cases[] = {
+        {"地址：中山路88号", "88123456"},
+        {"地址：中山大道88号", "88123456"},
+        {"地址：杭州路8号", "88123456"},
+        {"地址：南京中山路88号", "025-88123456"},
+        {"地址：中山市中山路8号", "0760-88123456"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CardFieldRules::fill({line("黄蓉", 64), line("电话：8812 3456"), line(c.address)},
+                                       CardFieldRules::postalTableChecks())
+                      .telephone,
+                  QString::fromUtf8(c.telephone))
+            << c.address;
 }
 
 // The place an address starts with, a character of it misread, is mended by the program's postal
