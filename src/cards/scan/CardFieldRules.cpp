@@ -515,17 +515,21 @@ CardFieldRules::Checks CardFieldRules::postalTableChecks() {
 }
 
 CardRecord CardFieldRules::fill(const QList<TextLine>& lines, const Checks& checks) {
-    // The card's Chinese lines, whose characters tell how the pinyin of its English lines is spelled.
+    // The card's text, whose characters, and words read right, tell how the pinyin of its English
+    // lines is spelled.
     QString chinese;
-    for (const TextLine& line : lines)
+    QString whole;
+    for (const TextLine& line : lines) {
+        whole += line.text + QLatin1Char('\n');
         if (ScanText::hasHan(line.text))
             chinese += line.text + QLatin1Char('\n');
+    }
     const bool chineseCard = !chinese.isEmpty();
     Filler filler(checks, chineseCard);
     QList<Rest> rests;
     for (const TextLine& line : lines) {
         const QString rest = filler.takeValues(
-            withoutStrayMarks(PinyinSpelling::mended(ScanText::tidy(houseMarkMended(line)), chinese)));
+            withoutStrayMarks(PinyinSpelling::mended(ScanText::tidy(houseMarkMended(line)), whole)));
         if (!rest.isEmpty())
             rests.append({rest, line.size, line.confidence});
     }

@@ -84,12 +84,15 @@ QString CardNumbers::email(const QString& line) {
     address.remove(QLatin1Char(' '));
     // An address printed in small letters, but for capitals the engine reads for other marks: a
     // capital first letter (a small one read large; "I" there is an "l"), O and I for the digit 0
-    // and the letter l ("IvqO@" for "lvq0@"), and a Q before the @ (the tail of the @ read apart).
+    // and the letter l ("IvqO@" for "lvq0@"), an S beside a digit before the @ for a 5 ("lihS8@"
+    // for "lih58@"), and a Q before the @ (the tail of the @ read apart).
     static const QRegularExpression tailOfAt(QStringLiteral("Q(?=@)"));
+    static const QRegularExpression fiveByDigit(QStringLiteral("(?:(?<=\\d)S|S(?=\\d))(?=[^@]*@)"));
     static const QRegularExpression otherCapitals(QStringLiteral("[A-HJ-NP-Z]"));
     static const QRegularExpression small(QStringLiteral("[a-z]"));
     QString rest = address.mid(1);
     rest.remove(tailOfAt);
+    rest.replace(fiveByDigit, QStringLiteral("5"));
     if (!rest.contains(otherCapitals) && rest.contains(small)) {
         const QChar first = address.front();
         rest.replace(QLatin1Char('O'), QLatin1Char('0'));

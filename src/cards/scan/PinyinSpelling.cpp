@@ -56,6 +56,23 @@ bool spelledIn(const QString& chinese, const QString& letters) {
     return false;
 }
 
+// Whether the letters are a word of the text (its Latin letters standing together), in any case.
+bool wordIn(const QString& text, const QString& letters) {
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool letter = i < text.size() && text.at(i).unicode() < 0x80 && text.at(i).isLetter();
+        if (letter && start < 0)
+            start = i;
+        if (letter || start < 0)
+            continue;
+        if (i - start == letters.size() &&
+            QStringView(text).mid(start, i - start).compare(letters, Qt::CaseInsensitive) == 0)
+            return true;
+        start = -1;
+    }
+    return false;
+}
+
 } // namespace
 
 bool PinyinSpelling::spellsName(const QString& chinese, const QString& latin) {
@@ -73,7 +90,7 @@ bool PinyinSpelling::spellsName(const QString& chinese, const QString& latin) {
     return false;
 }
 
-QString PinyinSpelling::mended(const QString& text, const QString& chinese) {
+QString PinyinSpelling::mended(const QString& text, const QString& card) {
     QString result = text;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= result.size(); ++i) {
@@ -84,8 +101,8 @@ QString PinyinSpelling::mended(const QString& text, const QString& chinese) {
             continue;
         const QString word = result.mid(start, i - start);
         const QString other = swapped(word);
-        if (word.size() >= kShortest && other != word && !spelledIn(chinese, lettersOf(word)) &&
-            spelledIn(chinese, lettersOf(other)))
+        if (word.size() >= kShortest && other != word && !spelledIn(card, lettersOf(word)) &&
+            (spelledIn(card, lettersOf(other)) || wordIn(card, other)))
             result.replace(start, word.size(), other);
         start = -1;
     }

@@ -7,7 +7,7 @@ namespace {
 
 struct SpellingCase {
     const char* read;
-    const char* chinese; // the card's Chinese text
+    const char* card; // the card's text
     const char* mended;
 };
 
@@ -18,7 +18,7 @@ class PinyinSpellingTable : public ::testing::TestWithParam<SpellingCase> {};
 // a card without such characters are kept.
 TEST_P(PinyinSpellingTable, MendsOnlyWordsTheCardsChineseSpells) {
     const SpellingCase& c = GetParam();
-    EXPECT_EQ(PinyinSpelling::mended(QString::fromUtf8(c.read), QString::fromUtf8(c.chinese)),
+    EXPECT_EQ(PinyinSpelling::mended(QString::fromUtf8(c.read), QString::fromUtf8(c.card)),
               QString::fromUtf8(c.mended))
         << c.read;
 }
@@ -37,7 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "Avenue Logistics Engineering Region Original Innovation"},
         SpellingCase{"南京市鼓楼区", "南京市鼓楼区", "南京市鼓楼区"},
         SpellingCase{"Jinqiao Xueyuan Chongqing", "重庆金桥学院", "Jinqiao Xueyuan Chongqing"},
-        SpellingCase{"Room 803, Chongging, China", "", "Room 803, Chongging, China"}));
+        SpellingCase{"Room 803, Chongging, China", "", "Room 803, Chongging, China"},
+        // An English card: its firm's name read right elsewhere on it, in either case.
+        SpellingCase{"lind@jingiao.cn", "Dongguan Jinqiao Trading Co., Ltd.\nlind@jingiao.cn",
+                     "lind@jinqiao.cn"},
+        SpellingCase{"www.jingiao.cn", "Dongguan jinqiao Trading\nwww.jingiao.cn", "www.jinqiao.cn"},
+        SpellingCase{"Vuanhang Road", "Vuanhang Road\nwangs@yuanhang.net", "Yuanhang Road"},
+        // Only a whole word of the card counts.
+        SpellingCase{"lind@jingiao.cn", "Jinqiaoxin Trading\nlind@jingiao.cn", "lind@jingiao.cn"}));
 
 } // namespace
 } // namespace zanvoro
