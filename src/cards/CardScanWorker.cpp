@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace zanvoro {
 namespace {
@@ -159,7 +160,8 @@ void CardScanWorker::run() {
         }
         if (!waitForPictures())
             return; // a half-loaded reader is never used
-        for (const QString& file : m_files) {
+        // Read only: the interface thread reads the list too, and a non-const walk could detach it.
+        for (const QString& file : std::as_const(m_files)) {
             if (stopping())
                 return;
             CardScanResult result;
